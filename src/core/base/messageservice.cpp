@@ -1,0 +1,117 @@
+#include "core/base/messageservice.h"
+
+#include <cstdio>
+
+namespace topicraft {
+
+namespace {
+
+std::string_view tableText(int id) {
+    if (auto t = StringTable::find(id))
+        return *t;
+    return *StringTable::find(msg::MessageUnavailable);
+}
+
+// Without any sink installed nothing may be lost silently: errors still reach
+// stderr and questions are answered Cancel.
+class FallbackSink : public platform::IMessageSink {
+public:
+    int showBox(BoxKind kind, int, std::string_view caption, std::string_view text) override {
+        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
+        return kind == BoxKind::Question ? platform::ResultCancel : platform::ResultOk;
+    }
+};
+
+} // namespace
+
+std::string MessageService::programName() { return std::string(tableText(msg::ProgramName)); }
+
+std::string MessageService::errorCaption() {
+    return formatText(tableText(msg::ErrorCaption), programName());
+}
+
+std::string MessageService::warningCaption() {
+    return formatText(tableText(msg::WarningCaption), programName());
+}
+
+std::string MessageService::formatTableArgs(int id, std::span<const FormatArg> args) {
+    std::string text = formatArgs(tableText(id), args);
+    if (text.size() > kMessageBufferSize - 1)
+        text.resize(kMessageBufferSize - 1);
+    return text;
+}
+
+std::string MessageService::toBoxText(std::string_view formatted) {
+    std::string out;
+    out.reserve(formatted.size() + 16);
+    for (size_t i = 0; i < formatted.size(); ++i) {
+        if (formatted[i] == '\n' && (i == 0 || formatted[i - 1] != '\r'))
+            out += '\r';
+        out += formatted[i];
+    }
+    if (out.size() > kMessageBufferSize)
+        return std::string(formatted);
+    return out;
+}
+
+int MessageService::show(BoxKind kind, int id, std::string_view caption, std::string_view text) {
+    static FallbackSink fallback;
+    platform::IMessageSink* sink = m_sink ? m_sink : &fallback;
+    std::string boxText =
+        toBoxText(text.size() > kMessageBufferSize - 1 ? text.substr(0, kMessageBufferSize - 1) : text);
+    int result = sink->showBox(kind, id, caption, boxText);
+    if (kind == BoxKind::Question) {
+        if (result != platform::ResultYes && result != platform::ResultNo)
+            result = platform::ResultCancel;
+    } else {
+        result = platform::ResultOk;
+    }
+    sink->repaintPending();
+    return result;
+}
+
+void MessageService::setBusy(bool on) {
+    m_busy = on;
+    if (m_sink) {
+        m_sink->busyChanged(on);
+        if (on)
+            m_sink->repaintPending();
+    }
+}
+
+void MessageService::longOperationOn(std::string_view text, bool plain) {
+    m_escape = false;
+    m_longOperation = true;
+    if (m_sink)
+        m_sink->statusText(plain ? std::string(text) : formatText(tableText(msg::PressEscToCancel), text));
+}
+
+void MessageService::longOperationOff() {
+    m_escape = false;
+    m_longOperation = false;
+    if (m_closeCancelWindow) {
+        auto closer = std::move(m_closeCancelWindow);
+        m_closeCancelWindow = nullptr;
+        closer();
+    }
+    if (m_sink)
+        m_sink->statusText({});
+}
+
+void MessageService::repaintPending() {
+    if (m_sink)
+        m_sink->repaintPending();
+}
+
+void MessageService::processPending() {
+    if (m_sink)
+        m_sink->processPending();
+}
+
+MessageService& messages() {
+    static MessageService service;
+    return service;
+}
+
+} // namespace topicraft
