@@ -1,0 +1,37 @@
+#pragma once
+// Where a reader takes its bytes from: the open folder file in the program,
+// a memory buffer in tests and fuzzers.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace topicraft::folder {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `n` bytes at `offset`: the count read, 0 at the end, -1 on error.
+    virtual std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) const = 0;
+};
+
+class MemoryByteSource : public ByteSource {
+public:
+    explicit MemoryByteSource(std::string_view bytes) : m_bytes(bytes) {}
+    std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) const override {
+        if (offset < 0)
+            return -1;
+        if (static_cast<std::uint64_t>(offset) >= m_bytes.size())
+            return 0;
+        std::size_t avail = m_bytes.size() - static_cast<std::size_t>(offset);
+        std::size_t k = n < avail ? n : avail;
+        std::memcpy(buffer, m_bytes.data() + offset, k);
+        return static_cast<std::int64_t>(k);
+    }
+
+private:
+    std::string_view m_bytes;
+};
+
+} // namespace topicraft::folder

@@ -1,0 +1,157 @@
+#pragma once
+// One open ZestFolder: its file, header, topic index and topic list, working
+// copies and the save sequence. This is the document the folder window shows;
+// the window only adapts it (see ifolderhost.h for what flows back).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/folder/folderfile.h"
+#include "core/folder/folderheader.h"
+#include "core/folder/ifolderhost.h"
+#include "core/folder/nameregistry.h"
+#include "core/folder/topicindex.h"
+#include "core/folder/topiclistmodel.h"
+
+namespace topicraft::folder {
+
+class ByteSource;
+class IDesktopFile;
+class ITopicEditor;
+class TMemoFile;
+
+class Folder {
+public:
+    // A new untitled folder whose working copies go into `scratchDirectory`
+    // (which must exist). `defaults` gives the first 88 header bytes of a new
+    // folder (the application's defaults); null keeps the built-in ones.
+    explicit Folder(std::filesystem::path scratchDirectory, const unsigned char* defaults = nullptr);
+    // Deletes working copies, scratch files and SMARTINF.SYM, leaves the
+    // open-folder registry and closes the file.
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // --- connections to the program around the folder -------------------
+    void setHost(IFolderHost* host) { m_host = host ? host : &m_noHost; }
+    void setDesktopFile(IDesktopFile* desktop) { m_desktop = desktop; }
+    void setEditorRegistry(NameRegistry<ITopicEditor>* editors) { m_editors = editors; }
+    void setFolderRegistry(NameRegistry<Folder>* folders) { m_folders = folders; }
+    // Long file names decide whether Save As appends ".qxn".
+    void setLongFileNames(bool on) { m_longFileNames = on; }
+
+    // --- opening ----------------------------------------------------------
+    // Opens the file (held open, locked) and reads it; false after the
+    // message, the folder then being unusable.
+    bool open(const std::filesystem::path& path);
+    // Reads a folder file's structure from `source` (the reader proper).
+    bool read(const ByteSource& source);
+    // Resets every topic's content range from the structure of `source`;
+    // false when a topic there is unknown or the structure is damaged.
+    bool recoverContentRanges(const ByteSource& source);
+
+    // --- state ------------------------------------------------------------
+    const std::filesystem::path& path() const { return m_path; }
+    bool untitled() const { return m_untitled; }
+    std::string displayName() const;
+    bool modified() const { return m_modified; }
+    void setModified(bool on = true) { m_modified = on; }
+    bool desktopChanged() const { return m_desktopChanged; }
+    void setDesktopChanged(bool on = true) { m_desktopChanged = on; }
+    bool converted() const { return m_converted; }
+    std::uint16_t saveCounter() const { return m_saveCounter; }
+    // The format version found by the last read (0 before any).
+    int formatVersion() const { return m_formatVersion; }
+    FolderHeader& header() { return m_header; }
+    const FolderHeader& header() const { return m_header; }
+    TopicIndex& index() { return m_index; }
+    const TopicIndex& index() const { return m_index; }
+    TopicListModel& list() { return m_list; }
+    const TopicListModel& list() const { return m_list; }
+    const FolderFile& file() const { return m_file; }
+    const std::filesystem::path& scratchDirectory() const { return m_scratch; }
+
+    // Set-up and forced close decide whether closing may be refused.
+    void setSetUp(bool done) { m_setUp = done; }
+    void setForcedClose(bool on) { m_forcedClose = on; }
+
+    // --- topics and their texts --------------------------------------------
+    // "N0000000", "N0000001", ... in the scratch directory; from the
+    // 10,000,000th on, a unique name from the template "QXNOTEXXXXXX" (that
+    // file is created). Empty when no name can be made.
+    std::filesystem::path newWorkingCopyName();
+    std::uint32_t workingCopyCounter() const { return m_workingCopyCounter; }
+    void setWorkingCopyCounter(std::uint32_t n) { m_workingCopyCounter = n; }
+
+    // Gives the topic a working copy holding its text; an open editor is
+    // asked to store its text first (and, with `closeEditor`, to close).
+    bool makeWorkingCopy(QzAssociation& topic, bool closeEditor);
+    // A reader of the topic's text, or null after the message.
+    std::unique_ptr<TMemoFile> openContent(const QzAssociation& topic) const;
+    // Adds a topic whose text is `text` (ANSI bytes) in a new working copy
+    // and inserts its row; null after the message, or when the name exists.
+    QzAssociation* addTopicWithText(std::string_view name, std::string_view text);
+
+    // --- saving ---------------------------------------------------------------
+    // The Save command: editors store their modified texts, then Save of the
+    // own path; an untitled folder runs Save As.
+    bool saveCommand();
+    // The Save As command: asks the host for the name.
+    bool saveAsCommand();
+    // Save As to a chosen file (the steps after the dialog).
+    bool saveAs(std::filesystem::path chosen);
+    // The core save sequence to target `target`.
+    bool save(const std::filesystem::path& target, bool explicitSave);
+    // The close-time questions; true when the folder may close.
+    bool canClose();
+
+    // The three file names a save to `target` uses.
+    static std::filesystem::path temporaryName(const std::filesystem::path& target);
+    static std::filesystem::path backupName(const std::filesystem::path& target);
+    static std::filesystem::path finalName(const std::filesystem::path& target);
+
+    // Brings the window's rectangle into the header when it changed (or was
+    // never stored while the folder restores its desktop).
+    void updateWindowRectInHeader();
+
+    // The open topic editors of this folder.
+    std::vector<ITopicEditor*> editors() const;
+
+private:
+    bool storeModifiedEditors();
+    bool writeNewFile(const std::filesystem::path& target, std::filesystem::path& finalPath);
+    bool reopenOwnFile();
+    bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) const;
+    void clearTopics();
+
+    std::filesystem::path m_path;
+    bool m_untitled = true;
+    bool m_modified = false;
+    bool m_desktopChanged = false;
+    bool m_converted = false;
+    bool m_setUp = true;
+    bool m_forcedClose = false;
+    bool m_recording = false;
+    bool m_longFileNames = true;
+    std::uint16_t m_saveCounter = 0;
+    int m_formatVersion = 0;
+    FolderHeader m_header;
+    FolderFile m_file;
+    TopicListModel m_list;
+    TopicIndex m_index;
+    std::filesystem::path m_scratch;
+    std::uint32_t m_workingCopyCounter = 0;
+    std::filesystem::path m_lastFinalName; // where the last successful save put the file
+
+    IFolderHost m_noHost;
+    IFolderHost* m_host = &m_noHost;
+    IDesktopFile* m_desktop = nullptr;
+    NameRegistry<ITopicEditor>* m_editors = nullptr;
+    NameRegistry<Folder>* m_folders = nullptr;
+};
+
+} // namespace topicraft::folder

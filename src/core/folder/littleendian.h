@@ -1,0 +1,27 @@
+#pragma once
+// Little-endian words and longs in the system's binary files.
+
+#include <cstdint>
+#include <string>
+
+namespace topicraft::folder {
+
+inline std::uint16_t getWord(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::int16_t getSignedWord(const unsigned char* p) {
+    return static_cast<std::int16_t>(getWord(p));
+}
+inline std::uint32_t getLong(const unsigned char* p) {
+    return static_cast<std::uint32_t>(getWord(p)) | (static_cast<std::uint32_t>(getWord(p + 2)) << 16);
+}
+inline void putWord(unsigned char* p, std::uint16_t v) {
+    p[0] = static_cast<unsigned char>(v & 0xFF);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+inline void appendWord(std::string& out, std::uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+} // namespace topicraft::folder

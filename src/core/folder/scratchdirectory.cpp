@@ -1,0 +1,51 @@
+#include "core/folder/scratchdirectory.h"
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace topicraft::folder {
+
+std::optional<std::filesystem::path> ScratchDirectory::workDirectory() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        base = "/tmp";
+    auto dir = base / ("ZESTTEMP-" + std::to_string(getuid()));
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::nullopt;
+    // A directory someone else made under our name in a shared /tmp must not
+    // receive our topics' texts.
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 077) != 0)
+        return std::nullopt;
+    return dir;
+}
+
+std::optional<ScratchDirectory> ScratchDirectory::create(const std::filesystem::path& parent) {
+    std::string tmpl = (parent / "QXNXXXXXX").string();
+    if (!mkdtemp(tmpl.data()))
+        return std::nullopt;
+    return ScratchDirectory(std::filesystem::path(tmpl));
+}
+
+ScratchDirectory& ScratchDirectory::operator=(ScratchDirectory&& other) noexcept {
+    if (this != &other) {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+        m_path = std::move(other.m_path);
+        other.m_path.clear();
+    }
+    return *this;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ec;
+    if (!m_path.empty())
+        std::filesystem::remove_all(m_path, ec);
+}
+
+} // namespace topicraft::folder

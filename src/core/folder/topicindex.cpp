@@ -1,0 +1,159 @@
+#include "core/folder/topicindex.h"
+
+#include <new>
+
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/folder/topicnames.h"
+
+namespace topicraft::folder {
+
+// The 16-bit VString hash necessarily collides once a folder holds more than
+// 65536 topics; the dictionary uses a wider hash over the same lower-case
+// bytes, so names differing only in case still meet in one bucket.
+std::size_t TopicIndex::NameHash::operator()(std::string_view name) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (char c : name) {
+        h ^= ansi::toLower(static_cast<unsigned char>(c));
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+template <class A, class B> bool TopicIndex::NameEqual::operator()(const A& a, const B& b) const {
+    return ansi::equalNoCase(nameOf(a), nameOf(b));
+}
+
+TopicIndex::~TopicIndex() { clear(); }
+
+void TopicIndex::noMemory() {
+    m_memoryError = true;
+    messages().error(msg::MemoryShortage);
+}
+
+QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view workingCopy) {
+    if (find(name))
+        return nullptr;
+    try {
+        auto key = std::make_unique<VTopic>(name);
+        auto value = std::make_unique<TopicValue>(workingCopy);
+        key->link(this, value.get());
+        auto entry = std::make_unique<QzAssociation>(std::move(key), std::move(value));
+        QzAssociation* raw = entry.get();
+        m_entries.insert(std::move(entry));
+        changed();
+        return raw;
+    } catch (const std::bad_alloc&) {
+        noMemory();
+        return nullptr;
+    }
+}
+
+void TopicIndex::removeTopic(std::string_view name) {
+    auto it = m_entries.find(name);
+    if (it == m_entries.end())
+        return;
+    m_entries.erase(it);
+    changed();
+}
+
+bool TopicIndex::renameTopic(std::string_view oldName, std::string_view newName) {
+    auto it = m_entries.find(oldName);
+    if (it == m_entries.end())
+        return true;
+    auto present = m_entries.find(newName);
+    if (present != m_entries.end() && present != it)
+        return false;
+    auto node = m_entries.extract(it);
+    node.value()->key().assign(newName);
+    m_entries.insert(std::move(node));
+    changed();
+    return true;
+}
+
+QzAssociation* TopicIndex::find(std::string_view name) const {
+    auto it = m_entries.find(name);
+    return it == m_entries.end() ? nullptr : it->get();
+}
+
+QzAssociation* TopicIndex::entryOf(const VTopic* key) const { return key ? find(key->text()) : nullptr; }
+
+QzAssociation* TopicIndex::atRow(int row) const {
+    if (!m_list || row < 0 || row >= m_list->count())
+        return nullptr;
+    return entryOf(m_list->at(row));
+}
+
+void TopicIndex::setDesktopBits(std::string_view name, std::uint16_t bits) {
+    if (auto* e = find(name))
+        e->value().record().setDesktopFlags(e->value().record().desktopFlags() | bits);
+}
+
+void TopicIndex::clearDesktopBits(std::string_view name, std::uint16_t bits) {
+    if (auto* e = find(name))
+        e->value().record().setDesktopFlags(
+            static_cast<std::uint16_t>(e->value().record().desktopFlags() & ~bits));
+}
+
+void TopicIndex::resetDesktop(std::string_view name) {
+    if (auto* e = find(name)) {
+        e->value().record().setDesktopFlags(0);
+        e->value().record().setIconPosition(-1, -1);
+    }
+}
+
+void TopicIndex::resetAllDesktops() {
+    for (auto& e : m_entries) {
+        TopicWindowRecord& r = e->value().record();
+        std::uint16_t f = r.desktopFlags();
+        if ((f & TopicWindowRecord::WindowOpen) && !(f & TopicWindowRecord::KeepPlacement))
+            r.setRect(Rect16::notRecorded());
+        r.setDesktopFlags(0);
+        r.setIconPosition(-1, -1);
+    }
+}
+
+void TopicIndex::takeOrderKeys(int row) {
+    if (QzAssociation* e = atRow(row))
+        e->key().takeOrderKeys(e->value().record());
+}
+
+std::vector<QzAssociation*> TopicIndex::listTopics(std::string_view prefix, ListMode mode) const {
+    std::vector<QzAssociation*> out;
+    if (!m_list)
+        return out;
+    out.reserve(prefix.empty() ? static_cast<size_t>(m_list->count()) : 0);
+    for (int row = 0; row < m_list->count(); ++row) {
+        VTopic* key = m_list->at(row);
+        if (mode == ListMode::Plain)
+            key->setListOrdinal(row);
+        if (!prefix.empty() && !ansi::startsWithNoCase(key->text(), prefix))
+            continue;
+        // The value knows its entry only through the index; keys and values
+        // are made in pairs, so looking the key up is exact.
+        if (QzAssociation* e = entryOf(key))
+            out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<QzAssociation*> TopicIndex::listOrdinaryTopics() const {
+    std::vector<QzAssociation*> out;
+    for (QzAssociation* e : listTopics({}, ListMode::KeepOrdinals))
+        if (!isSpecialTopicName(e->name()))
+            out.push_back(e);
+    return out;
+}
+
+void TopicIndex::clearScratchFiles() {
+    for (auto& e : m_entries)
+        e->key().clearScratchFile();
+}
+
+void TopicIndex::clear() {
+    if (m_list)
+        m_list->clear();
+    m_entries.clear();
+}
+
+} // namespace topicraft::folder

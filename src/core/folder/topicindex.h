@@ -1,0 +1,99 @@
+#pragma once
+// A folder's topics by name, ignoring letter case: hashed, so every lookup is
+// constant time whatever the number of topics. The index owns its entries;
+// the topic list (rows in list order) refers to their keys.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "core/folder/qzassociation.h"
+#include "core/folder/topiclistmodel.h"
+
+namespace topicraft::folder {
+
+class TopicIndex {
+public:
+    explicit TopicIndex(TopicListModel* list = nullptr) : m_list(list) {}
+    ~TopicIndex();
+    TopicIndex(const TopicIndex&) = delete;
+    TopicIndex& operator=(const TopicIndex&) = delete;
+
+    void setList(TopicListModel* list) { m_list = list; }
+    TopicListModel* list() const { return m_list; }
+
+    // Called after every add, remove and rename: the folder drops its
+    // smart-build information and updates its status.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+
+    // The new entry, or null when the name is present (memory-error flag
+    // clear) or memory ran out (message shown, flag set).
+    QzAssociation* addTopic(std::string_view name, std::string_view workingCopy);
+    // Deletes the entry (key and value); the caller removes its row first.
+    void removeTopic(std::string_view name);
+    // Absent old name: ok without change. New name present: refused.
+    bool renameTopic(std::string_view oldName, std::string_view newName);
+
+    QzAssociation* find(std::string_view name) const;
+    QzAssociation* atRow(int row) const;
+    std::size_t count() const { return m_entries.size(); }
+
+    bool memoryError() const { return m_memoryError; }
+    void clearMemoryError() { m_memoryError = false; }
+
+    // Desktop flags by name (topic window record offset 30).
+    void setDesktopBits(std::string_view name, std::uint16_t bits);
+    void clearDesktopBits(std::string_view name, std::uint16_t bits);
+    // Desktop flags 0, icon position -1, -1.
+    void resetDesktop(std::string_view name);
+    // Open windows without kept placement lose their rectangle, then every
+    // topic's desktop is reset.
+    void resetAllDesktops();
+
+    // Copies the order keys of the topic in `row` from its record into its key.
+    void takeOrderKeys(int row);
+
+    enum class ListMode { Plain, KeepOrdinals };
+    // Topics in topic-list order whose names begin with `prefix` (ignoring
+    // case; empty: all). Plain mode stores each key's row as its list ordinal.
+    std::vector<QzAssociation*> listTopics(std::string_view prefix = {},
+                                           ListMode mode = ListMode::Plain) const;
+    // Topic-list order without the special topics.
+    std::vector<QzAssociation*> listOrdinaryTopics() const;
+
+    // Deletes every key's scratch file.
+    void clearScratchFiles();
+    // Destroys every entry.
+    void clear();
+
+    // The entry owning this key (keys are only ever made by the index).
+    QzAssociation* entryOf(const VTopic* key) const;
+
+private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const;
+        std::size_t operator()(const std::unique_ptr<QzAssociation>& e) const { return (*this)(e->name()); }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        static std::string_view nameOf(std::string_view s) { return s; }
+        static std::string_view nameOf(const std::unique_ptr<QzAssociation>& e) { return e->name(); }
+        template <class A, class B> bool operator()(const A& a, const B& b) const;
+    };
+
+    void changed() const {
+        if (m_changed)
+            m_changed();
+    }
+    void noMemory();
+
+    std::unordered_set<std::unique_ptr<QzAssociation>, NameHash, NameEqual> m_entries;
+    TopicListModel* m_list = nullptr;
+    std::function<void()> m_changed;
+    bool m_memoryError = false;
+};
+
+} // namespace topicraft::folder

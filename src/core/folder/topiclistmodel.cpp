@@ -1,0 +1,132 @@
+#include "core/folder/topiclistmodel.h"
+
+#include <algorithm>
+
+#include "core/base/ansi.h"
+
+namespace topicraft::folder {
+
+bool TopicListModel::inOrder(bool userOrder, const VTopic& a, const VTopic& b) {
+    if (userOrder) {
+        const auto& ka = a.orderKeys();
+        const auto& kb = b.orderKeys();
+        for (size_t i = 0; i < ka.size(); ++i)
+            if (ka[i] != kb[i])
+                return ka[i] < kb[i];
+    }
+    return ansi::compareNoCase(a.text(), b.text()) < 0;
+}
+
+struct TopicListModel::Less {
+    bool user;
+    bool operator()(const Row& a, const Row& b) const { return inOrder(user, *a.topic, *b.topic); }
+    bool operator()(const Row& a, const VTopic* b) const { return inOrder(user, *a.topic, *b); }
+};
+
+void TopicListModel::sortRows() {
+    VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
+    std::stable_sort(m_rows.begin(), m_rows.end(), Less{m_userOrder});
+    m_caret = caret ? rowOf(caret) : -1;
+}
+
+void TopicListModel::setUserOrder(bool on) {
+    if (on == m_userOrder)
+        return;
+    m_userOrder = on;
+    sortRows();
+    if (m_observer)
+        m_observer->reset();
+}
+
+int TopicListModel::rowOf(const VTopic* topic) const {
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
+    if (it != m_rows.end() && it->topic == topic)
+        return static_cast<int>(it - m_rows.begin());
+    // Not at its sorted place (keys changed while listed): look it up plainly.
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].topic == topic)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TopicListModel::insert(VTopic* topic) {
+    if (count() >= m_rowLimit)
+        return -1;
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
+    int row = static_cast<int>(it - m_rows.begin());
+    m_rows.insert(it, Row{topic, false});
+    if (m_caret >= row)
+        ++m_caret;
+    if (m_observer)
+        m_observer->rowInserted(row);
+    return row;
+}
+
+void TopicListModel::removeRow(int row) {
+    m_rows.erase(m_rows.begin() + row);
+    if (m_caret > row || m_caret >= count())
+        --m_caret;
+    if (m_observer)
+        m_observer->rowRemoved(row);
+}
+
+void TopicListModel::clear() {
+    m_rows.clear();
+    m_caret = -1;
+    if (m_observer)
+        m_observer->reset();
+}
+
+void TopicListModel::beginBulkInsert() { m_bulk = true; }
+
+bool TopicListModel::appendBulk(VTopic* topic) {
+    if (!m_bulk)
+        return insert(topic) >= 0;
+    if (count() >= m_rowLimit)
+        return false;
+    m_rows.push_back(Row{topic, false});
+    return true;
+}
+
+void TopicListModel::endBulkInsert() {
+    if (!m_bulk)
+        return;
+    m_bulk = false;
+    sortRows();
+    if (m_observer)
+        m_observer->reset();
+}
+
+void TopicListModel::setSelected(int row, bool on) {
+    m_rows[static_cast<size_t>(row)].selected = on;
+    if (m_observer)
+        m_observer->selectionChanged();
+}
+
+void TopicListModel::selectOnly(int row) {
+    for (auto& r : m_rows)
+        r.selected = false;
+    if (row >= 0 && row < count()) {
+        m_rows[static_cast<size_t>(row)].selected = true;
+        m_caret = row;
+    }
+    if (m_observer)
+        m_observer->selectionChanged();
+}
+
+void TopicListModel::clearSelection() {
+    for (auto& r : m_rows)
+        r.selected = false;
+    if (m_observer)
+        m_observer->selectionChanged();
+}
+
+std::vector<int> TopicListModel::selectedRows() const {
+    std::vector<int> rows;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].selected)
+            rows.push_back(static_cast<int>(i));
+    return rows;
+}
+
+} // namespace topicraft::folder

@@ -1,0 +1,22 @@
+#pragma once
+// The rules for topic names that the whole system relies on.
+
+#include <string>
+#include <string_view>
+
+namespace topicraft::folder {
+
+inline constexpr std::size_t kMaxTopicNameLength = 255;
+inline constexpr std::size_t kMaxContentLength = 40767;
+
+// Special topics hold statements of the help markup instead of help text:
+// names beginning with "~~" or one of the six special prefixes.
+bool isSpecialTopicName(std::string_view name);
+
+// The six prefixes, in the order messages list them.
+extern const std::string_view kSpecialPrefixes[6];
+
+// A name as it is used: blanks, tabs, CR and LF trimmed, at most 255 bytes.
+std::string cleanTopicName(std::string_view name);
+
+} // namespace topicraft::folder

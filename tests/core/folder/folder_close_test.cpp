@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "core/folder/folder.h"
+#include "core/folder/idesktopfile.h"
+#include "core/folder/itopiceditor.h"
+#include "folderfixture.h"
+#include "scriptedmessages.h"
+
+using namespace topicraft;
+using namespace topicraft::folder;
+using namespace topicraft::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Counts what the save and close sequences ask of the desktop file.
+struct DesktopCalls : IDesktopFile {
+    int writes = 0, removes = 0;
+    void readHeader(Folder&, FolderHeader&) override {}
+    void readTopics(Folder&) override {}
+    void write(Folder&) override { ++writes; }
+    void remove(Folder&) override { ++removes; }
+};
+
+struct Host : IFolderHost {
+    std::optional<fs::path> saveName;
+    std::optional<Rect16> rect;
+    std::vector<std::string> closed;
+    std::optional<fs::path> askSaveFileName(const fs::path&) override { return saveName; }
+    std::optional<Rect16> windowRect() const override { return rect; }
+    void folderClosed(const fs::path& p, const std::string&) override { closed.push_back(p.string()); }
+};
+
+struct Editor : ITopicEditor {
+    bool modified = false, refuseClose = false, closed = false;
+    int stores = 0;
+    bool isModified() const override { return modified; }
+    bool storeText() override {
+        ++stores;
+        return true;
+    }
+    bool agreeToClose() override { return !refuseClose; }
+    void close() override { closed = true; }
+};
+
+} // namespace
+
+TEST(FolderClose, UntitledModifiedFolderAnsweredNoIsDiscardedWithoutFiles) {
+    FolderFixture fx;
+    auto f = fx.make();
+    f->addTopicWithText("Note", "x");
+    ScriptedMessages sink;
+    sink.expect(msg::UntitledNotSaved, platform::ResultNo);
+    EXPECT_TRUE(f->canClose());
+    EXPECT_EQ(sink.recorded()[0].text, "ZestFolder 'Untitled' has not been saved.  Save?");
+    for (auto& e : fs::directory_iterator(fx.dir()))
+        EXPECT_EQ(e.path(), fx.scratch());
+}
+
+TEST(FolderClose, UntitledAnsweredYesRunsSaveAsAndRefusesWhenStillModified) {
+    FolderFixture fx;
+    Host host;
+    auto f = fx.make();
+    f->setHost(&host);
+    f->addTopicWithText("Note", "x");
+    {
+        ScriptedMessages sink;
+        sink.expect(msg::UntitledNotSaved, platform::ResultYes); // dialog cancelled: no name
+        EXPECT_FALSE(f->canClose());
+    }
+    host.saveName = fx.dir() / "kept";
+    ScriptedMessages sink;
+    sink.expect(msg::UntitledNotSaved, platform::ResultYes);
+    EXPECT_TRUE(f->canClose());
+    EXPECT_TRUE(fs::exists(fx.dir() / "kept.qxn"));
+}
+
+TEST(FolderClose, TitledFolderQuestionAnswers) {
+    struct {
+        int answer;
+        bool allowed;
+        bool saved;
+    } cases[] = {{platform::ResultYes, true, true},
+                 {platform::ResultNo, true, false},
+                 {platform::ResultCancel, false, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.answer);
+        FolderFixture fx;
+        DesktopCalls desktop;
+        Host host;
+        std::string bytes = folderBytes(9049, 0, {{"T", "t\r\n", {}}});
+        auto f = fx.open(bytes);
+        ASSERT_TRUE(f);
+        f->setDesktopFile(&desktop);
+        f->setHost(&host);
+        f->setModified();
+        ScriptedMessages sink;
+        sink.expect(msg::FolderChangedSave, c.answer);
+        EXPECT_EQ(f->canClose(), c.allowed);
+        EXPECT_EQ(sink.recorded()[0].text, "ZestFolder 'test.qxn' has changed.  Save?");
+        EXPECT_EQ(fs::exists(Folder::backupName(f->path())), c.saved);
+        EXPECT_EQ(readFileBytes(f->path()), bytes);
+        EXPECT_EQ(desktop.removes, c.saved ? 1 : 0);
+        EXPECT_EQ(desktop.writes, 0); // no desktop recorded or changed
+        EXPECT_EQ(host.closed.size(), c.allowed ? 1u : 0u);
+    }
+}
+
+TEST(FolderClose, DesktopFileIsWrittenOnNoUnlessOpenedFromAnEarlierFormat) {
+    for (int version : {9049, 9048}) {
+        SCOPED_TRACE(version);
+        FolderFixture fx;
+        DesktopCalls desktop;
+        ScriptedMessages sink;
+        if (version == 9048)
+            sink.expect(msg::EarlierVersionFormat, platform::ResultYes);
+        auto f = fx.open(folderBytes(version, 0, {{"T", "t\r\n", {}}}));
+        ASSERT_TRUE(f);
+        f->setDesktopFile(&desktop);
+        f->setDesktopChanged();
+        f->setModified();
+        sink.expect(msg::FolderChangedSave, platform::ResultNo);
+        EXPECT_TRUE(f->canClose());
+        EXPECT_EQ(desktop.writes, version == 9049 ? 1 : 0);
+    }
+}
+
+TEST(FolderClose, RecordingMarksSelectedAndCaretRowsAndStoresTheWindow) {
+    FolderFixture fx;
+    Host host;
+    host.rect = Rect16{5, 6, 700, 500};
+    std::string header = newHeader834();
+    header.replace(58, 2, word(1)); // restore desktop
+    auto f = fx.open(folderBytes(9049, 0, {{"A", "", {}}, {"B", "", {}}, {"C", "", {}}}, header));
+    ASSERT_TRUE(f);
+    f->setHost(&host);
+    f->list().selectOnly(2);
+    f->list().setSelected(0, true);
+    f->list().setCaretRow(1);
+    EXPECT_TRUE(f->canClose());
+    auto flags = [&](const char* n) { return f->index().find(n)->value().record().desktopFlags(); };
+    EXPECT_EQ(flags("A"), TopicWindowRecord::SelectedRow);
+    EXPECT_EQ(flags("B"), TopicWindowRecord::CaretRow);
+    EXPECT_EQ(flags("C"), TopicWindowRecord::SelectedRow);
+    EXPECT_EQ(f->header().rect(FolderHeader::WindowRect), *host.rect);
+    EXPECT_TRUE(f->desktopChanged());
+}
+
+TEST(FolderClose, EditorsAreAskedAndARefusalKeepsTheFolderOpen) {
+    FolderFixture fx;
+    NameRegistry<ITopicEditor> editors;
+    auto f = fx.open(folderBytes(9049, 0, {{"T", "t\r\n", {}}}));
+    ASSERT_TRUE(f);
+    f->setEditorRegistry(&editors);
+    auto* e = f->index().find("T");
+    ASSERT_TRUE(f->makeWorkingCopy(*e, false));
+    Editor editor;
+    editors.add(e->value().workingCopyName(), &editor);
+    editor.refuseClose = true;
+    EXPECT_FALSE(f->canClose());
+    editor.refuseClose = false;
+    EXPECT_TRUE(f->canClose());
+    EXPECT_TRUE(editor.closed);
+}
+
+TEST(FolderClose, SaveCommandStoresModifiedEditorsFirst) {
+    FolderFixture fx;
+    NameRegistry<ITopicEditor> editors;
+    auto f = fx.open(folderBytes(9049, 0, {{"T", "t\r\n", {}}}));
+    ASSERT_TRUE(f);
+    f->setEditorRegistry(&editors);
+    auto* e = f->index().find("T");
+    ASSERT_TRUE(f->makeWorkingCopy(*e, false));
+    Editor editor;
+    editors.add(e->value().workingCopyName(), &editor);
+    EXPECT_TRUE(f->saveCommand());
+    EXPECT_EQ(editor.stores, 0);
+    EXPECT_EQ(f->saveCounter(), 0); // nothing modified: nothing written
+    editor.modified = true;
+    EXPECT_TRUE(f->saveCommand());
+    EXPECT_EQ(editor.stores, 1);
+    EXPECT_EQ(f->saveCounter(), 1);
+}
+
+TEST(FolderClose, ClosingIsRefusedDuringSetUpAndLongOperations) {
+    FolderFixture fx;
+    auto f = fx.make();
+    f->setSetUp(false);
+    EXPECT_FALSE(f->canClose());
+    f->setForcedClose(true);
+    EXPECT_TRUE(f->canClose());
+    f->setForcedClose(false);
+    f->setSetUp(true);
+    messages().longOperationOn("busy");
+    EXPECT_FALSE(f->canClose());
+    messages().longOperationOff();
+    EXPECT_TRUE(f->canClose());
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "core/folder/folder.h"
+#include "core/folder/topicindex.h"
+#include "core/folder/topicnames.h"
+#include "folderfixture.h"
+#include "scriptedmessages.h"
+
+using namespace topicraft;
+using namespace topicraft::folder;
+using namespace topicraft::testing;
+
+namespace {
+
+QzAssociation* addListed(TopicIndex& index, TopicListModel& list, const std::string& name, std::uint16_t order = 0) {
+    QzAssociation* e = index.addTopic(name, "");
+    if (!e)
+        return nullptr;
+    e->value().record().setOrderNumber(order);
+    e->key().takeOrderKeys(e->value().record());
+    list.insert(&e->key());
+    return e;
+}
+
+std::vector<std::string> names(const std::vector<QzAssociation*>& list) {
+    std::vector<std::string> out;
+    for (auto* e : list)
+        out.push_back(e->name());
+    return out;
+}
+
+} // namespace
+
+TEST(TopicIndex, NamesAreUniqueIgnoringCase) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    int changes = 0;
+    index.setChangeHandler([&] { ++changes; });
+    ASSERT_TRUE(index.addTopic("Intro", ""));
+    EXPECT_FALSE(index.addTopic("INTRO", ""));
+    EXPECT_FALSE(index.memoryError());
+    EXPECT_EQ(index.find("iNtRo")->name(), "Intro");
+    EXPECT_EQ(index.count(), 1u);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(TopicIndex, RenameKeepsTheValueAndRefusesExistingNames) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    QzAssociation* a = index.addTopic("Alpha", "/wc/a");
+    index.addTopic("Beta", "");
+    a->value().setContentRange(10, 20);
+    EXPECT_FALSE(index.renameTopic("Alpha", "BETA"));
+    EXPECT_TRUE(index.renameTopic("Missing", "Whatever"));
+    EXPECT_TRUE(index.renameTopic("Alpha", "ALPHA"));
+    QzAssociation* renamed = index.find("alpha");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->name(), "ALPHA");
+    EXPECT_EQ(renamed->value().workingCopyName(), "/wc/a");
+    EXPECT_EQ(renamed->value().contentStart(), 10);
+    EXPECT_TRUE(index.renameTopic("ALPHA", "Gamma"));
+    EXPECT_FALSE(index.find("alpha"));
+    EXPECT_TRUE(index.find("gamma"));
+}
+
+TEST(TopicIndex, ListsInTopicListOrderWithPrefixAndOrdinals) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    addListed(index, list, "~HelpAttributes main", 3);
+    addListed(index, list, "banana", 1);
+    addListed(index, list, "Apple", 2);
+    addListed(index, list, "~plain tilde", 2);
+    EXPECT_EQ(names(index.listTopics()),
+              (std::vector<std::string>{"Apple", "banana", "~HelpAttributes main", "~plain tilde"}));
+    EXPECT_EQ(index.find("banana")->key().listOrdinal(), 1);
+    EXPECT_EQ(names(index.listTopics("~HELP")), (std::vector<std::string>{"~HelpAttributes main"}));
+    EXPECT_EQ(names(index.listOrdinaryTopics()), (std::vector<std::string>{"Apple", "banana", "~plain tilde"}));
+
+    list.setUserOrder(true);
+    // Equal order numbers fall back on the names.
+    EXPECT_EQ(names(index.listTopics()),
+              (std::vector<std::string>{"banana", "Apple", "~plain tilde", "~HelpAttributes main"}));
+}
+
+TEST(TopicIndex, SpecialTopicNames) {
+    struct {
+        const char* name;
+        bool special;
+    } cases[] = {{"~~anything", true},       {"~helpattributes", true}, {"~RtfMacros x", true},
+                 {"~StartupHelpMacros", true}, {"~HPJREPLACESECTION a", true}, {"~HpjAddToSection b", true},
+                 {"~CntFileContents", true},  {"~Other", false},        {"Plain", false},
+                 {" ~~lead", false}};
+    for (auto c : cases)
+        EXPECT_EQ(isSpecialTopicName(c.name), c.special) << c.name;
+}
+
+TEST(TopicIndex, ResetAllDesktopsForgetsPlacementOfOpenWindowsOnly) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    auto* open = index.addTopic("open", "");
+    auto* kept = index.addTopic("kept", "");
+    for (auto* e : {open, kept}) {
+        e->value().record().setRect({1, 2, 3, 4});
+        e->value().record().setIconPosition(5, 6);
+    }
+    index.setDesktopBits("open", TopicWindowRecord::WindowOpen | TopicWindowRecord::SelectedRow);
+    index.setDesktopBits("kept", TopicWindowRecord::WindowOpen | TopicWindowRecord::KeepPlacement);
+    index.clearDesktopBits("open", TopicWindowRecord::SelectedRow);
+    EXPECT_EQ(open->value().record().desktopFlags(), TopicWindowRecord::WindowOpen);
+    index.resetAllDesktops();
+    EXPECT_EQ(open->value().record().rect(), Rect16::notRecorded());
+    EXPECT_EQ(kept->value().record().rect(), (Rect16{1, 2, 3, 4}));
+    for (auto* e : {open, kept}) {
+        EXPECT_EQ(e->value().record().desktopFlags(), 0);
+        EXPECT_EQ(e->value().record().iconX(), -1);
+    }
+}
+
+TEST(TopicIndex, ManyTopicsStayFindableAndOrdered) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    list.beginBulkInsert();
+    for (int i = 99999; i >= 0; --i) {
+        auto* e = index.addTopic("Topic " + std::to_string(i), "");
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(list.appendBulk(&e->key()));
+    }
+    list.endBulkInsert();
+    EXPECT_EQ(index.count(), 100000u);
+    EXPECT_EQ(list.at(0)->text(), "Topic 0");
+    EXPECT_EQ(list.at(1)->text(), "Topic 1");
+    EXPECT_EQ(list.at(2)->text(), "Topic 10");
+    EXPECT_EQ(list.rowOf(&index.find("topic 10")->key()), 2);
+    EXPECT_TRUE(index.find("TOPIC 54321"));
+}
+
+TEST(WorkingCopies, NumberedNamesThenTheTemplate) {
+    FolderFixture fx;
+    auto f = fx.make();
+    EXPECT_EQ(f->newWorkingCopyName(), fx.scratch() / "N0000000");
+    EXPECT_EQ(f->newWorkingCopyName(), fx.scratch() / "N0000001");
+    f->setWorkingCopyCounter(9'999'999);
+    EXPECT_EQ(f->newWorkingCopyName(), fx.scratch() / "N9999999");
+    auto fromTemplate = f->newWorkingCopyName();
+    EXPECT_EQ(fromTemplate.parent_path(), fx.scratch());
+    EXPECT_EQ(fromTemplate.filename().string().substr(0, 6), "QXNOTE");
+    EXPECT_EQ(fromTemplate.filename().string().size(), 12u);
+    EXPECT_TRUE(std::filesystem::exists(fromTemplate));
+    EXPECT_NE(f->newWorkingCopyName(), fromTemplate);
+}
+
+TEST(WorkingCopies, MakeWorkingCopyCopiesTheTextAndCloseDeletesIt) {
+    FolderFixture fx;
+    std::filesystem::path copy;
+    {
+        auto f = fx.open(folderBytes(9049, 0, {{"T", "body\r\n", {}}}));
+        ASSERT_TRUE(f);
+        auto* e = f->index().find("T");
+        ASSERT_TRUE(f->makeWorkingCopy(*e, false));
+        copy = e->value().workingCopyName();
+        EXPECT_EQ(readFileBytes(copy), "body\r\n");
+        EXPECT_TRUE(f->makeWorkingCopy(*e, false)); // already has one
+        EXPECT_EQ(e->value().workingCopyName(), copy.string());
+        writeFileBytes(fx.scratch() / "SMARTINF.SYM", "x");
+    }
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(fx.scratch() / "SMARTINF.SYM"));
+}
