@@ -1,0 +1,122 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/stderrmessagesink.h"
+#include "folderbytes.h"
+#include "tempdir.h"
+
+extern char** environ;
+
+using namespace topicraft::testing;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs topicraft-cli with `args`, stdout and stderr captured in files.
+CliRun cli(const TempDir& dir, std::vector<std::string> args) {
+    auto outPath = dir / "stdout", errPath = dir / "stderr";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), TOPICRAFT_CLI);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    CliRun r;
+    if (posix_spawn(&pid, TOPICRAFT_CLI, &fa, nullptr, argv.data(), environ) == 0) {
+        int st = 0;
+        waitpid(pid, &st, 0);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    posix_spawn_file_actions_destroy(&fa);
+    r.out = readFileBytes(outPath);
+    r.err = readFileBytes(errPath);
+    return r;
+}
+
+std::string sampleFolder() {
+    std::string header = newHeader834();
+    header.replace(369, 9, "My title\0", 9);
+    header.replace(60, 2, word(1));
+    return folderBytes(9049, 42,
+                       {{"Zeta", "last\r\n", newRecord36(false, false, 1)},
+                        {"Caf\xE9", "cr\xE8me\r\n", newRecord36(false, false, 2)}},
+                       header);
+}
+
+} // namespace
+
+TEST(Cli, InfoPrintsTheFolderFacts) {
+    TempDir dir;
+    writeFileBytes(dir / "s.qxn", sampleFolder());
+    CliRun r = cli(dir, {"info", (dir / "s.qxn").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "version: 9049\nsave-counter: 42\ntopics: 2\nmodified: no\nuser-order: yes\n"
+              "title: My title\nprint-title: \nrestore-desktop: 0\nlist-font-size: 10\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(Cli, ListAndShowConvertToUtf8WhereAsked) {
+    TempDir dir;
+    writeFileBytes(dir / "s.qxn", sampleFolder());
+    CliRun list = cli(dir, {"list", (dir / "s.qxn").string()});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.out, "Zeta\nCaf\xC3\xA9\n"); // user order: by order number
+    CliRun raw = cli(dir, {"show", (dir / "s.qxn").string(), "caf\xC3\xA9"});
+    EXPECT_EQ(raw.status, 0) << raw.err;
+    EXPECT_EQ(raw.out, "cr\xE8me\r\n");
+    CliRun utf8 = cli(dir, {"show", "--utf8", (dir / "s.qxn").string(), "Caf\xC3\xA9"});
+    EXPECT_EQ(utf8.out, "cr\xC3\xA8me\r\n");
+    CliRun missing = cli(dir, {"show", (dir / "s.qxn").string(), "Nope"});
+    EXPECT_EQ(missing.status, 1);
+}
+
+TEST(Cli, UpgradeAsksForOldFormatsAndSavesVersion9049) {
+    TempDir dir;
+    std::string old = folderBytes(9046, 3, {{"T", "text", {}}});
+    writeFileBytes(dir / "old.qxn", old);
+    CliRun no = cli(dir, {"upgrade", (dir / "old.qxn").string()});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(no.err,
+              "Topicraft Pro: WARNING: ZestFolder file 'old.qxn' is in an earlier version format. On the next "
+              "save operation, it will be converted to a new format. Do you wish to continue?\n");
+    EXPECT_EQ(readFileBytes(dir / "old.qxn"), old);
+
+    CliRun yes = cli(dir, {"--yes", "upgrade", (dir / "old.qxn").string()});
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(readFileBytes(dir / "old.qxn"), folderBytes(9049, 3, {{"T", "text\r\n", {}}}, newHeader834()));
+    EXPECT_EQ(readFileBytes(dir / "old.QBK"), old);
+    CliRun info = cli(dir, {"info", (dir / "old.qxn").string()});
+    EXPECT_NE(info.out.find("version: 9049\nsave-counter: 3\n"), std::string::npos);
+}
+
+TEST(Cli, ErrorsAreOneLineAndUsageIsExitTwo) {
+    TempDir dir;
+    writeFileBytes(dir / "bad.qxn", folderBytes(9049, 0, {}) + word(300));
+    CliRun bad = cli(dir, {"list", (dir / "bad.qxn").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err,
+              "Topicraft Pro Error: ZestFolder file 'bad.qxn' seems corrupted.\\n\\nUse 'FIXQXN.EXE' utility "
+              "under DOS to fix this file. You can at least recover last saved data from the backup file "
+              "'QBK' by renaming it to a 'QXN' file.\n");
+    for (auto args : std::vector<std::vector<std::string>>{{}, {"info"}, {"frobnicate", "x"}, {"--bogus", "info", "x"}}) {
+        CliRun u = cli(dir, args);
+        EXPECT_EQ(u.status, 2);
+        EXPECT_NE(u.err.find("usage: topicraft-cli"), std::string::npos);
+    }
+}
+
+TEST(Cli, OneLineFormShowsLineBreaksAsBackslashN) {
+    EXPECT_EQ(topicraft::cli::StderrMessageSink::oneLine("C", "a\r\nb\nc\r"), "C: a\\nb\\nc\\n");
+}
