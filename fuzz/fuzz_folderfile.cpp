@@ -1,20 +1,22 @@
 // Any bytes as a folder file: the reader must report damage through its
 // messages, never crash, and whatever it accepts must be readable and
 // writable again.
-#include <cstdint>
-#include <filesystem>
-#include <string>
-
 #include "core/base/messageservice.h"
 #include "core/folder/bytesource.h"
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
 namespace {
 
 struct QuietSink : topicraft::platform::IMessageSink {
     int answer = topicraft::platform::ResultYes;
-    int showBox(topicraft::platform::BoxKind, int, std::string_view, std::string_view) override { return answer; }
+    int showBox(topicraft::platform::BoxKind, int, std::string_view, std::string_view) override {
+        return answer;
+    }
 };
 
 } // namespace

@@ -1,17 +1,17 @@
 // topicraft-cli: the folder store driven from the command line, for scripts
 // and CI. Exit status 0 success, 1 failure (its message is on stderr), 2 usage.
-#include <cstdio>
-#include <cstring>
-#include <string>
-#include <unistd.h>
-#include <vector>
-
 #include "cli/stderrmessagesink.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/tmemofile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace topicraft;
 
@@ -52,7 +52,9 @@ bool openFolder(const char* path, OpenFolder& out) {
     return out.folder->open(path);
 }
 
-const char* yesNo(bool b) { return b ? "yes" : "no"; }
+const char* yesNo(bool b) {
+    return b ? "yes" : "no";
+}
 
 int info(const char* path) {
     OpenFolder o;
@@ -87,7 +89,8 @@ int list(const char* path) {
 int show(const char* path, const char* utf8Name, bool utf8) {
     std::string name, bad;
     if (!ansi::fromUtf8(utf8Name, name, &bad)) {
-        std::fprintf(stderr, "topicraft-cli: the topic name holds '%s', which no topic name can hold\n",
+        std::fprintf(stderr,
+                     "topicraft-cli: the topic name holds '%s', which no topic name can hold\n",
                      bad.c_str());
         return kUsage;
     }

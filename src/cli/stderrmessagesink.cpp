@@ -19,7 +19,8 @@ std::string StderrMessageSink::oneLine(std::string_view caption, std::string_vie
     return line;
 }
 
-int StderrMessageSink::showBox(platform::BoxKind kind, int, std::string_view caption, std::string_view text) {
+int StderrMessageSink::showBox(platform::BoxKind kind, int, std::string_view caption,
+                               std::string_view text) {
     std::string line = oneLine(caption, text);
     std::fprintf(stderr, "%s\n", line.c_str());
     return kind == platform::BoxKind::Question ? m_answer : platform::ResultOk;

@@ -1,12 +1,12 @@
+#include "cli/stderrmessagesink.h"
+#include "folderbytes.h"
+#include "tempdir.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "cli/stderrmessagesink.h"
-#include "folderbytes.h"
-#include "tempdir.h"
 
 extern char** environ;
 
@@ -61,9 +61,8 @@ TEST(Cli, InfoPrintsTheFolderFacts) {
     writeFileBytes(dir / "s.qxn", sampleFolder());
     CliRun r = cli(dir, {"info", (dir / "s.qxn").string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "version: 9049\nsave-counter: 42\ntopics: 2\nmodified: no\nuser-order: yes\n"
-              "title: My title\nprint-title: \nrestore-desktop: 0\nlist-font-size: 10\n");
+    EXPECT_EQ(r.out, "version: 9049\nsave-counter: 42\ntopics: 2\nmodified: no\nuser-order: yes\n"
+                     "title: My title\nprint-title: \nrestore-desktop: 0\nlist-font-size: 10\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -89,13 +88,15 @@ TEST(Cli, UpgradeAsksForOldFormatsAndSavesVersion9049) {
     CliRun no = cli(dir, {"upgrade", (dir / "old.qxn").string()});
     EXPECT_EQ(no.status, 1);
     EXPECT_EQ(no.err,
-              "Topicraft Pro: WARNING: ZestFolder file 'old.qxn' is in an earlier version format. On the next "
+              "Topicraft Pro: WARNING: ZestFolder file 'old.qxn' is in an earlier version format. "
+              "On the next "
               "save operation, it will be converted to a new format. Do you wish to continue?\n");
     EXPECT_EQ(readFileBytes(dir / "old.qxn"), old);
 
     CliRun yes = cli(dir, {"--yes", "upgrade", (dir / "old.qxn").string()});
     EXPECT_EQ(yes.status, 0) << yes.err;
-    EXPECT_EQ(readFileBytes(dir / "old.qxn"), folderBytes(9049, 3, {{"T", "text\r\n", {}}}, newHeader834()));
+    EXPECT_EQ(readFileBytes(dir / "old.qxn"),
+              folderBytes(9049, 3, {{"T", "text\r\n", {}}}, newHeader834()));
     EXPECT_EQ(readFileBytes(dir / "old.QBK"), old);
     CliRun info = cli(dir, {"info", (dir / "old.qxn").string()});
     EXPECT_NE(info.out.find("version: 9049\nsave-counter: 3\n"), std::string::npos);
@@ -106,11 +107,14 @@ TEST(Cli, ErrorsAreOneLineAndUsageIsExitTwo) {
     writeFileBytes(dir / "bad.qxn", folderBytes(9049, 0, {}) + word(300));
     CliRun bad = cli(dir, {"list", (dir / "bad.qxn").string()});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.err,
-              "Topicraft Pro Error: ZestFolder file 'bad.qxn' seems corrupted.\\n\\nUse 'FIXQXN.EXE' utility "
-              "under DOS to fix this file. You can at least recover last saved data from the backup file "
-              "'QBK' by renaming it to a 'QXN' file.\n");
-    for (auto args : std::vector<std::vector<std::string>>{{}, {"info"}, {"frobnicate", "x"}, {"--bogus", "info", "x"}}) {
+    EXPECT_EQ(
+        bad.err,
+        "Topicraft Pro Error: ZestFolder file 'bad.qxn' seems corrupted.\\n\\nUse 'FIXQXN.EXE' "
+        "utility "
+        "under DOS to fix this file. You can at least recover last saved data from the backup file "
+        "'QBK' by renaming it to a 'QXN' file.\n");
+    for (auto args : std::vector<std::vector<std::string>>{
+             {}, {"info"}, {"frobnicate", "x"}, {"--bogus", "info", "x"}}) {
         CliRun u = cli(dir, args);
         EXPECT_EQ(u.status, 2);
         EXPECT_NE(u.err.find("usage: topicraft-cli"), std::string::npos);

@@ -10,9 +10,9 @@ std::string word(std::uint16_t v) {
 }
 
 std::string newRecord36(bool wordWrap, bool autoIndent, std::uint16_t orderNumber) {
-    std::string r = word(wordWrap) + word(autoIndent) + word(0x8000) + word(0) + word(0x8000) + word(0) +
-                    word(0) + word(0) + word(orderNumber) + std::string(12, '\0') + word(0) +
-                    word(0xFFFF) + word(0xFFFF);
+    std::string r = word(wordWrap) + word(autoIndent) + word(0x8000) + word(0) + word(0x8000) +
+                    word(0) + word(0) + word(0) + word(orderNumber) + std::string(12, '\0') +
+                    word(0) + word(0xFFFF) + word(0xFFFF);
     return r;
 }
 
@@ -24,8 +24,8 @@ std::string newHeader834() {
     return h;
 }
 
-std::string folderBytes(int version, std::uint16_t saveCounter, const std::vector<TopicBytes>& topics,
-                        std::string header) {
+std::string folderBytes(int version, std::uint16_t saveCounter,
+                        const std::vector<TopicBytes>& topics, std::string header) {
     size_t headerSize = version == 9046 ? 0 : (version == 9049 ? 834 : 746);
     if (header.empty())
         header.assign(headerSize, '\0');

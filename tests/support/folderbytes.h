@@ -18,14 +18,15 @@ struct TopicBytes {
 };
 
 // The record of a new topic in the 36-byte layout with wrap/indent and an order number.
-std::string newRecord36(bool wordWrap = false, bool autoIndent = false, std::uint16_t orderNumber = 0);
+std::string newRecord36(bool wordWrap = false, bool autoIndent = false,
+                        std::uint16_t orderNumber = 0);
 
 std::string word(std::uint16_t v);
 
 // Version word, save counter, header (`header` bytes as given, or zeros of the
 // version's size when empty), then the topic records of that version.
-std::string folderBytes(int version, std::uint16_t saveCounter, const std::vector<TopicBytes>& topics,
-                        std::string header = {});
+std::string folderBytes(int version, std::uint16_t saveCounter,
+                        const std::vector<TopicBytes>& topics, std::string header = {});
 
 // A version 9049 header of 834 bytes as a new folder has it.
 std::string newHeader834();

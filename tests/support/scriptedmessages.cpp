@@ -4,7 +4,9 @@
 
 namespace topicraft::testing {
 
-ScriptedMessages::ScriptedMessages() : m_previous(messages().sink()) { messages().setSink(this); }
+ScriptedMessages::ScriptedMessages() : m_previous(messages().sink()) {
+    messages().setSink(this);
+}
 
 ScriptedMessages::~ScriptedMessages() {
     messages().setSink(m_previous);
@@ -17,12 +19,14 @@ ScriptedMessages& ScriptedMessages::expect(int id, int answer) {
     return *this;
 }
 
-int ScriptedMessages::showBox(BoxKind kind, int id, std::string_view caption, std::string_view text) {
+int ScriptedMessages::showBox(BoxKind kind, int id, std::string_view caption,
+                              std::string_view text) {
     m_recorded.push_back({kind, id, std::string(caption), std::string(text)});
     if (m_expected.empty() || m_expected.front().id != id) {
         ADD_FAILURE() << "unexpected message " << id << " (" << caption << "): " << text
-                      << (m_expected.empty() ? std::string()
-                                             : "; expected " + std::to_string(m_expected.front().id));
+                      << (m_expected.empty()
+                              ? std::string()
+                              : "; expected " + std::to_string(m_expected.front().id));
         return platform::ResultCancel;
     }
     int answer = m_expected.front().answer;

@@ -3,11 +3,11 @@
 // expect(), in order; each is recorded with its id and text, and questions get
 // the answer given with their expectation. Anything unannounced fails the test.
 
+#include "core/base/messageservice.h"
+
 #include <deque>
 #include <string>
 #include <vector>
-
-#include "core/base/messageservice.h"
 
 namespace topicraft::testing {
 
@@ -20,7 +20,7 @@ struct RecordedMessage {
 
 class ScriptedMessages : public platform::IMessageSink {
 public:
-    ScriptedMessages();  // installs itself into messages()
+    ScriptedMessages();           // installs itself into messages()
     ~ScriptedMessages() override; // restores the previous sink, fails on unmet expectations
 
     ScriptedMessages(const ScriptedMessages&) = delete;

@@ -37,10 +37,10 @@ const CaseTables& tables() {
 
 // The printable range 0x80..0x9F of Windows-1252; zero where the code page
 // leaves the byte undefined (mapped to the C1 control of the same value).
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -66,8 +66,12 @@ int ansiFor(char32_t cp) {
 
 } // namespace
 
-unsigned char toLower(unsigned char c) { return tables().lower[c]; }
-unsigned char toUpper(unsigned char c) { return tables().upper[c]; }
+unsigned char toLower(unsigned char c) {
+    return tables().lower[c];
+}
+unsigned char toUpper(unsigned char c) {
+    return tables().upper[c];
+}
 
 std::string lower(std::string_view s) {
     std::string r(s);

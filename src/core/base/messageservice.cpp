@@ -25,7 +25,9 @@ public:
 
 } // namespace
 
-std::string MessageService::programName() { return std::string(tableText(msg::ProgramName)); }
+std::string MessageService::programName() {
+    return std::string(tableText(msg::ProgramName));
+}
 
 std::string MessageService::errorCaption() {
     return formatText(tableText(msg::ErrorCaption), programName());
@@ -58,8 +60,8 @@ std::string MessageService::toBoxText(std::string_view formatted) {
 int MessageService::show(BoxKind kind, int id, std::string_view caption, std::string_view text) {
     static FallbackSink fallback;
     platform::IMessageSink* sink = m_sink ? m_sink : &fallback;
-    std::string boxText =
-        toBoxText(text.size() > kMessageBufferSize - 1 ? text.substr(0, kMessageBufferSize - 1) : text);
+    std::string boxText = toBoxText(
+        text.size() > kMessageBufferSize - 1 ? text.substr(0, kMessageBufferSize - 1) : text);
     int result = sink->showBox(kind, id, caption, boxText);
     if (kind == BoxKind::Question) {
         if (result != platform::ResultYes && result != platform::ResultNo)
@@ -84,7 +86,8 @@ void MessageService::longOperationOn(std::string_view text, bool plain) {
     m_escape = false;
     m_longOperation = true;
     if (m_sink)
-        m_sink->statusText(plain ? std::string(text) : formatText(tableText(msg::PressEscToCancel), text));
+        m_sink->statusText(plain ? std::string(text)
+                                 : formatText(tableText(msg::PressEscToCancel), text));
 }
 
 void MessageService::longOperationOff() {

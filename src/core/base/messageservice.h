@@ -7,13 +7,13 @@
 // Every text handed to the service is UTF-8; ANSI topic names are converted
 // by the caller (ansi::toUtf8) before they become arguments.
 
-#include <functional>
-#include <string>
-#include <string_view>
-
 #include "core/base/stringtable.h"
 #include "core/base/textformat.h"
 #include "core/platform/imessagesink.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace topicraft {
 
@@ -63,7 +63,9 @@ public:
     void longOperationOff();
     bool longOperation() const { return m_longOperation; }
     // A cancel window registered for the running operation, closed by Off.
-    void setCancelWindowCloser(std::function<void()> closer) { m_closeCancelWindow = std::move(closer); }
+    void setCancelWindowCloser(std::function<void()> closer) {
+        m_closeCancelWindow = std::move(closer);
+    }
 
     void setEscape() { m_escape = true; }
     void clearEscape() { m_escape = false; }

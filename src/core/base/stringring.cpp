@@ -1,8 +1,8 @@
 #include "core/base/stringring.h"
 
-#include <cstring>
-
 #include "core/base/stringtable.h"
+
+#include <cstring>
 
 namespace topicraft {
 
@@ -25,7 +25,9 @@ char* StringRing::store(std::string_view text) {
     return buf;
 }
 
-const char* StringRing::load(int id) { return store(textOrFallback(id)); }
+const char* StringRing::load(int id) {
+    return store(textOrFallback(id));
+}
 
 const char* StringRing::loadFormatArgs(int id, std::span<const FormatArg> args) {
     // Formatting from the loaded (already cut) text keeps the 255 limit of

@@ -2,9 +2,9 @@
 // Eight 256-byte buffers used in turn by every load of a text: up to eight
 // results may be alive at once, the ninth call reuses the oldest buffer.
 
-#include <array>
-
 #include "core/base/textformat.h"
+
+#include <array>
 
 namespace topicraft {
 

@@ -2,10 +2,10 @@
 // The program's texts by number, generated from resources/strings.txt. The
 // ids are the constants in core/base/messageids.h (topicraft::msg).
 
+#include "core/base/messageids.h"
+
 #include <optional>
 #include <string_view>
-
-#include "core/base/messageids.h"
 
 namespace topicraft {
 

@@ -6,30 +6,42 @@ namespace topicraft {
 
 long long FormatArg::asSigned() const {
     switch (m_kind) {
-    case Kind::Signed: return m_signed;
-    case Kind::Unsigned: return static_cast<long long>(m_unsigned);
-    case Kind::Real: return static_cast<long long>(m_real);
-    case Kind::Text: return 0;
+    case Kind::Signed:
+        return m_signed;
+    case Kind::Unsigned:
+        return static_cast<long long>(m_unsigned);
+    case Kind::Real:
+        return static_cast<long long>(m_real);
+    case Kind::Text:
+        return 0;
     }
     return 0;
 }
 
 unsigned long long FormatArg::asUnsigned() const {
     switch (m_kind) {
-    case Kind::Signed: return static_cast<unsigned long long>(m_signed);
-    case Kind::Unsigned: return m_unsigned;
-    case Kind::Real: return static_cast<unsigned long long>(m_real);
-    case Kind::Text: return 0;
+    case Kind::Signed:
+        return static_cast<unsigned long long>(m_signed);
+    case Kind::Unsigned:
+        return m_unsigned;
+    case Kind::Real:
+        return static_cast<unsigned long long>(m_real);
+    case Kind::Text:
+        return 0;
     }
     return 0;
 }
 
 double FormatArg::asReal() const {
     switch (m_kind) {
-    case Kind::Signed: return static_cast<double>(m_signed);
-    case Kind::Unsigned: return static_cast<double>(m_unsigned);
-    case Kind::Real: return m_real;
-    case Kind::Text: return 0;
+    case Kind::Signed:
+        return static_cast<double>(m_signed);
+    case Kind::Unsigned:
+        return static_cast<double>(m_unsigned);
+    case Kind::Real:
+        return m_real;
+    case Kind::Text:
+        return 0;
     }
     return 0;
 }
@@ -69,7 +81,8 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
         }
         size_t start = i++;
         std::string flags;
-        while (i < format.size() && std::string_view("-+ 0#").find(format[i]) != std::string_view::npos)
+        while (i < format.size() &&
+               std::string_view("-+ 0#").find(format[i]) != std::string_view::npos)
             flags += format[i++];
         int width = -1;
         if (i < format.size() && format[i] == '*') {
@@ -110,7 +123,8 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
         if (precision > kMaxField)
             precision = kMaxField;
         bool wide = false;
-        while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos) {
+        while (i < format.size() &&
+               std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos) {
             if (format[i] == 'l' && i + 1 < format.size() && format[i + 1] == 'l')
                 wide = true;
             ++i;
@@ -127,7 +141,9 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
             spec += "." + std::to_string(precision);
 
         switch (conv) {
-        case '%': out += '%'; break;
+        case '%':
+            out += '%';
+            break;
         case 'd':
         case 'i': {
             const FormatArg* a = take();

@@ -17,8 +17,7 @@ public:
     enum class Kind { Signed, Unsigned, Real, Text };
 
     template <class T>
-        requires std::is_integral_v<T>
-    FormatArg(T v) {
+    requires std::is_integral_v<T> FormatArg(T v) {
         if constexpr (std::is_signed_v<T>) {
             m_kind = Kind::Signed;
             m_signed = v;

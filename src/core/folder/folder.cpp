@@ -1,10 +1,5 @@
 #include "core/folder/folder.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
@@ -12,6 +7,11 @@
 #include "core/folder/itopiceditor.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace topicraft::folder {
 
@@ -35,7 +35,8 @@ bool writeAll(int fd, const char* data, std::size_t n) {
 } // namespace
 
 Folder::Folder(std::filesystem::path scratchDirectory, const unsigned char* defaults)
-    : m_path(stringRing().load(msg::UntitledName)), m_index(&m_list), m_scratch(std::move(scratchDirectory)) {
+    : m_path(stringRing().load(msg::UntitledName)), m_index(&m_list),
+      m_scratch(std::move(scratchDirectory)) {
     if (defaults)
         std::copy(defaults, defaults + 88, m_header.bytes().begin());
 }
@@ -71,7 +72,8 @@ bool Folder::samePath(const std::filesystem::path& a, const std::filesystem::pat
 
 bool Folder::open(const std::filesystem::path& path) {
     if (!m_file.open(path)) {
-        messages().error(msg::CantOpenFileNamed, stringRing().load(msg::FolderFileKind), fullName(path));
+        messages().error(msg::CantOpenFileNamed, stringRing().load(msg::FolderFileKind),
+                         fullName(path));
         m_forcedClose = true;
         return false;
     }
@@ -132,7 +134,8 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
         return true;
 
     std::filesystem::path name = newWorkingCopyName();
-    int fd = name.empty() ? -1 : ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd =
+        name.empty() ? -1 : ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         messages().error(msg::CantCreateTempFile, name.string());
         return false;
@@ -144,7 +147,8 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
         std::size_t count;
         while (ok && reader->readBlock(data, count)) {
             if (count && !writeAll(fd, data, count)) {
-                messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind), name.string());
+                messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                                 name.string());
                 ok = false;
             }
         }
@@ -189,7 +193,8 @@ QzAssociation* Folder::addTopicWithText(std::string_view rawName, std::string_vi
         if (fd < 0)
             messages().error(msg::CantCreateTempFile, wc.string());
         else
-            messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind), wc.string());
+            messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                             wc.string());
         std::error_code ec;
         std::filesystem::remove(wc, ec);
         return nullptr;

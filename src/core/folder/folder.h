@@ -3,19 +3,19 @@
 // copies and the save sequence. This is the document the folder window shows;
 // the window only adapts it (see ifolderhost.h for what flows back).
 
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "core/folder/folderfile.h"
 #include "core/folder/folderheader.h"
 #include "core/folder/ifolderhost.h"
 #include "core/folder/nameregistry.h"
 #include "core/folder/topicindex.h"
 #include "core/folder/topiclistmodel.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace topicraft::folder {
 
@@ -29,7 +29,8 @@ public:
     // A new untitled folder whose working copies go into `scratchDirectory`
     // (which must exist). `defaults` gives the first 88 header bytes of a new
     // folder (the application's defaults); null keeps the built-in ones.
-    explicit Folder(std::filesystem::path scratchDirectory, const unsigned char* defaults = nullptr);
+    explicit Folder(std::filesystem::path scratchDirectory,
+                    const unsigned char* defaults = nullptr);
     // Deletes working copies, scratch files and SMARTINF.SYM, leaves the
     // open-folder registry and closes the file.
     ~Folder();

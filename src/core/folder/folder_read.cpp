@@ -1,7 +1,5 @@
 // Reading a folder file's structure: version, save counter, header, then each
 // topic's name, record and content range. Contents are skipped, never read.
-#include <new>
-
 #include "core/base/ansi.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
@@ -11,20 +9,27 @@
 #include "core/folder/sourcecursor.h"
 #include "core/folder/topicnames.h"
 
+#include <new>
+
 namespace topicraft::folder {
 
 namespace {
 
 enum Version : int { V9046 = 9046, V9047 = 9047, V9048 = 9048, V9049 = 9049 };
 
-bool knownVersion(int v) { return v >= V9046 && v <= V9049; }
+bool knownVersion(int v) {
+    return v >= V9046 && v <= V9049;
+}
 
 int headerSize(int version) {
     switch (version) {
-    case V9046: return 0;
+    case V9046:
+        return 0;
     case V9047:
-    case V9048: return FolderHeader::kOldSize;
-    default: return FolderHeader::kSize;
+    case V9048:
+        return FolderHeader::kOldSize;
+    default:
+        return FolderHeader::kSize;
     }
 }
 
@@ -32,8 +37,10 @@ int headerSize(int version) {
 bool readRecord(SourceCursor& in, int version, TopicWindowRecord& record) {
     auto& bytes = record.bytes();
     switch (version) {
-    case V9046: return in.readExact(bytes.data(), 4);
-    case V9047: return in.readExact(bytes.data(), 32);
+    case V9046:
+        return in.readExact(bytes.data(), 4);
+    case V9047:
+        return in.readExact(bytes.data(), 32);
     case V9048: {
         unsigned char skip[2];
         return in.readExact(skip, 2) && in.readExact(bytes.data(), 32) && in.readExact(skip, 2);
@@ -92,7 +99,8 @@ bool Folder::read(const ByteSource& source) {
             if (!printTitle.empty() && !m_untitled &&
                 (ansi::equalNoCase(printTitle, fullName(m_path)) ||
                  ansi::equalNoCase(printTitle, topicraft::displayName(m_path))))
-                m_header.setFixedString(FolderHeader::PrintTitle, FolderHeader::kPrintTitleSize, "");
+                m_header.setFixedString(FolderHeader::PrintTitle, FolderHeader::kPrintTitleSize,
+                                        "");
         } else {
             // The file ends inside the header: the topic loop finds its end.
             in.seek(1LL << 62);
@@ -126,7 +134,8 @@ bool Folder::read(const ByteSource& source) {
             std::string base = topicName.substr(0, 241);
             std::string repaired;
             for (int n = 2; n <= 999 && repaired.empty(); ++n) {
-                std::string candidate = base + formatText(*StringTable::find(msg::DuplicateSuffix), n);
+                std::string candidate =
+                    base + formatText(*StringTable::find(msg::DuplicateSuffix), n);
                 if (!m_index.find(candidate))
                     repaired = candidate;
             }
@@ -193,7 +202,8 @@ bool Folder::recoverContentRanges(const ByteSource& source) {
             return true;
         if (nameLength > kMaxTopicNameLength || !in.readExact(nameBuf, nameLength))
             return false;
-        QzAssociation* entry = m_index.find(ansi::trimBlanks(std::string_view(nameBuf, nameLength)));
+        QzAssociation* entry =
+            m_index.find(ansi::trimBlanks(std::string_view(nameBuf, nameLength)));
         if (!entry)
             return false;
         TopicWindowRecord scratch;

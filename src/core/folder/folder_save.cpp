@@ -1,11 +1,6 @@
 // The save sequence: a complete new file under a temporary name beside the
 // target, then the old file becomes the backup and the new one the target.
 // The folder is never written in place.
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "core/base/ansi.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
@@ -16,6 +11,11 @@
 #include "core/folder/itopiceditor.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace topicraft::folder {
 
@@ -45,7 +45,8 @@ std::filesystem::path Folder::backupName(const std::filesystem::path& target) {
 
 std::filesystem::path Folder::finalName(const std::filesystem::path& target) {
     std::filesystem::path ext = target.extension();
-    return temporaryName(target).replace_extension(ext.empty() ? std::filesystem::path("qxn") : ext);
+    return temporaryName(target).replace_extension(ext.empty() ? std::filesystem::path("qxn")
+                                                               : ext);
 }
 
 void Folder::updateWindowRectInHeader() {
@@ -76,7 +77,8 @@ bool Folder::reopenOwnFile() {
         return true;
     if (m_file.open(m_path))
         return true;
-    messages().error(msg::CantOpenFileNamed, stringRing().load(msg::FolderFileKind), fullName(m_path));
+    messages().error(msg::CantOpenFileNamed, stringRing().load(msg::FolderFileKind),
+                     fullName(m_path));
     return false;
 }
 
@@ -141,12 +143,14 @@ bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::
     }
     if (!writer.finish()) {
         abandon();
-        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind), topicraft::displayName(temp));
+        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                         topicraft::displayName(temp));
         return false;
     }
     if (::close(fd) != 0) {
         removeQuietly(temp);
-        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind), topicraft::displayName(temp));
+        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                         topicraft::displayName(temp));
         return false;
     }
 
@@ -170,7 +174,8 @@ bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::
         if (own)
             reopenOwnFile();
         removeQuietly(temp);
-        messages().error(msg::CantRenameTemp, topicraft::displayName(temp), topicraft::displayName(target));
+        messages().error(msg::CantRenameTemp, topicraft::displayName(temp),
+                         topicraft::displayName(target));
         return false;
     }
     finalPath = finalName(target);
@@ -180,7 +185,8 @@ bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::
         if (own)
             reopenOwnFile();
         removeQuietly(temp);
-        messages().error(msg::CantRenameTemp, topicraft::displayName(temp), topicraft::displayName(target));
+        messages().error(msg::CantRenameTemp, topicraft::displayName(temp),
+                         topicraft::displayName(target));
         return false;
     }
     // The backup goes only once the new file stands: until then it is the
@@ -220,7 +226,8 @@ bool Folder::save(const std::filesystem::path& target, bool explicitSave) {
         m_desktop->remove(*this);
     m_desktopChanged = false;
     m_modified = false;
-    m_saveCounter = m_saveCounter >= kSaveCounterWrap ? 0 : static_cast<std::uint16_t>(m_saveCounter + 1);
+    m_saveCounter =
+        m_saveCounter >= kSaveCounterWrap ? 0 : static_cast<std::uint16_t>(m_saveCounter + 1);
     m_lastFinalName = finalPath;
     return true;
 }
@@ -236,7 +243,8 @@ bool Folder::saveCommand() {
 bool Folder::saveAsCommand() {
     if (!storeModifiedEditors())
         return false;
-    std::optional<std::filesystem::path> chosen = m_host->askSaveFileName(m_untitled ? std::filesystem::path() : m_path);
+    std::optional<std::filesystem::path> chosen =
+        m_host->askSaveFileName(m_untitled ? std::filesystem::path() : m_path);
     if (!chosen || chosen->empty())
         return false;
     return saveAs(*chosen);
@@ -321,7 +329,8 @@ bool Folder::canClose() {
     if (m_untitled) {
         if (m_modified) {
             m_host->bringToFront();
-            int answer = messages().question(MessageService::programName(), msg::UntitledNotSaved, displayName());
+            int answer = messages().question(MessageService::programName(), msg::UntitledNotSaved,
+                                             displayName());
             if (answer == platform::ResultCancel)
                 return refuse();
             if (answer == platform::ResultYes) {
@@ -334,11 +343,13 @@ bool Folder::canClose() {
         int answer = 0;
         if (m_modified) {
             m_host->bringToFront();
-            answer = messages().question(MessageService::programName(), msg::FolderChangedSave, displayName());
+            answer = messages().question(MessageService::programName(), msg::FolderChangedSave,
+                                         displayName());
             if (answer == platform::ResultCancel)
                 return refuse();
         }
-        if (answer != platform::ResultYes && (m_recording || m_desktopChanged) && !m_converted && m_desktop)
+        if (answer != platform::ResultYes && (m_recording || m_desktopChanged) && !m_converted &&
+            m_desktop)
             m_desktop->write(*this);
         if (answer == platform::ResultYes && !save(m_path, false))
             return refuse();

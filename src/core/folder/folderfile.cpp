@@ -37,7 +37,8 @@ std::int64_t FolderFile::readAt(std::int64_t offset, void* buffer, std::size_t n
     auto* p = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
-        ssize_t r = pread(m_fd, p + done, n - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        ssize_t r = pread(m_fd, p + done, n - done,
+                          static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)

@@ -3,11 +3,11 @@
 // an exclusive advisory lock, so a second holder (another instance) is
 // refused as a sharing violation would refuse it.
 
+#include "core/folder/bytesource.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-
-#include "core/folder/bytesource.h"
 
 namespace topicraft::folder {
 

@@ -25,7 +25,8 @@ std::string FolderHeader::fixedString(int offset, int size) const {
 }
 
 void FolderHeader::setFixedString(int offset, int size, std::string_view text) {
-    size_t n = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
+    size_t n =
+        text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
     std::memcpy(m_bytes.data() + offset, text.data(), n);
     m_bytes[static_cast<size_t>(offset) + n] = 0;
 }
@@ -46,7 +47,8 @@ void FolderHeader::setSmartBuild(bool on) {
 
 Rect16 FolderHeader::rect(int offset) const {
     return {static_cast<std::int16_t>(word(offset)), static_cast<std::int16_t>(word(offset + 2)),
-            static_cast<std::int16_t>(word(offset + 4)), static_cast<std::int16_t>(word(offset + 6))};
+            static_cast<std::int16_t>(word(offset + 4)),
+            static_cast<std::int16_t>(word(offset + 6))};
 }
 
 void FolderHeader::setRect(int offset, const Rect16& r) {

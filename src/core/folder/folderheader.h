@@ -3,13 +3,13 @@
 // the file (reserved fields are written back as they were read) with typed
 // access to the named fields.
 
+#include "core/folder/littleendian.h"
+#include "core/folder/rect16.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "core/folder/littleendian.h"
-#include "core/folder/rect16.h"
 
 namespace topicraft::folder {
 

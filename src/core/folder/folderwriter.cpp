@@ -1,10 +1,10 @@
 #include "core/folder/folderwriter.h"
 
+#include "core/folder/littleendian.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
-
-#include "core/folder/littleendian.h"
 
 namespace topicraft::folder {
 

@@ -3,13 +3,13 @@
 // Output is buffered; the first failing write makes every later call fail,
 // and the caller learns it from ok().
 
+#include "core/folder/folderheader.h"
+#include "core/folder/topicwindowrecord.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/folder/folderheader.h"
-#include "core/folder/topicwindowrecord.h"
 
 namespace topicraft::folder {
 
@@ -25,7 +25,8 @@ public:
     // Writes one topic record; `content` must already end in a line feed (or
     // be empty) and fit a length word. Returns the offset of its first
     // content byte in the new file.
-    std::int64_t writeTopic(std::string_view name, const TopicWindowRecord& record, std::string_view content);
+    std::int64_t writeTopic(std::string_view name, const TopicWindowRecord& record,
+                            std::string_view content);
     // Writes out what is buffered; false when any write fell short.
     bool finish();
     bool ok() const { return m_ok; }

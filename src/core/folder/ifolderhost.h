@@ -3,11 +3,11 @@
 // shows it and the application shell. Every member has a neutral default so
 // that headless users (the CLI, tests) implement only what they need.
 
+#include "core/folder/rect16.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "core/folder/rect16.h"
 
 namespace topicraft::folder {
 
@@ -20,12 +20,14 @@ public:
     // The folder window's current rectangle, when it has a window.
     virtual std::optional<Rect16> windowRect() const { return std::nullopt; }
     // The save-file dialog of Save As; nothing when cancelled.
-    virtual std::optional<std::filesystem::path> askSaveFileName(const std::filesystem::path& /*initial*/) {
+    virtual std::optional<std::filesystem::path>
+    askSaveFileName(const std::filesystem::path& /*initial*/) {
         return std::nullopt;
     }
     // The folder is now open or closed under this path (recent files, startup desktop).
     virtual void folderOpened(const std::filesystem::path& /*path*/) {}
-    virtual void folderClosed(const std::filesystem::path& /*path*/, const std::string& /*title*/) {}
+    virtual void folderClosed(const std::filesystem::path& /*path*/, const std::string& /*title*/) {
+    }
     // The application records the desktop of every folder it closes.
     virtual bool recordAllDesktops() const { return false; }
     // The window comes to the front before a question about it.

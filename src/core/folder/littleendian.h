@@ -13,7 +13,8 @@ inline std::int16_t getSignedWord(const unsigned char* p) {
     return static_cast<std::int16_t>(getWord(p));
 }
 inline std::uint32_t getLong(const unsigned char* p) {
-    return static_cast<std::uint32_t>(getWord(p)) | (static_cast<std::uint32_t>(getWord(p + 2)) << 16);
+    return static_cast<std::uint32_t>(getWord(p)) |
+           (static_cast<std::uint32_t>(getWord(p + 2)) << 16);
 }
 inline void putWord(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v & 0xFF);

@@ -2,12 +2,12 @@
 // A registry from a name to an object, names compared ignoring letter case:
 // the open folders by path, the open topic editors by working copy name.
 
+#include "core/base/ansi.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "core/base/ansi.h"
 
 namespace topicraft::folder {
 

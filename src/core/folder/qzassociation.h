@@ -1,10 +1,10 @@
 #pragma once
 // One entry of the topic index: a topic key and its value, owned together.
 
-#include <memory>
-
 #include "core/folder/topicvalue.h"
 #include "core/folder/vtopic.h"
+
+#include <memory>
 
 namespace topicraft::folder {
 

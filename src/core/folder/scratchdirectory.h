@@ -17,7 +17,9 @@ public:
     // the object goes away.
     static std::optional<ScratchDirectory> create(const std::filesystem::path& parent);
 
-    ScratchDirectory(ScratchDirectory&& other) noexcept : m_path(std::move(other.m_path)) { other.m_path.clear(); }
+    ScratchDirectory(ScratchDirectory&& other) noexcept : m_path(std::move(other.m_path)) {
+        other.m_path.clear();
+    }
     ScratchDirectory& operator=(ScratchDirectory&& other) noexcept;
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;

@@ -1,8 +1,8 @@
 #include "core/folder/sourcecursor.h"
 
-#include <cstring>
-
 #include "core/folder/littleendian.h"
+
+#include <cstring>
 
 namespace topicraft::folder {
 

@@ -3,10 +3,10 @@
 // that walking a folder's structure costs about one read per topic however
 // long the skipped contents are.
 
+#include "core/folder/bytesource.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "core/folder/bytesource.h"
 
 namespace topicraft::folder {
 

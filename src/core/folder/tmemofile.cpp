@@ -1,17 +1,17 @@
 #include "core/folder/tmemofile.h"
 
+#include "core/base/messageservice.h"
+#include "core/base/stringring.h"
+#include "core/folder/folderfile.h"
+#include "core/folder/littleendian.h"
+#include "core/folder/topicvalue.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "core/base/messageservice.h"
-#include "core/base/stringring.h"
-#include "core/folder/folderfile.h"
-#include "core/folder/littleendian.h"
-#include "core/folder/topicvalue.h"
 
 namespace topicraft::folder {
 
@@ -47,8 +47,8 @@ std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const Folder
             const char* advice = stringRing().load(msg::ReadErrorAdvice);
             const char* report = stringRing().load(msg::ReadErrorReport);
             messages().error(msg::UnexpectedReadError,
-                             static_cast<unsigned>(folderFile ? folderFile->handle() : 0), folderName,
-                             advice, report);
+                             static_cast<unsigned>(folderFile ? folderFile->handle() : 0),
+                             folderName, advice, report);
             return nullptr;
         }
         m->m_folder = folderFile;

@@ -50,17 +50,17 @@ private:
     TMemoFile() = default;
     bool fill();
 
-    int m_ownFd = -1;               // the working copy, when the reader opened one
+    int m_ownFd = -1; // the working copy, when the reader opened one
     const FolderFile* m_folder = nullptr;
-    std::int64_t m_position = 0;    // next byte to read (file offset)
-    std::int64_t m_remaining = 0;   // bytes of content not yet read from the file
+    std::int64_t m_position = 0;  // next byte to read (file offset)
+    std::int64_t m_remaining = 0; // bytes of content not yet read from the file
     std::int64_t m_length = 0;
     bool m_deliveredEmpty = false;
     bool m_atEnd = false;
     bool m_readError = false;
     std::vector<char> m_buffer;
-    std::size_t m_bufferUsed = 0;   // valid bytes in the buffer
-    std::size_t m_bufferPos = 0;    // next byte for readLine
+    std::size_t m_bufferUsed = 0; // valid bytes in the buffer
+    std::size_t m_bufferPos = 0;  // next byte for readLine
 };
 
 } // namespace topicraft::folder

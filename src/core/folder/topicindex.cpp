@@ -1,10 +1,10 @@
 #include "core/folder/topicindex.h"
 
-#include <new>
-
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topicnames.h"
+
+#include <new>
 
 namespace topicraft::folder {
 
@@ -24,7 +24,9 @@ template <class A, class B> bool TopicIndex::NameEqual::operator()(const A& a, c
     return ansi::equalNoCase(nameOf(a), nameOf(b));
 }
 
-TopicIndex::~TopicIndex() { clear(); }
+TopicIndex::~TopicIndex() {
+    clear();
+}
 
 void TopicIndex::noMemory() {
     m_memoryError = true;
@@ -76,7 +78,9 @@ QzAssociation* TopicIndex::find(std::string_view name) const {
     return it == m_entries.end() ? nullptr : it->get();
 }
 
-QzAssociation* TopicIndex::entryOf(const VTopic* key) const { return key ? find(key->text()) : nullptr; }
+QzAssociation* TopicIndex::entryOf(const VTopic* key) const {
+    return key ? find(key->text()) : nullptr;
+}
 
 QzAssociation* TopicIndex::atRow(int row) const {
     if (!m_list || row < 0 || row >= m_list->count())

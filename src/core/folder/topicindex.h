@@ -3,14 +3,14 @@
 // constant time whatever the number of topics. The index owns its entries;
 // the topic list (rows in list order) refers to their keys.
 
+#include "core/folder/qzassociation.h"
+#include "core/folder/topiclistmodel.h"
+
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
-
-#include "core/folder/qzassociation.h"
-#include "core/folder/topiclistmodel.h"
 
 namespace topicraft::folder {
 
@@ -75,12 +75,16 @@ private:
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const;
-        std::size_t operator()(const std::unique_ptr<QzAssociation>& e) const { return (*this)(e->name()); }
+        std::size_t operator()(const std::unique_ptr<QzAssociation>& e) const {
+            return (*this)(e->name());
+        }
     };
     struct NameEqual {
         using is_transparent = void;
         static std::string_view nameOf(std::string_view s) { return s; }
-        static std::string_view nameOf(const std::unique_ptr<QzAssociation>& e) { return e->name(); }
+        static std::string_view nameOf(const std::unique_ptr<QzAssociation>& e) {
+            return e->name();
+        }
         template <class A, class B> bool operator()(const A& a, const B& b) const;
     };
 

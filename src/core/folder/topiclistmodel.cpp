@@ -1,8 +1,8 @@
 #include "core/folder/topiclistmodel.h"
 
-#include <algorithm>
-
 #include "core/base/ansi.h"
+
+#include <algorithm>
 
 namespace topicraft::folder {
 
@@ -77,7 +77,9 @@ void TopicListModel::clear() {
         m_observer->reset();
 }
 
-void TopicListModel::beginBulkInsert() { m_bulk = true; }
+void TopicListModel::beginBulkInsert() {
+    m_bulk = true;
+}
 
 bool TopicListModel::appendBulk(VTopic* topic) {
     if (!m_bulk)

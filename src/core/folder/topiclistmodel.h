@@ -3,10 +3,10 @@
 // name, or by order keys in user order), with selection and caret row. Views
 // adapt it; they never order or select on their own.
 
+#include "core/folder/vtopic.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "core/folder/vtopic.h"
 
 namespace topicraft::folder {
 

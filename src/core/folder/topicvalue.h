@@ -3,10 +3,10 @@
 // topic window record. The string itself is the working copy's path; empty
 // (or starting with '~') while the text is still in the folder file.
 
-#include <cstdint>
-
 #include "core/base/vstring.h"
 #include "core/folder/topicwindowrecord.h"
+
+#include <cstdint>
 
 namespace topicraft::folder {
 

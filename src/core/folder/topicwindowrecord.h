@@ -3,11 +3,11 @@
 // user-order keys and desktop flags, kept as the bytes of the file so that
 // reserved and unknown bits survive a save untouched.
 
-#include <array>
-#include <cstdint>
-
 #include "core/folder/littleendian.h"
 #include "core/folder/rect16.h"
+
+#include <array>
+#include <cstdint>
 
 namespace topicraft::folder {
 

@@ -2,7 +2,9 @@
 
 namespace topicraft::folder {
 
-VTopic::~VTopic() { clearScratchFile(); }
+VTopic::~VTopic() {
+    clearScratchFile();
+}
 
 void VTopic::takeOrderKeys(const TopicWindowRecord& record) {
     for (int i = 0; i < TopicWindowRecord::kOrderKeyCount; ++i)

@@ -2,13 +2,13 @@
 // A topic's key in the topic index: its name plus the order keys the topic
 // list sorts by, its last list row and an optional scratch file.
 
+#include "core/base/vstring.h"
+#include "core/folder/topicwindowrecord.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-
-#include "core/base/vstring.h"
-#include "core/folder/topicwindowrecord.h"
 
 namespace topicraft::folder {
 

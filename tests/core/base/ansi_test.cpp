@@ -7,8 +7,8 @@ using namespace topicraft;
 TEST(Ansi, CaseTablesCoverWindows1252Letters) {
     struct {
         unsigned char upper, lower;
-    } pairs[] = {{'A', 'a'}, {'Z', 'z'}, {0xC0, 0xE0}, {0xDE, 0xFE}, {0x8A, 0x9A}, {0x8C, 0x9C},
-                 {0x8E, 0x9E}, {0x9F, 0xFF}};
+    } pairs[] = {{'A', 'a'},   {'Z', 'z'},   {0xC0, 0xE0}, {0xDE, 0xFE},
+                 {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0x9F, 0xFF}};
     for (auto p : pairs) {
         EXPECT_EQ(ansi::toLower(p.upper), p.lower) << int(p.upper);
         EXPECT_EQ(ansi::toUpper(p.lower), p.upper) << int(p.lower);
@@ -33,7 +33,10 @@ TEST(Ansi, CompareIgnoresCaseAndOrdersByLowerForm) {
 TEST(Ansi, TrimRemovesBlanksTabsAndLineBreaksOnly) {
     EXPECT_EQ(ansi::trimBlanks(" \t\r\nName here \r\n"), "Name here");
     EXPECT_EQ(ansi::trimBlanks("   "), "");
-    EXPECT_EQ(ansi::trimBlanks("\x0b" "x"), "\x0b" "x");
+    EXPECT_EQ(ansi::trimBlanks("\x0b"
+                               "x"),
+              "\x0b"
+              "x");
 }
 
 TEST(Ansi, Utf8RoundTripOfEveryByte) {

@@ -52,16 +52,17 @@ TEST(MessageService, LineFeedConversionAndLimits) {
     nearFull += std::string(200, '\n');
     EXPECT_EQ(MessageService::toBoxText(nearFull), nearFull); // would pass 4096: unchanged
     std::string huge(5000, 'y');
-    EXPECT_EQ(MessageService::formatTableArgs(msg::FileReadOnly,
-                                              std::vector<FormatArg>{FormatArg(huge)})
-                  .size(),
-              4095u);
+    EXPECT_EQ(
+        MessageService::formatTableArgs(msg::FileReadOnly, std::vector<FormatArg>{FormatArg(huge)})
+            .size(),
+        4095u);
 }
 
 TEST(MessageService, QuestionResultsOtherThanYesNoAreCancel) {
     ScriptedMessages sink;
     sink.expect(msg::FolderChangedSave, 42);
-    EXPECT_EQ(messages().question("Topicraft Pro", msg::FolderChangedSave, "f"), platform::ResultCancel);
+    EXPECT_EQ(messages().question("Topicraft Pro", msg::FolderChangedSave, "f"),
+              platform::ResultCancel);
 }
 
 TEST(MessageService, LongOperationStatusAndEscape) {

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "core/folder/folder.h"
 #include "core/folder/idesktopfile.h"
 #include "core/folder/itopiceditor.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
+
+#include <gtest/gtest.h>
 
 using namespace topicraft;
 using namespace topicraft::folder;
@@ -28,7 +28,9 @@ struct Host : IFolderHost {
     std::vector<std::string> closed;
     std::optional<fs::path> askSaveFileName(const fs::path&) override { return saveName; }
     std::optional<Rect16> windowRect() const override { return rect; }
-    void folderClosed(const fs::path& p, const std::string&) override { closed.push_back(p.string()); }
+    void folderClosed(const fs::path& p, const std::string&) override {
+        closed.push_back(p.string());
+    }
 };
 
 struct Editor : ITopicEditor {
@@ -41,6 +43,24 @@ struct Editor : ITopicEditor {
     }
     bool agreeToClose() override { return !refuseClose; }
     void close() override { closed = true; }
+};
+
+// A folder with one topic open in an editor.
+struct EditedFolder {
+    FolderFixture fx;
+    NameRegistry<ITopicEditor> editors;
+    Editor editor;
+    std::unique_ptr<Folder> f;
+    EditedFolder() : f(fx.open(folderBytes(9049, 0, {{"T", "t\r\n", {}}}))) {
+        if (!f)
+            return;
+        f->setEditorRegistry(&editors);
+        auto* e = f->index().find("T");
+        if (!f->makeWorkingCopy(*e, false))
+            f.reset();
+        else
+            editors.add(e->value().workingCopyName(), &editor);
+    }
 };
 
 } // namespace
@@ -147,15 +167,10 @@ TEST(FolderClose, RecordingMarksSelectedAndCaretRowsAndStoresTheWindow) {
 }
 
 TEST(FolderClose, EditorsAreAskedAndARefusalKeepsTheFolderOpen) {
-    FolderFixture fx;
-    NameRegistry<ITopicEditor> editors;
-    auto f = fx.open(folderBytes(9049, 0, {{"T", "t\r\n", {}}}));
-    ASSERT_TRUE(f);
-    f->setEditorRegistry(&editors);
-    auto* e = f->index().find("T");
-    ASSERT_TRUE(f->makeWorkingCopy(*e, false));
-    Editor editor;
-    editors.add(e->value().workingCopyName(), &editor);
+    EditedFolder ef;
+    ASSERT_TRUE(ef.f);
+    auto& f = ef.f;
+    Editor& editor = ef.editor;
     editor.refuseClose = true;
     EXPECT_FALSE(f->canClose());
     editor.refuseClose = false;
@@ -164,15 +179,10 @@ TEST(FolderClose, EditorsAreAskedAndARefusalKeepsTheFolderOpen) {
 }
 
 TEST(FolderClose, SaveCommandStoresModifiedEditorsFirst) {
-    FolderFixture fx;
-    NameRegistry<ITopicEditor> editors;
-    auto f = fx.open(folderBytes(9049, 0, {{"T", "t\r\n", {}}}));
-    ASSERT_TRUE(f);
-    f->setEditorRegistry(&editors);
-    auto* e = f->index().find("T");
-    ASSERT_TRUE(f->makeWorkingCopy(*e, false));
-    Editor editor;
-    editors.add(e->value().workingCopyName(), &editor);
+    EditedFolder ef;
+    ASSERT_TRUE(ef.f);
+    auto& f = ef.f;
+    Editor& editor = ef.editor;
     EXPECT_TRUE(f->saveCommand());
     EXPECT_EQ(editor.stores, 0);
     EXPECT_EQ(f->saveCounter(), 0); // nothing modified: nothing written

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "core/folder/folder.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
+
+#include <gtest/gtest.h>
 
 using namespace topicraft;
 using namespace topicraft::testing;
@@ -51,7 +51,10 @@ TEST(FolderRead, RecordsOfEachVersionFillTheirPartAndKeepDefaults) {
         size_t recordSize;
         bool hasOrderNumber;
         bool hasIcon;
-    } cases[] = {{9046, 4, false, false}, {9047, 32, true, false}, {9048, 32, true, false}, {9049, 36, true, true}};
+    } cases[] = {{9046, 4, false, false},
+                 {9047, 32, true, false},
+                 {9048, 32, true, false},
+                 {9049, 36, true, true}};
     for (auto c : cases) {
         SCOPED_TRACE(c.version);
         FolderFixture fx;
@@ -77,12 +80,12 @@ TEST(FolderRead, RecordsOfEachVersionFillTheirPartAndKeepDefaults) {
 
 TEST(FolderRead, OldHeaderIsConvertedIntoTheNewLayout) {
     std::string old(746, '\0');
-    old.replace(0, 2, word(1));                    // word wrap default
-    old.replace(60, 2, word(1));                   // user order
-    old.replace(88 - 26, 5, "Print");              // print title at new 88
-    old.replace(369 - 26, 6, "Titled");            // window title at new 369
+    old.replace(0, 2, word(1));         // word wrap default
+    old.replace(60, 2, word(1));        // user order
+    old.replace(88 - 26, 5, "Print");   // print title at new 88
+    old.replace(369 - 26, 6, "Titled"); // window title at new 369
     old.replace(414 - 26, 8, word(10) + word(20) + word(300) + word(200));
-    old.replace(745, 1, "\x55");                   // last old byte lands at 771
+    old.replace(745, 1, "\x55"); // last old byte lands at 771
     FolderFixture fx;
     auto f = fx.open(folderBytes(9047, 3, {{"A", "a\r\n", recordOfSize(32)}}, old));
     ASSERT_TRUE(f);
@@ -115,20 +118,28 @@ TEST(FolderRead, VersionWordDecidesBetweenQuestionLaterVersionAndForeignFile) {
     struct {
         int version;
         int message; // 0: opens without a message
-    } cases[] = {{9047, 0},    {9049, 0},    {9050, msg::LaterVersion}, {9144, msg::LaterVersion},
-                 {9145, msg::NotAFolderFile}, {9045, msg::NotAFolderFile}, {0, msg::NotAFolderFile}};
+    } cases[] = {{9047, 0},
+                 {9049, 0},
+                 {9050, msg::LaterVersion},
+                 {9144, msg::LaterVersion},
+                 {9145, msg::NotAFolderFile},
+                 {9045, msg::NotAFolderFile},
+                 {0, msg::NotAFolderFile}};
     for (auto c : cases) {
         SCOPED_TRACE(c.version);
         FolderFixture fx;
         ScriptedMessages sink;
         if (c.message)
             sink.expect(c.message);
-        auto f = fx.open(folderBytes(9049, 0, {}).replace(0, 2, word(static_cast<std::uint16_t>(c.version))));
+        auto f = fx.open(
+            folderBytes(9049, 0, {}).replace(0, 2, word(static_cast<std::uint16_t>(c.version))));
         EXPECT_EQ(f != nullptr, c.message == 0);
         if (c.message == msg::LaterVersion)
-            EXPECT_EQ(sink.recorded().at(0).text,
-                      "'test.qxn' file's version seems to be later than the version of this 'Topicraft Pro' "
-                      "program! Make sure that you are running the correct version of Topicraft Pro!");
+            EXPECT_EQ(
+                sink.recorded().at(0).text,
+                "'test.qxn' file's version seems to be later than the version of this 'Topicraft "
+                "Pro' "
+                "program! Make sure that you are running the correct version of Topicraft Pro!");
     }
 }
 
@@ -138,7 +149,8 @@ TEST(FolderRead, EarlierVersionQuestionAnsweredNoFailsTheRead) {
         ScriptedMessages sink;
         sink.expect(msg::EarlierVersionFormat, platform::ResultNo);
         EXPECT_FALSE(fx.open(folderBytes(version, 0, kThreeTopics)));
-        EXPECT_NE(sink.recorded().at(0).text.find("'test.qxn' is in an earlier version format"), std::string::npos);
+        EXPECT_NE(sink.recorded().at(0).text.find("'test.qxn' is in an earlier version format"),
+                  std::string::npos);
     }
 }
 
@@ -167,7 +179,8 @@ TEST(FolderRead, NameAndContentLimits) {
         bool ok;
     } cases[] = {{255, 10, true}, {256, 10, false}, {5, 40767, true}, {5, 40768, false}};
     for (auto c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.nameLength) + "/" + ::testing::PrintToString(c.contentLength));
+        SCOPED_TRACE(::testing::PrintToString(c.nameLength) + "/" +
+                     ::testing::PrintToString(c.contentLength));
         FolderFixture fx;
         ScriptedMessages sink;
         if (!c.ok)
@@ -199,15 +212,18 @@ TEST(FolderRead, CorruptStructureIsReportedNeverTrusted) {
         ScriptedMessages sink;
         sink.expect(msg::FolderCorrupted);
         EXPECT_FALSE(fx.open(c.bytes));
-        EXPECT_NE(sink.recorded().at(0).text.find("'test.qxn' seems corrupted."), std::string::npos);
+        EXPECT_NE(sink.recorded().at(0).text.find("'test.qxn' seems corrupted."),
+                  std::string::npos);
     }
 }
 
 TEST(FolderRead, DuplicateNamesAreRepairedAfterConfirmation) {
     FolderFixture fx;
     ScriptedMessages sink;
-    sink.expect(msg::DuplicateRenamed, platform::ResultYes).expect(msg::DuplicateRenamed, platform::ResultYes);
-    auto f = fx.open(folderBytes(9049, 0, {{"Intro", "1", {}}, {"INTRO", "2", {}}, {"intro", "3", {}}}));
+    sink.expect(msg::DuplicateRenamed, platform::ResultYes)
+        .expect(msg::DuplicateRenamed, platform::ResultYes);
+    auto f =
+        fx.open(folderBytes(9049, 0, {{"Intro", "1", {}}, {"INTRO", "2", {}}, {"intro", "3", {}}}));
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->modified());
     EXPECT_EQ(topicText(*f, "Intro"), "1");

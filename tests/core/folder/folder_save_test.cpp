@@ -1,13 +1,13 @@
+#include "core/folder/folder.h"
+#include "folderfixture.h"
+#include "scriptedmessages.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include "core/folder/folder.h"
-#include "folderfixture.h"
-#include "scriptedmessages.h"
 
 using namespace topicraft;
 using namespace topicraft::folder;
@@ -17,12 +17,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<TopicBytes> kTopics = {
-    {"Alpha", "abc", {}},          // no final line break: stored with CR LF
-    {"Beta", "line\r\n", {}},      // already ends in CR LF: unchanged
-    {"Delta", "", {}},             // empty stays empty
+    {"Alpha", "abc", {}},     // no final line break: stored with CR LF
+    {"Beta", "line\r\n", {}}, // already ends in CR LF: unchanged
+    {"Delta", "", {}},        // empty stays empty
 };
 
-void makeReadOnly(const fs::path& p) { chmod(p.c_str(), 0444); }
+void makeReadOnly(const fs::path& p) {
+    chmod(p.c_str(), 0444);
+}
 
 bool anyTemporaryFile(const fs::path& dir) {
     for (auto& e : fs::directory_iterator(dir))
@@ -173,7 +175,9 @@ TEST_F(SaveTest, WriteFailingPartWayLeavesTheOriginalAndNoTemporaryFile) {
         } recorder;
         messages().setSink(&recorder);
         signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {300000, 300000};
+        struct rlimit lim {
+            300000, 300000
+        };
         setrlimit(RLIMIT_FSIZE, &lim);
         bool saved = f->save(f->path(), true);
         _exit(saved ? 200 : recorder.id);

@@ -1,12 +1,14 @@
 #include "folderfixture.h"
 
-#include <gtest/gtest.h>
-
 #include "core/folder/tmemofile.h"
+
+#include <gtest/gtest.h>
 
 namespace topicraft::testing {
 
-FolderFixture::FolderFixture() { std::filesystem::create_directory(scratch()); }
+FolderFixture::FolderFixture() {
+    std::filesystem::create_directory(scratch());
+}
 
 std::filesystem::path FolderFixture::write(const std::string& name, const std::string& bytes) {
     auto p = m_dir / name;
@@ -14,9 +16,12 @@ std::filesystem::path FolderFixture::write(const std::string& name, const std::s
     return p;
 }
 
-std::unique_ptr<folder::Folder> FolderFixture::make() { return std::make_unique<folder::Folder>(scratch()); }
+std::unique_ptr<folder::Folder> FolderFixture::make() {
+    return std::make_unique<folder::Folder>(scratch());
+}
 
-std::unique_ptr<folder::Folder> FolderFixture::open(const std::string& bytes, const std::string& name) {
+std::unique_ptr<folder::Folder> FolderFixture::open(const std::string& bytes,
+                                                    const std::string& name) {
     auto f = make();
     if (!f->open(write(name, bytes)))
         return nullptr;

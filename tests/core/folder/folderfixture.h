@@ -2,12 +2,12 @@
 // A folder on disk for tests: a temp directory with a scratch directory and
 // helpers to write folder bytes and open them.
 
-#include <memory>
-#include <string>
-
 #include "core/folder/folder.h"
 #include "folderbytes.h"
 #include "tempdir.h"
+
+#include <memory>
+#include <string>
 
 namespace topicraft::testing {
 
@@ -18,7 +18,8 @@ public:
     // A new folder object using the fixture's scratch directory (not opened).
     std::unique_ptr<folder::Folder> make();
     // Writes the bytes and opens them; null when open fails.
-    std::unique_ptr<folder::Folder> open(const std::string& bytes, const std::string& name = "test.qxn");
+    std::unique_ptr<folder::Folder> open(const std::string& bytes,
+                                         const std::string& name = "test.qxn");
     const std::filesystem::path& dir() const { return m_dir.path(); }
     std::filesystem::path scratch() const { return m_dir / "scratch"; }
 

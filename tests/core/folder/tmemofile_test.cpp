@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
+
+#include <gtest/gtest.h>
 
 using namespace topicraft;
 using namespace topicraft::testing;
@@ -80,7 +80,8 @@ TEST(TMemoFile, IntegrityCheckRefusesARangeWithoutItsLengthWord) {
         const std::string& text = sink.recorded().at(0).text;
         EXPECT_EQ(text.rfind("**ATTENTION (" + std::to_string(f->file().handle()) + ")**", 0), 0u);
         EXPECT_NE(text.find("folder 'test.qxn'"), std::string::npos);
-        EXPECT_NE(text.find("Close the folder without saving any changes and try reopening it. \r\n\r\nSuch a problem"),
+        EXPECT_NE(text.find("Close the folder without saving any changes and try reopening it. "
+                            "\r\n\r\nSuch a problem"),
                   std::string::npos);
     }
 }
@@ -101,5 +102,6 @@ TEST(TMemoFile, WorkingCopyIsReadUnlessItsNameStartsWithTilde) {
     ScriptedMessages sink;
     sink.expect(msg::CantOpenFile);
     EXPECT_FALSE(f->openContent(*e));
-    EXPECT_EQ(sink.recorded()[0].text, "Can not open Temporary file: " + (fx.dir() / "missing").string());
+    EXPECT_EQ(sink.recorded()[0].text,
+              "Can not open Temporary file: " + (fx.dir() / "missing").string());
 }

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "core/folder/folder.h"
 #include "core/folder/topicindex.h"
 #include "core/folder/topicnames.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
+
+#include <gtest/gtest.h>
 
 using namespace topicraft;
 using namespace topicraft::folder;
@@ -12,7 +12,8 @@ using namespace topicraft::testing;
 
 namespace {
 
-QzAssociation* addListed(TopicIndex& index, TopicListModel& list, const std::string& name, std::uint16_t order = 0) {
+QzAssociation* addListed(TopicIndex& index, TopicListModel& list, const std::string& name,
+                         std::uint16_t order = 0) {
     QzAssociation* e = index.addTopic(name, "");
     if (!e)
         return nullptr;
@@ -70,25 +71,34 @@ TEST(TopicIndex, ListsInTopicListOrderWithPrefixAndOrdinals) {
     addListed(index, list, "banana", 1);
     addListed(index, list, "Apple", 2);
     addListed(index, list, "~plain tilde", 2);
-    EXPECT_EQ(names(index.listTopics()),
-              (std::vector<std::string>{"Apple", "banana", "~HelpAttributes main", "~plain tilde"}));
+    EXPECT_EQ(
+        names(index.listTopics()),
+        (std::vector<std::string>{"Apple", "banana", "~HelpAttributes main", "~plain tilde"}));
     EXPECT_EQ(index.find("banana")->key().listOrdinal(), 1);
     EXPECT_EQ(names(index.listTopics("~HELP")), (std::vector<std::string>{"~HelpAttributes main"}));
-    EXPECT_EQ(names(index.listOrdinaryTopics()), (std::vector<std::string>{"Apple", "banana", "~plain tilde"}));
+    EXPECT_EQ(names(index.listOrdinaryTopics()),
+              (std::vector<std::string>{"Apple", "banana", "~plain tilde"}));
 
     list.setUserOrder(true);
     // Equal order numbers fall back on the names.
-    EXPECT_EQ(names(index.listTopics()),
-              (std::vector<std::string>{"banana", "Apple", "~plain tilde", "~HelpAttributes main"}));
+    EXPECT_EQ(
+        names(index.listTopics()),
+        (std::vector<std::string>{"banana", "Apple", "~plain tilde", "~HelpAttributes main"}));
 }
 
 TEST(TopicIndex, SpecialTopicNames) {
     struct {
         const char* name;
         bool special;
-    } cases[] = {{"~~anything", true},       {"~helpattributes", true}, {"~RtfMacros x", true},
-                 {"~StartupHelpMacros", true}, {"~HPJREPLACESECTION a", true}, {"~HpjAddToSection b", true},
-                 {"~CntFileContents", true},  {"~Other", false},        {"Plain", false},
+    } cases[] = {{"~~anything", true},
+                 {"~helpattributes", true},
+                 {"~RtfMacros x", true},
+                 {"~StartupHelpMacros", true},
+                 {"~HPJREPLACESECTION a", true},
+                 {"~HpjAddToSection b", true},
+                 {"~CntFileContents", true},
+                 {"~Other", false},
+                 {"Plain", false},
                  {" ~~lead", false}};
     for (auto c : cases)
         EXPECT_EQ(isSpecialTopicName(c.name), c.special) << c.name;
