@@ -299,3 +299,13 @@ TEST(FolderRead, FileHeldByAnotherOpenIsRefused) {
     EXPECT_FALSE(g->open(f->path()));
     EXPECT_NE(sink.recorded()[0].text.find("Can not open ZestFolder file '"), std::string::npos);
 }
+
+TEST(FolderRead, ListThatRefusesARowFailsTheRead) {
+    FolderFixture fx;
+    auto f = fx.make();
+    f->list().setRowLimit(2);
+    ScriptedMessages sink;
+    sink.expect(msg::NoMoreTopics);
+    EXPECT_FALSE(f->open(fx.write("full.qxn", folderBytes(9049, 0, kThreeTopics))));
+    EXPECT_EQ(sink.recorded()[0].text, "No more topics allowed.");
+}
