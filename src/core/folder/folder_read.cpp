@@ -101,10 +101,9 @@ bool Folder::read(const ByteSource& source) {
                  ansi::equalNoCase(printTitle, topicraft::displayName(m_path))))
                 m_header.setFixedString(FolderHeader::PrintTitle, FolderHeader::kPrintTitleSize,
                                         "");
-        } else {
-            // The file ends inside the header: the topic loop finds its end.
-            in.seek(1LL << 62);
         }
+        // Otherwise the file ends inside the header; the cursor stands at that
+        // end, so the topic loop finds no topic.
     }
     m_list.setUserOrder(m_header.userOrder());
 
