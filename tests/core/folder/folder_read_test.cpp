@@ -71,8 +71,9 @@ TEST(FolderRead, RecordsOfEachVersionFillTheirPartAndKeepDefaults) {
         EXPECT_TRUE(r.wordWrap());
         EXPECT_TRUE(r.autoIndent());
         EXPECT_EQ(r.orderNumber(), c.hasOrderNumber ? 7 : 0);
-        if (c.version == 9046)
+        if (c.version == 9046) {
             EXPECT_EQ(r.rect(), Rect16::notRecorded());
+        }
         EXPECT_EQ(r.iconX(), c.hasIcon ? 12 : -1);
         EXPECT_EQ(r.iconY(), c.hasIcon ? 34 : -1);
     }
@@ -134,12 +135,13 @@ TEST(FolderRead, VersionWordDecidesBetweenQuestionLaterVersionAndForeignFile) {
         auto f = fx.open(
             folderBytes(9049, 0, {}).replace(0, 2, word(static_cast<std::uint16_t>(c.version))));
         EXPECT_EQ(f != nullptr, c.message == 0);
-        if (c.message == msg::LaterVersion)
+        if (c.message == msg::LaterVersion) {
             EXPECT_EQ(
                 sink.recorded().at(0).text,
                 "'test.qxn' file's version seems to be later than the version of this 'Topicraft "
                 "Pro' "
                 "program! Make sure that you are running the correct version of Topicraft Pro!");
+        }
     }
 }
 

@@ -1,0 +1,42 @@
+// The INI reader and editor on arbitrary text and names: no failure, a written
+// value reads back, nothing else in the file changes meaning, and a deleted
+// section is gone.
+
+#include "core/base/ansi.h"
+#include "core/settings/inifile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <string>
+
+using topicraft::settings::IniFile;
+namespace ansi = topicraft::ansi;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const std::string section = in.ConsumeRandomLengthString(16);
+    const std::string key = in.ConsumeRandomLengthString(16);
+    const std::string value = in.ConsumeRandomLengthString(32);
+    const std::string otherSection = in.ConsumeRandomLengthString(16);
+    const std::string otherKey = in.ConsumeRandomLengthString(16);
+    const std::string text = in.ConsumeRemainingBytesAsString();
+
+    const auto otherBefore = IniFile::lookup(text, otherSection, otherKey);
+    const auto edited = IniFile::withValue(text, section, key, value);
+    if (edited) {
+        if (IniFile::lookup(*edited, section, key) != std::string(ansi::trimBlanks(value)))
+            std::abort();
+        const bool same =
+            ansi::equalNoCase(section, otherSection) && ansi::equalNoCase(key, otherKey);
+        if (!same && IniFile::lookup(*edited, otherSection, otherKey) != otherBefore)
+            std::abort();
+    }
+    const auto deleted = IniFile::withValue(text, section, key, std::nullopt);
+    if (deleted && deleted->size() > text.size())
+        std::abort();
+    if (IniFile::lookup(IniFile::withoutSection(text, section), section, key))
+        std::abort();
+    return 0;
+}

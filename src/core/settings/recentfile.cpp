@@ -1,0 +1,22 @@
+#include "core/settings/recentfile.h"
+
+#include "core/settings/bytefields.h"
+
+namespace topicraft::settings {
+
+RecentFile RecentFile::fromBytes(const unsigned char* p, bool withSecondPath) {
+    RecentFile f;
+    f.path = getText(p, kPathSize);
+    f.label = getText(p + kPathSize, kLabelSize);
+    if (withSecondPath)
+        f.secondPath = getText(p + kShortSize, kSecondPathSize);
+    return f;
+}
+
+void RecentFile::toBytes(unsigned char* p) const {
+    putText(p, kPathSize, path);
+    putText(p + kPathSize, kLabelSize, label);
+    putText(p + kShortSize, kSecondPathSize, secondPath);
+}
+
+} // namespace topicraft::settings
