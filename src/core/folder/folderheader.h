@@ -3,7 +3,7 @@
 // the file (reserved fields are written back as they were read) with typed
 // access to the named fields.
 
-#include "core/folder/littleendian.h"
+#include "core/base/littleendian.h"
 #include "core/folder/rect16.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "core/folder/folderwriter.h"
 
-#include "core/folder/littleendian.h"
+#include "core/base/littleendian.h"
 
 #include <cerrno>
 #include <cstring>
@@ -47,7 +47,7 @@ void FolderWriter::put(const void* data, std::size_t n) {
 
 void FolderWriter::putWord(std::uint16_t v) {
     unsigned char b[2];
-    folder::putWord(b, v);
+    topicraft::putWord(b, v);
     put(b, 2);
 }
 

@@ -1,6 +1,6 @@
 #include "core/folder/sourcecursor.h"
 
-#include "core/folder/littleendian.h"
+#include "core/base/littleendian.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
 #include "core/folder/folderfile.h"
-#include "core/folder/littleendian.h"
+#include "core/base/littleendian.h"
 #include "core/folder/topicvalue.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 // user-order keys and desktop flags, kept as the bytes of the file so that
 // reserved and unknown bits survive a save untouched.
 
-#include "core/folder/littleendian.h"
+#include "core/base/littleendian.h"
 #include "core/folder/rect16.h"
 
 #include <array>

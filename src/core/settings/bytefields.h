@@ -14,21 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/littleendian.h"
+
 namespace topicraft::settings {
 
-inline std::uint16_t getWord(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::int16_t getSignedWord(const unsigned char* p) {
-    return static_cast<std::int16_t>(getWord(p));
-}
-inline void putWord(unsigned char* p, std::uint16_t v) {
-    p[0] = static_cast<unsigned char>(v & 0xFF);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-inline void putSignedWord(unsigned char* p, std::int16_t v) {
-    putWord(p, static_cast<std::uint16_t>(v));
-}
+using topicraft::getSignedWord;
+using topicraft::getWord;
+using topicraft::putSignedWord;
+using topicraft::putWord;
 
 inline float getFloat(const unsigned char* p) {
     std::uint32_t bits =

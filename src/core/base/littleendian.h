@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace topicraft::folder {
+namespace topicraft {
 
 inline std::uint16_t getWord(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -20,9 +20,10 @@ inline void putWord(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v & 0xFF);
     p[1] = static_cast<unsigned char>(v >> 8);
 }
+inline void putSignedWord(unsigned char* p, std::int16_t v) { putWord(p, static_cast<std::uint16_t>(v)); }
 inline void appendWord(std::string& out, std::uint16_t v) {
     out += static_cast<char>(v & 0xFF);
     out += static_cast<char>(v >> 8);
 }
 
-} // namespace topicraft::folder
+} // namespace topicraft
