@@ -2,38 +2,13 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace topicraft::ansi {
 
 namespace {
-
-struct CaseTables {
-    std::array<unsigned char, 256> lower{};
-    std::array<unsigned char, 256> upper{};
-    CaseTables() {
-        for (int i = 0; i < 256; ++i)
-            lower[i] = upper[i] = static_cast<unsigned char>(i);
-        auto pair = [this](int up, int lo) {
-            lower[up] = static_cast<unsigned char>(lo);
-            upper[lo] = static_cast<unsigned char>(up);
-        };
-        for (int c = 'A'; c <= 'Z'; ++c)
-            pair(c, c + 32);
-        for (int c = 0xC0; c <= 0xDE; ++c)
-            if (c != 0xD7) // multiplication sign has no case
-                pair(c, c + 32);
-        pair(0x8A, 0x9A); // S caron
-        pair(0x8C, 0x9C); // OE ligature
-        pair(0x8E, 0x9E); // Z caron
-        pair(0x9F, 0xFF); // Y diaeresis
-    }
-};
-
-const CaseTables& tables() {
-    static const CaseTables t;
-    return t;
-}
 
 // The printable range 0x80..0x9F of Windows-1252; zero where the code page
 // leaves the byte undefined (mapped to the C1 control of the same value).
@@ -66,13 +41,6 @@ int ansiFor(char32_t cp) {
 
 } // namespace
 
-unsigned char toLower(unsigned char c) {
-    return tables().lower[c];
-}
-unsigned char toUpper(unsigned char c) {
-    return tables().upper[c];
-}
-
 std::string lower(std::string_view s) {
     std::string r(s);
     for (auto& c : r)
@@ -88,13 +56,24 @@ std::string upper(std::string_view s) {
 }
 
 int compareNoCase(std::string_view a, std::string_view b) {
-    const auto& lo = tables().lower;
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        int ca = lo[static_cast<unsigned char>(a[i])];
-        int cb = lo[static_cast<unsigned char>(b[i])];
-        if (ca != cb)
-            return ca - cb;
+    const auto& lo = detail::kCase.lower;
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    size_t i = 0;
+    // Names of one folder often share long prefixes: skip equal bytes eight
+    // at a time and fold case only where the bytes differ.
+    while (i + 8 <= n) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+        i += 8;
+    }
+    for (; i < n; ++i) {
+        auto ca = static_cast<unsigned char>(a[i]);
+        auto cb = static_cast<unsigned char>(b[i]);
+        if (ca != cb && lo[ca] != lo[cb])
+            return lo[ca] - lo[cb];
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }

@@ -3,13 +3,48 @@
 // Topic names, contents and generated help sources stay ANSI bytes inside the
 // program; only display and file names are UTF-8.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace topicraft::ansi {
 
-unsigned char toLower(unsigned char c);
-unsigned char toUpper(unsigned char c);
+namespace detail {
+
+struct CaseTables {
+    std::array<unsigned char, 256> lower{};
+    std::array<unsigned char, 256> upper{};
+    constexpr CaseTables() {
+        for (int i = 0; i < 256; ++i)
+            lower[static_cast<size_t>(i)] = upper[static_cast<size_t>(i)] =
+                static_cast<unsigned char>(i);
+        auto pair = [this](int up, int lo) {
+            lower[static_cast<size_t>(up)] = static_cast<unsigned char>(lo);
+            upper[static_cast<size_t>(lo)] = static_cast<unsigned char>(up);
+        };
+        for (int c = 'A'; c <= 'Z'; ++c)
+            pair(c, c + 32);
+        for (int c = 0xC0; c <= 0xDE; ++c)
+            if (c != 0xD7) // multiplication sign has no case
+                pair(c, c + 32);
+        pair(0x8A, 0x9A); // S caron
+        pair(0x8C, 0x9C); // OE ligature
+        pair(0x8E, 0x9E); // Z caron
+        pair(0x9F, 0xFF); // Y diaeresis
+    }
+};
+
+// Built at compile time: name hashing and comparing run this per byte.
+inline constexpr CaseTables kCase{};
+
+} // namespace detail
+
+inline unsigned char toLower(unsigned char c) {
+    return detail::kCase.lower[c];
+}
+inline unsigned char toUpper(unsigned char c) {
+    return detail::kCase.upper[c];
+}
 
 std::string lower(std::string_view s);
 std::string upper(std::string_view s);

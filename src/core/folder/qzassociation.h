@@ -1,25 +1,30 @@
 #pragma once
-// One entry of the topic index: a topic key and its value, owned together.
+// One entry of the topic index: a topic key and its value, owned together and
+// made in one allocation (a folder may hold a hundred thousand of them).
 
 #include "core/folder/topicvalue.h"
 #include "core/folder/vtopic.h"
 
-#include <memory>
+#include <string_view>
 
 namespace topicraft::folder {
 
 class QzAssociation {
 public:
-    QzAssociation(std::unique_ptr<VTopic> key, std::unique_ptr<TopicValue> value)
-        : m_key(std::move(key)), m_value(std::move(value)) {}
+    QzAssociation(std::string_view name, std::string_view workingCopy)
+        : m_key(name), m_value(workingCopy) {}
+    QzAssociation(const QzAssociation&) = delete;
+    QzAssociation& operator=(const QzAssociation&) = delete;
 
-    VTopic& key() const { return *m_key; }
-    TopicValue& value() const { return *m_value; }
-    const std::string& name() const { return m_key->text(); }
+    VTopic& key() { return m_key; }
+    const VTopic& key() const { return m_key; }
+    TopicValue& value() { return m_value; }
+    const TopicValue& value() const { return m_value; }
+    const std::string& name() const { return m_key.text(); }
 
 private:
-    std::unique_ptr<VTopic> m_key;
-    std::unique_ptr<TopicValue> m_value;
+    VTopic m_key;
+    TopicValue m_value;
 };
 
 } // namespace topicraft::folder

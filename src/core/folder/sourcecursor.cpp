@@ -8,6 +8,12 @@ namespace topicraft::folder {
 
 std::size_t SourceCursor::read(void* out, std::size_t n) {
     auto* dst = static_cast<unsigned char*>(out);
+    if (m_pos >= m_bufStart && m_pos + static_cast<std::int64_t>(n) <=
+                                   m_bufStart + static_cast<std::int64_t>(m_buf.size())) {
+        std::memcpy(dst, m_buf.data() + (m_pos - m_bufStart), n);
+        m_pos += static_cast<std::int64_t>(n);
+        return n;
+    }
     std::size_t done = 0;
     while (done < n) {
         std::int64_t bufEnd = m_bufStart + static_cast<std::int64_t>(m_buf.size());

@@ -1,9 +1,9 @@
 #include "core/folder/tmemofile.h"
 
+#include "core/base/littleendian.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
 #include "core/folder/folderfile.h"
-#include "core/base/littleendian.h"
 #include "core/folder/topicvalue.h"
 
 #include <cerrno>

@@ -34,15 +34,13 @@ void TopicIndex::noMemory() {
 }
 
 QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view workingCopy) {
-    if (find(name))
-        return nullptr;
     try {
-        auto key = std::make_unique<VTopic>(name);
-        auto value = std::make_unique<TopicValue>(workingCopy);
-        key->link(this, value.get());
-        auto entry = std::make_unique<QzAssociation>(std::move(key), std::move(value));
+        // One lookup: a name already present is found by the insert itself.
+        auto entry = std::make_unique<QzAssociation>(name, workingCopy);
+        entry->key().link(this, &entry->value());
         QzAssociation* raw = entry.get();
-        m_entries.insert(std::move(entry));
+        if (!m_entries.insert(std::move(entry)).second)
+            return nullptr;
         changed();
         return raw;
     } catch (const std::bad_alloc&) {

@@ -25,7 +25,10 @@ struct TopicListModel::Less {
 
 void TopicListModel::sortRows() {
     VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
-    std::stable_sort(m_rows.begin(), m_rows.end(), Less{m_userOrder});
+    // Folder files are written in list order, so a freshly read list is
+    // usually sorted already; checking costs one pass, sorting n log n.
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), Less{m_userOrder}))
+        std::stable_sort(m_rows.begin(), m_rows.end(), Less{m_userOrder});
     m_caret = caret ? rowOf(caret) : -1;
 }
 
