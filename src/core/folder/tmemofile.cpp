@@ -22,7 +22,8 @@ std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const Folder
         messages().error(msg::MemoryShortage);
         return nullptr;
     }
-    if (topic.hasWorkingCopy()) {
+    const bool fromCopy = topic.hasWorkingCopy();
+    if (fromCopy) {
         int fd = ::open(topic.workingCopyName().c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || fstat(fd, &st) != 0) {
@@ -35,39 +36,58 @@ std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const Folder
         m->m_ownFd = fd;
         m->m_length = st.st_size;
     } else {
-        const std::int64_t start = topic.contentStart();
-        const std::int64_t length = topic.contentLength();
-        unsigned char word[2];
-        bool ok = folderFile && folderFile->isOpen() && start >= 2 &&
-                  folderFile->readAt(start - 2, word, 2) == 2 && length >= 0 && length < 65536 &&
-                  getWord(word) == length;
-        if (!ok) {
-            // Both advice texts are loaded first; the ring keeps them alive
-            // while the message is formatted.
-            const char* advice = stringRing().load(msg::ReadErrorAdvice);
-            const char* report = stringRing().load(msg::ReadErrorReport);
-            messages().error(msg::UnexpectedReadError,
-                             static_cast<unsigned>(folderFile ? folderFile->handle() : 0),
-                             folderName, advice, report);
-            return nullptr;
-        }
         m->m_folder = folderFile;
-        m->m_position = start;
-        m->m_length = length;
+        m->m_position = topic.contentStart();
+        m->m_length = topic.contentLength();
     }
     m->m_remaining = m->m_length;
     std::size_t size = static_cast<std::size_t>(m->m_length < static_cast<std::int64_t>(kMaxBuffer)
-                                                    ? m->m_length
+                                                    ? (m->m_length > 0 ? m->m_length : 0)
                                                     : static_cast<std::int64_t>(kMaxBuffer));
     if (size < kMinBuffer)
         size = kMinBuffer;
     try {
-        m->m_buffer.resize(size + kSpare);
+        m->m_buffer.resize(kLead + size + kSpare);
     } catch (const std::bad_alloc&) {
         messages().error(msg::MemoryShortage);
         return nullptr;
     }
+    if (!fromCopy && !m->readFirstBlock()) {
+        // Both advice texts are loaded first; the ring keeps them alive
+        // while the message is formatted.
+        const char* advice = stringRing().load(msg::ReadErrorAdvice);
+        const char* report = stringRing().load(msg::ReadErrorReport);
+        messages().error(msg::UnexpectedReadError,
+                         static_cast<unsigned>(folderFile ? folderFile->handle() : 0), folderName,
+                         advice, report);
+        return nullptr;
+    }
     return m;
+}
+
+// The integrity check of a range in the folder file: the length word that the
+// format puts before every content block must be there and match the range.
+// It comes in one read with the first block of the text, so a typical topic
+// costs a single read.
+bool TMemoFile::readFirstBlock() {
+    const std::int64_t start = m_position;
+    if (!m_folder || !m_folder->isOpen() || start < 2 || m_length < 0 || m_length >= 65536)
+        return false;
+    const std::size_t want = static_cast<std::size_t>(
+        m_length < static_cast<std::int64_t>(capacity()) ? m_length
+                                                         : static_cast<std::int64_t>(capacity()));
+    const std::int64_t got = m_folder->readAt(start - 2, m_buffer.data(), want + 2);
+    if (got < 2 || getWord(reinterpret_cast<const unsigned char*>(m_buffer.data())) != m_length)
+        return false;
+    const std::size_t content = static_cast<std::size_t>(got - 2);
+    m_position += static_cast<std::int64_t>(content);
+    m_remaining -= static_cast<std::int64_t>(content);
+    if (content < want)
+        m_remaining = 0; // a short read ends the content
+    m_bufferUsed = content;
+    m_bufferPos = 0;
+    buffer()[content] = '\0';
+    return true;
 }
 
 TMemoFile::~TMemoFile() {
@@ -82,18 +102,18 @@ bool TMemoFile::fill() {
         m_atEnd = true;
         return false;
     }
-    std::size_t want = m_buffer.size() - kSpare;
+    std::size_t want = capacity();
     if (static_cast<std::int64_t>(want) > m_remaining)
         want = static_cast<std::size_t>(m_remaining);
     std::int64_t got;
     if (m_ownFd >= 0) {
         ssize_t r;
         do {
-            r = ::read(m_ownFd, m_buffer.data(), want);
+            r = ::read(m_ownFd, buffer(), want);
         } while (r < 0 && errno == EINTR);
         got = r;
     } else {
-        got = m_folder->readAt(m_position, m_buffer.data(), want);
+        got = m_folder->readAt(m_position, buffer(), want);
     }
     if (got <= 0) {
         m_readError = got < 0;
@@ -105,28 +125,28 @@ bool TMemoFile::fill() {
     if (static_cast<std::size_t>(got) < want)
         m_remaining = 0; // a short read ends the content
     m_bufferUsed = static_cast<std::size_t>(got);
-    m_buffer[m_bufferUsed] = '\0';
+    buffer()[m_bufferUsed] = '\0';
     return true;
 }
 
 bool TMemoFile::readBlock(const char*& data, std::size_t& count) {
     if (m_length == 0 && !m_deliveredEmpty) {
         m_deliveredEmpty = true;
-        m_buffer[0] = '\0';
-        data = m_buffer.data();
+        buffer()[0] = '\0';
+        data = buffer();
         count = 0;
         return true;
     }
     if (m_bufferPos < m_bufferUsed) {
         // What readLine left in the buffer comes first.
-        data = m_buffer.data() + m_bufferPos;
+        data = buffer() + m_bufferPos;
         count = m_bufferUsed - m_bufferPos;
         m_bufferPos = m_bufferUsed;
         return true;
     }
     if (!fill())
         return false;
-    data = m_buffer.data();
+    data = buffer();
     count = m_bufferUsed;
     m_bufferPos = m_bufferUsed;
     return true;
@@ -141,7 +161,7 @@ bool TMemoFile::readLine(char* line, std::size_t size, bool crlfToLf) {
         if (m_bufferPos >= m_bufferUsed && !fill())
             break;
         any = true;
-        char c = m_buffer[m_bufferPos++];
+        char c = buffer()[m_bufferPos++];
         line[n++] = c;
         if (c == '\n')
             break;

@@ -19,6 +19,8 @@ public:
     static constexpr std::size_t kMaxBuffer = 32767;
     static constexpr std::size_t kMinBuffer = 20;
     static constexpr std::size_t kSpare = 5;
+    // Room before the content for the length word read with the first block.
+    static constexpr std::size_t kLead = 2;
 
     // Null after the message when the text cannot be reached (message 26 for
     // a working copy, 417 for a failed integrity check, 5 without memory).
@@ -49,6 +51,10 @@ public:
 private:
     TMemoFile() = default;
     bool fill();
+    bool readFirstBlock();
+    char* buffer() { return m_buffer.data() + kLead; }
+    // How much content one block holds.
+    std::size_t capacity() const { return m_buffer.size() - kLead - kSpare; }
 
     int m_ownFd = -1; // the working copy, when the reader opened one
     const FolderFile* m_folder = nullptr;

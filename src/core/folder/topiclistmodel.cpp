@@ -3,6 +3,8 @@
 #include "core/base/ansi.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace topicraft::folder {
 
@@ -27,8 +29,43 @@ void TopicListModel::sortRows() {
     VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
     // Folder files are written in list order, so a freshly read list is
     // usually sorted already; checking costs one pass, sorting n log n.
-    if (!std::is_sorted(m_rows.begin(), m_rows.end(), Less{m_userOrder}))
-        std::stable_sort(m_rows.begin(), m_rows.end(), Less{m_userOrder});
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), Less{m_userOrder})) {
+        // Sort keys made once per row and kept in one buffer, so the n log n
+        // comparisons are plain byte compares over memory that sits together:
+        // the order keys as big-endian words, then the lower-case name. Names
+        // are unique ignoring case, so the keys are too.
+        std::vector<std::size_t> offsets(m_rows.size() + 1);
+        std::string keys;
+        std::size_t total = 0;
+        for (const Row& r : m_rows)
+            total += r.topic->length() + (m_userOrder ? 2 * TopicWindowRecord::kOrderKeyCount : 0);
+        keys.reserve(total);
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            offsets[i] = keys.size();
+            const VTopic& t = *m_rows[i].topic;
+            if (m_userOrder)
+                for (std::uint16_t k : t.orderKeys()) {
+                    keys += static_cast<char>(k >> 8);
+                    keys += static_cast<char>(k & 0xFF);
+                }
+            for (char c : t.text())
+                keys += static_cast<char>(ansi::toLower(static_cast<unsigned char>(c)));
+        }
+        offsets[m_rows.size()] = keys.size();
+        std::vector<std::uint32_t> order(m_rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        auto key = [&](std::uint32_t i) {
+            return std::string_view(keys.data() + offsets[i], offsets[i + 1] - offsets[i]);
+        };
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        std::vector<Row> sorted;
+        sorted.reserve(m_rows.size());
+        for (std::uint32_t i : order)
+            sorted.push_back(m_rows[i]);
+        m_rows.swap(sorted);
+    }
     m_caret = caret ? rowOf(caret) : -1;
 }
 

@@ -176,3 +176,42 @@ TEST(WorkingCopies, MakeWorkingCopyCopiesTheTextAndCloseDeletesIt) {
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_FALSE(std::filesystem::exists(fx.scratch() / "SMARTINF.SYM"));
 }
+
+TEST(TopicListModel, BulkSortAgreesWithTheListOrderInBothPresentations) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    std::vector<std::string> names = {"\xC9"
+                                      "cole",
+                                      "ecole",
+                                      "Zebra",
+                                      "\xE9t\xE9",
+                                      "apple",
+                                      "Apple pie",
+                                      "~tilde",
+                                      "b",
+                                      "B2",
+                                      "\x8A"
+                                      "ka",
+                                      "\x9A"
+                                      "kb",
+                                      "0"};
+    list.beginBulkInsert();
+    std::uint16_t order = 5;
+    for (const auto& n : names) {
+        auto* e = index.addTopic(n, "");
+        e->value().record().setOrderNumber(order % 3);
+        e->value().record().setOrderKey(6, static_cast<std::uint16_t>(0x100 * (order % 2)));
+        e->key().takeOrderKeys(e->value().record());
+        ++order;
+        list.appendBulk(&e->key());
+    }
+    list.endBulkInsert();
+    for (bool user : {false, true}) {
+        list.setUserOrder(user);
+        for (int r = 1; r < list.count(); ++r)
+            EXPECT_TRUE(TopicListModel::inOrder(user, *list.at(r - 1), *list.at(r)))
+                << user << " row " << r;
+        for (int r = 0; r < list.count(); ++r)
+            EXPECT_EQ(list.rowOf(list.at(r)), r);
+    }
+}
