@@ -1,0 +1,90 @@
+#include "goaltable.h"
+
+#include <cstdio>
+
+namespace topicraft::bench {
+
+std::string formatSeconds(double seconds) {
+    char buf[32];
+    if (seconds < 1e-3)
+        std::snprintf(buf, sizeof buf, "%.1f us", seconds * 1e6);
+    else if (seconds < 1.0)
+        std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%.3f s", seconds);
+    return buf;
+}
+
+std::string formatKb(double kb) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f MB", kb / 1024.0);
+    return buf;
+}
+
+void GoalTable::addRatio(Figure figure, Figure baseline, std::optional<double> limit) {
+    m_rows.push_back({false, std::move(figure), std::move(baseline), limit});
+}
+
+void GoalTable::addMemory(Figure peak, Figure baseline, std::optional<double> limitKb) {
+    m_rows.push_back({true, std::move(peak), std::move(baseline), limitKb});
+}
+
+int GoalTable::print() const {
+    int missed = 0;
+    std::printf("\n%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", "figure", "median", "cv", "baseline (same run)",
+                "median", "cv", "", "goal", "verdict");
+    std::printf("%s\n", std::string(132, '-').c_str());
+    for (const Row& r : m_rows) {
+        auto spread = [](const Figure& f) {
+            char buf[16] = "";
+            if (f.spread)
+                std::snprintf(buf, sizeof buf, "%.0f%%", *f.spread * 100);
+            return std::string(buf);
+        };
+        auto show = [&](const Figure& f) {
+            if (!f.value)
+                return std::string("n/a");
+            return r.memory ? formatKb(*f.value) : formatSeconds(*f.value);
+        };
+        char relation[40] = "";
+        char goal[40] = "(info)";
+        const bool measured = r.figure.value && r.baseline.value && *r.baseline.value > 0;
+        bool ok = measured;
+        if (r.memory) {
+            if (measured)
+                std::snprintf(relation, sizeof relation, "growth %s", formatKb(*r.figure.value - *r.baseline.value).c_str());
+            if (r.limit)
+                std::snprintf(goal, sizeof goal, "(goal <= %s)", formatKb(*r.limit).c_str());
+            ok = r.figure.value && (!r.limit || *r.figure.value <= *r.limit);
+        } else {
+            if (measured)
+                std::snprintf(relation, sizeof relation, "ratio %.3f", *r.figure.value / *r.baseline.value);
+            if (r.limit)
+                std::snprintf(goal, sizeof goal, "(goal <= %g)", *r.limit);
+            ok = measured && (!r.limit || *r.figure.value / *r.baseline.value <= *r.limit);
+        }
+        std::string verdict;
+        if (!r.limit)
+            verdict = r.figure.value ? "" : "(" + r.figure.missing + ")";
+        else if (ok)
+            verdict = "OK";
+        else {
+            verdict = "MISSED";
+            if (!r.figure.value)
+                verdict += " (" + r.figure.label + ": " + r.figure.missing + ")";
+            else if (!r.memory && !r.baseline.value)
+                verdict += " (" + r.baseline.label + ": " + r.baseline.missing + ")";
+            ++missed;
+        }
+        std::printf("%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", r.figure.label.c_str(), show(r.figure).c_str(),
+                    spread(r.figure).c_str(), r.baseline.label.c_str(), show(r.baseline).c_str(),
+                    spread(r.baseline).c_str(), relation, goal, verdict.c_str());
+    }
+    for (const std::string& n : m_notes)
+        std::printf("%s\n", n.c_str());
+    std::printf("\n%s\n", missed ? (std::to_string(missed) + " goal(s) MISSED").c_str() : "all goals met");
+    std::fflush(stdout);
+    return missed;
+}
+
+} // namespace topicraft::bench

@@ -1,0 +1,46 @@
+#pragma once
+// The verdict table: every figure beside the baseline measured in the same
+// run, their ratio and the goal it must meet. A figure that could not be
+// measured fails its goal: a goal is met only by a measurement.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace topicraft::bench {
+
+struct Figure {
+    std::string label;
+    std::optional<double> value; // seconds, or KiB for memory rows
+    std::string missing;         // why there is no value
+    std::optional<double> spread; // coefficient of variation of a timed figure
+};
+
+class GoalTable {
+public:
+    // figure / baseline <= limit; without a limit the row is for information.
+    void addRatio(Figure figure, Figure baseline, std::optional<double> limit);
+    // An absolute memory figure (KiB) <= limitKb, shown with its baseline and
+    // the growth over it.
+    void addMemory(Figure peak, Figure baseline, std::optional<double> limitKb);
+    // A line of text under the table.
+    void addNote(std::string note) { m_notes.push_back(std::move(note)); }
+
+    // Prints the table to stdout; the number of missed goals.
+    int print() const;
+
+private:
+    struct Row {
+        bool memory;
+        Figure figure;
+        Figure baseline;
+        std::optional<double> limit;
+    };
+    std::vector<Row> m_rows;
+    std::vector<std::string> m_notes;
+};
+
+std::string formatSeconds(double seconds);
+std::string formatKb(double kb);
+
+} // namespace topicraft::bench
