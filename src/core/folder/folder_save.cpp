@@ -170,24 +170,22 @@ bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::
         removeQuietly(backup);
     }
     const bool hadTarget = pathExists(target);
-    if (hadTarget && std::rename(target.c_str(), backup.c_str()) != 0) {
+    auto renameFailed = [&] {
         if (own)
             reopenOwnFile();
         removeQuietly(temp);
         messages().error(msg::CantRenameTemp, topicraft::displayName(temp),
                          topicraft::displayName(target));
         return false;
-    }
+    };
+    if (hadTarget && std::rename(target.c_str(), backup.c_str()) != 0)
+        return renameFailed();
     finalPath = finalName(target);
     if (std::rename(temp.c_str(), finalPath.c_str()) != 0) {
+        // The previous save comes back under its own name.
         if (hadTarget)
             std::rename(backup.c_str(), target.c_str());
-        if (own)
-            reopenOwnFile();
-        removeQuietly(temp);
-        messages().error(msg::CantRenameTemp, topicraft::displayName(temp),
-                         topicraft::displayName(target));
-        return false;
+        return renameFailed();
     }
     // The backup goes only once the new file stands: until then it is the
     // one copy of the previous save.

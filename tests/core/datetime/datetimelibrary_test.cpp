@@ -1,3 +1,4 @@
+#include "brokendown.h"
 #include "core/datetime/datetimelibrary.h"
 #include "core/datetime/intlsettings.h"
 
@@ -8,21 +9,9 @@
 
 using namespace topicraft::datetime;
 
-namespace {
+using namespace topicraft::datetime::testing;
 
-std::tm brokenDown(int year, int month, int day, int hour, int minute, int second, int weekday,
-                   int yearDay) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_wday = weekday;
-    t.tm_yday = yearDay;
-    return t;
-}
+namespace {
 
 const std::tm kThursdayMorning = brokenDown(2026, 3, 5, 9, 7, 3, 4, 63);
 const std::tm kLastSecondOf1999 = brokenDown(1999, 12, 31, 23, 59, 59, 5, 364);

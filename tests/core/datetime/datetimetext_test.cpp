@@ -1,3 +1,4 @@
+#include "brokendown.h"
 #include "core/datetime/datetimelibrary.h"
 #include "core/datetime/datetimetext.h"
 
@@ -8,20 +9,9 @@
 
 using namespace topicraft::datetime;
 
-namespace {
+using namespace topicraft::datetime::testing;
 
-// Local time, whatever time zone the tests run in.
-std::time_t localMoment(int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+namespace {
 
 DateTimeText fixedAt(std::time_t moment) {
     return DateTimeText([moment] { return moment; });
