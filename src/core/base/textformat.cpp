@@ -52,15 +52,15 @@ namespace {
 // from a damaged table must not allocate without bound.
 constexpr int kMaxField = 4096;
 
-std::string runSnprintf(const std::string& spec, auto value) {
+std::string runSnprintf(const std::string& pattern, auto value) {
     char small[128];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, pattern.c_str(), value);
     if (n < 0)
         return {};
     if (static_cast<size_t>(n) < sizeof small)
         return std::string(small, static_cast<size_t>(n));
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), pattern.c_str(), value);
     big.resize(static_cast<size_t>(n));
     return big;
 }
@@ -134,11 +134,11 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
             break;
         }
         char conv = format[i];
-        std::string spec = "%" + flags;
+        std::string pattern = "%" + flags;
         if (width >= 0)
-            spec += std::to_string(width);
+            pattern += std::to_string(width);
         if (precision >= 0 && conv != 'c')
-            spec += "." + std::to_string(precision);
+            pattern += "." + std::to_string(precision);
 
         switch (conv) {
         case '%':
@@ -150,7 +150,7 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
             long long v = (a ? *a : zero).asSigned();
             if (!wide)
                 v = static_cast<int>(v); // a long is 32 bits in the files we mirror
-            out += runSnprintf(spec + "lld", v);
+            out += runSnprintf(pattern + "lld", v);
             break;
         }
         case 'u':
@@ -161,13 +161,13 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
             unsigned long long v = (a ? *a : zero).asUnsigned();
             if (!wide)
                 v = static_cast<unsigned int>(v);
-            out += runSnprintf(spec + "ll" + conv, v);
+            out += runSnprintf(pattern + "ll" + conv, v);
             break;
         }
         case 'c': {
             const FormatArg* a = take();
             int v = static_cast<unsigned char>((a ? *a : zero).asSigned());
-            out += runSnprintf(spec + "c", v);
+            out += runSnprintf(pattern + "c", v);
             break;
         }
         case 'f':
@@ -177,7 +177,7 @@ std::string formatArgs(std::string_view format, std::span<const FormatArg> args)
         case 'g':
         case 'G': {
             const FormatArg* a = take();
-            out += runSnprintf(spec + conv, (a ? *a : zero).asReal());
+            out += runSnprintf(pattern + conv, (a ? *a : zero).asReal());
             break;
         }
         case 's': {
