@@ -6,7 +6,9 @@
 
 namespace topicraft::bench {
 
-BenchWorkspace::~BenchWorkspace() { remove(); }
+BenchWorkspace::~BenchWorkspace() {
+    remove();
+}
 
 bool BenchWorkspace::create(const std::filesystem::path& parent, std::string& error) {
     std::error_code ec;
@@ -17,7 +19,8 @@ bool BenchWorkspace::create(const std::filesystem::path& parent, std::string& er
         return false;
     }
     m_path = tmpl;
-    if (!std::filesystem::create_directory(scratch(), ec) || !std::filesystem::create_directory(saveDir(), ec)) {
+    if (!std::filesystem::create_directory(scratch(), ec) ||
+        !std::filesystem::create_directory(saveDir(), ec)) {
         error = m_path.string() + ": " + ec.message();
         return false;
     }

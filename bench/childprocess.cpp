@@ -11,7 +11,8 @@ extern char** environ;
 
 namespace topicraft::bench {
 
-double runChild(const std::vector<std::string>& argv, const ChildRedirects& io, std::string& error) {
+double runChild(const std::vector<std::string>& argv, const ChildRedirects& io,
+                std::string& error) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -19,9 +20,11 @@ double runChild(const std::vector<std::string>& argv, const ChildRedirects& io, 
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, io.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, io.stdoutPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!io.stderrPath.empty())
-        posix_spawn_file_actions_addopen(&actions, 2, io.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, io.stderrPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
@@ -40,8 +43,9 @@ double runChild(const std::vector<std::string>& argv, const ChildRedirects& io, 
     }
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = argv[0] + (WIFEXITED(status) ? ": exit status " + std::to_string(WEXITSTATUS(status))
-                                             : ": killed by signal " + std::to_string(WTERMSIG(status)));
+        error = argv[0] + (WIFEXITED(status)
+                               ? ": exit status " + std::to_string(WEXITSTATUS(status))
+                               : ": killed by signal " + std::to_string(WTERMSIG(status)));
         return -1;
     }
     return std::chrono::duration<double>(end - start).count();

@@ -2,7 +2,15 @@
 // taken in the same run on the same bytes: opening against the folder's size
 // and against cat reading the file, saving against cp copying it, the peak
 // memory of a process that opens the largest folder. See README.md.
+#include "benchworkspace.h"
+#include "childprocess.h"
+#include "core/folder/folder.h"
+#include "foldergenerator.h"
+#include "goaltable.h"
+#include "resultcollector.h"
+
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,15 +23,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-
-#include "benchworkspace.h"
-#include "childprocess.h"
-#include "core/folder/folder.h"
-#include "foldergenerator.h"
-#include "goaltable.h"
-#include "resultcollector.h"
 
 namespace fs = std::filesystem;
 using topicraft::folder::Folder;
@@ -87,7 +86,8 @@ bool parseOptions(int& argc, char** argv, Options& o) {
     argc = kept;
     // Fewer than three repetitions give no median worth the name.
     if (o.repetitions < 3 || o.minTime <= 0 || o.memoryRuns < 1) {
-        std::fprintf(stderr, "--repetitions must be at least 3, --min-time and --memory-runs positive\n");
+        std::fprintf(stderr,
+                     "--repetitions must be at least 3, --min-time and --memory-runs positive\n");
         return false;
     }
     return true;
@@ -122,8 +122,41 @@ void benchOpen(benchmark::State& state, fs::path file, fs::path scratch, int top
     }
 }
 
+// The floor under any reader of the format: one read per topic record, to
+// learn where the next one starts, and nothing else (no index, no list). What
+// opening costs above this is the program's own work.
+void benchWalk(benchmark::State& state, fs::path file, int topics) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        unsigned char buf[512];
+        std::int64_t pos = 4 + 834;
+        int found = 0;
+        while (fd >= 0) {
+            ssize_t got = pread(fd, buf, sizeof buf, pos);
+            if (got < 2)
+                break;
+            std::size_t nameLength = buf[0] | (buf[1] << 8);
+            if (nameLength == 0 || static_cast<std::size_t>(got) < nameLength + 44)
+                break;
+            std::size_t contentLength = buf[nameLength + 42] | (buf[nameLength + 43] << 8);
+            pos += static_cast<std::int64_t>(nameLength + 44 + contentLength);
+            ++found;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        const auto end = Clock::now();
+        if (found != topics) {
+            state.SkipWithError("the walk did not find every topic");
+            break;
+        }
+        state.SetIterationTime(secondsBetween(start, end));
+    }
+}
+
 // A baseline process, timed from spawn to exit; `prepare` runs untimed before each.
-void benchProcess(benchmark::State& state, std::vector<std::string> argv, std::function<void()> prepare) {
+void benchProcess(benchmark::State& state, std::vector<std::string> argv,
+                  std::function<void()> prepare) {
     for (auto _ : state) {
         if (prepare)
             prepare();
@@ -140,13 +173,15 @@ void benchProcess(benchmark::State& state, std::vector<std::string> argv, std::f
 // The Save command's core sequence on an open folder: new file under the
 // temporary name, old file to the backup (the previous backup removed),
 // temporary to the folder's name.
-void benchSave(benchmark::State& state, fs::path source, fs::path dir, fs::path scratch, int topics) {
+void benchSave(benchmark::State& state, fs::path source, fs::path dir, fs::path scratch,
+               int topics) {
     const fs::path target = dir / "SAVE.QXN";
     std::error_code ec;
     fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
     {
         Folder folder(scratch);
-        if (ec || !folder.open(target) || folder.index().count() != static_cast<std::size_t>(topics)) {
+        if (ec || !folder.open(target) ||
+            folder.index().count() != static_cast<std::size_t>(topics)) {
             state.SkipWithError("the folder to save did not open");
         } else {
             for (auto _ : state) {
@@ -167,7 +202,10 @@ void benchSave(benchmark::State& state, fs::path source, fs::path dir, fs::path 
 }
 
 benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b, const Options& o) {
-    return b->UseManualTime()->Repetitions(o.repetitions)->MinTime(o.minTime)->Unit(benchmark::kMillisecond);
+    return b->UseManualTime()
+        ->Repetitions(o.repetitions)
+        ->MinTime(o.minTime)
+        ->Unit(benchmark::kMillisecond);
 }
 
 struct MemoryResult {
@@ -203,7 +241,8 @@ std::optional<double> lastNumber(const fs::path& file) {
     return v;
 }
 
-MemoryResult measureOpenMemory(const Options& o, const BenchWorkspace& ws, const fs::path& folderFile, int topics) {
+MemoryResult measureOpenMemory(const Options& o, const BenchWorkspace& ws,
+                               const fs::path& folderFile, int topics) {
     MemoryResult m;
     const fs::path report = ws / "openpeak.out";
     const fs::path errors = ws / "openpeak.err";
@@ -211,7 +250,8 @@ MemoryResult measureOpenMemory(const Options& o, const BenchWorkspace& ws, const
     double lowestBefore = -1;
     for (int run = 0; run < o.memoryRuns; ++run) {
         std::string error;
-        if (runChild({o.openPeak.string(), folderFile.string(), ws.scratch().string()}, {report, errors}, error) < 0) {
+        if (runChild({o.openPeak.string(), folderFile.string(), ws.scratch().string()},
+                     {report, errors}, error) < 0) {
             m.peak.missing = error;
             return m;
         }
@@ -231,7 +271,8 @@ MemoryResult measureOpenMemory(const Options& o, const BenchWorkspace& ws, const
     // independent check of the figure above.
     const fs::path timeOut = ws / "time.err";
     std::string error;
-    if (runChild({"/usr/bin/time", "-f", "%M", o.openPeak.string(), folderFile.string(), ws.scratch().string()},
+    if (runChild({"/usr/bin/time", "-f", "%M", o.openPeak.string(), folderFile.string(),
+                  ws.scratch().string()},
                  {"/dev/null", timeOut}, error) >= 0)
         m.timePeakKb = lastNumber(timeOut);
     if (!m.timePeakKb)
@@ -239,8 +280,8 @@ MemoryResult measureOpenMemory(const Options& o, const BenchWorkspace& ws, const
 
     if (!o.cli.empty()) {
         error.clear();
-        if (runChild({"/usr/bin/time", "-f", "%M", o.cli.string(), "info", folderFile.string()}, {"/dev/null", timeOut},
-                     error) >= 0)
+        if (runChild({"/usr/bin/time", "-f", "%M", o.cli.string(), "info", folderFile.string()},
+                     {"/dev/null", timeOut}, error) >= 0)
             m.cliPeakKb = lastNumber(timeOut);
         if (!m.cliPeakKb)
             m.cliMissing = error.empty() ? "no figure from /usr/bin/time" : error;
@@ -268,7 +309,8 @@ int main(int argc, char** argv) {
 
     for (FolderShape check : {FolderShape{100, 4000}, FolderShape{5, 40'000}}) {
         if (!streamMatchesFolderBytes(check, ws / "check.qxn", error)) {
-            std::fprintf(stderr, "bench: generator check %s: %s\n", check.label().c_str(), error.c_str());
+            std::fprintf(stderr, "bench: generator check %s: %s\n", check.label().c_str(),
+                         error.c_str());
             return 2;
         }
     }
@@ -285,43 +327,51 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::fprintf(stderr, "bench: %-11s %6.1f MB in %.1f s\n", shape.label().c_str(),
-                     static_cast<double>(fs::file_size(file)) / 1e6, secondsBetween(start, Clock::now()));
+                     static_cast<double>(fs::file_size(file)) / 1e6,
+                     secondsBetween(start, Clock::now()));
         files[shape.key()] = file;
     }
 
     auto name = [](const char* what, FolderShape s) { return std::string(what) + "/" + s.key(); };
     for (FolderShape shape : {kSmall, kMedium, kLarge, kLongTexts}) {
         const fs::path file = files[shape.key()];
-        configure(benchmark::RegisterBenchmark(name("open", shape).c_str(), benchOpen, file, ws.scratch(), shape.topics), o);
+        configure(benchmark::RegisterBenchmark(name("open", shape).c_str(), benchOpen, file,
+                                               ws.scratch(), shape.topics),
+                  o);
+        configure(benchmark::RegisterBenchmark(name("walk", shape).c_str(), benchWalk, file,
+                                               shape.topics),
+                  o);
         configure(benchmark::RegisterBenchmark(name("cat", shape).c_str(), benchProcess,
-                                               std::vector<std::string>{"cat", file.string()}, std::function<void()>()),
+                                               std::vector<std::string>{"cat", file.string()},
+                                               std::function<void()>()),
                   o);
     }
     const fs::path saveSource = files[kMedium.key()];
-    configure(benchmark::RegisterBenchmark(name("save", kMedium).c_str(), benchSave, saveSource, ws.saveDir(),
-                                           ws.scratch(), kMedium.topics),
+    configure(benchmark::RegisterBenchmark(name("save", kMedium).c_str(), benchSave, saveSource,
+                                           ws.saveDir(), ws.scratch(), kMedium.topics),
               o);
     const fs::path copy = saveSource.parent_path() / "COPY.QXN";
-    configure(benchmark::RegisterBenchmark(name("cp", kMedium).c_str(), benchProcess,
-                                           std::vector<std::string>{"cp", saveSource.string(), copy.string()},
-                                           std::function<void()>([copy] {
-                                               std::error_code ec;
-                                               fs::remove(copy, ec); // cp makes a new file each time
-                                           })),
+    configure(benchmark::RegisterBenchmark(
+                  name("cp", kMedium).c_str(), benchProcess,
+                  std::vector<std::string>{"cp", saveSource.string(), copy.string()},
+                  std::function<void()>([copy] {
+                      std::error_code ec;
+                      fs::remove(copy, ec); // cp makes a new file each time
+                  })),
               o);
 
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
 
-    std::fprintf(stderr, "bench: peak memory of opening %s in a fresh process (%d runs)\n", kLarge.label().c_str(),
-                 o.memoryRuns);
+    std::fprintf(stderr, "bench: peak memory of opening %s in a fresh process (%d runs)\n",
+                 kLarge.label().c_str(), o.memoryRuns);
     MemoryResult memory = measureOpenMemory(o, ws, files[kLarge.key()], kLarge.topics);
 
     auto figure = [&](const char* what, FolderShape s) {
         std::string n = name(what, s);
-        return Figure{std::string(what) + " " + s.label(), results.medianSeconds(n), results.failure(n),
-                      results.variation(n)};
+        return Figure{std::string(what) + " " + s.label(), results.medianSeconds(n),
+                      results.failure(n), results.variation(n)};
     };
     GoalTable table;
     table.addRatio(figure("open", kLongTexts), figure("open", kMedium), 1.5);
@@ -332,14 +382,17 @@ int main(int argc, char** argv) {
     table.addRatio(figure("open", kSmall), figure("cat", kSmall), std::nullopt);
     table.addRatio(figure("open", kMedium), figure("cat", kMedium), std::nullopt);
     table.addRatio(figure("open", kLarge), figure("cat", kLarge), std::nullopt);
-    table.addMemory(Figure{"/usr/bin/time %M probe", memory.timePeakKb, memory.timeMissing}, memory.before,
-                    std::nullopt);
+    table.addRatio(figure("walk", kLongTexts), figure("cat", kLongTexts), std::nullopt);
+    table.addRatio(figure("open", kLongTexts), figure("walk", kLongTexts), std::nullopt);
+    table.addMemory(Figure{"/usr/bin/time %M probe", memory.timePeakKb, memory.timeMissing},
+                    memory.before, std::nullopt);
     if (!o.cli.empty())
-        table.addMemory(Figure{"/usr/bin/time %M cli info", memory.cliPeakKb, memory.cliMissing}, memory.before,
-                        std::nullopt);
+        table.addMemory(Figure{"/usr/bin/time %M cli info", memory.cliPeakKb, memory.cliMissing},
+                        memory.before, std::nullopt);
     char note[200];
     std::snprintf(note, sizeof note,
-                  "times: medians of %d repetitions, cv = standard deviation / mean; peak RSS: highest VmHWM of %d "
+                  "times: medians of %d repetitions, cv = standard deviation / mean; peak RSS: "
+                  "highest VmHWM of %d "
                   "fresh processes holding the open folder, MB = 1024 KiB",
                   o.repetitions, o.memoryRuns);
     table.addNote(note);

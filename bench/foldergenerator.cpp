@@ -16,11 +16,12 @@ namespace {
 
 constexpr std::size_t kPoolSize = 256 * 1024;
 
-const char* const kWords[] = {
-    "topic",  "help",    "window", "select", "the",     "menu",   "file",  "press",  "button", "to",
-    "open",   "folder",  "and",    "text",   "compile", "jump",   "click", "list",   "a",      "of",
-    "dialog", "options", "print",  "search", "index",   "format", "font",  "page",   "is",     "you",
-    "macro",  "context", "build",  "run",    "project", "browse", "title", "keyword"};
+const char* const kWords[] = {"topic",   "help",   "window", "select",  "the",    "menu", "file",
+                              "press",   "button", "to",     "open",    "folder", "and",  "text",
+                              "compile", "jump",   "click",  "list",    "a",      "of",   "dialog",
+                              "options", "print",  "search", "index",   "format", "font", "page",
+                              "is",      "you",    "macro",  "context", "build",  "run",  "project",
+                              "browse",  "title",  "keyword"};
 
 // Text lines of 8 to 78 characters, each ending in CR LF.
 std::string makePool(std::mt19937& rng) {
@@ -47,8 +48,9 @@ std::string makePool(std::mt19937& rng) {
 
 std::string FolderShape::label() const {
     std::string count = topics >= 1000 && topics % 1000 == 0 ? std::to_string(topics / 1000) + "k"
-                                                              : std::to_string(topics);
-    std::string size = textSize % 1000 == 0 ? std::to_string(textSize / 1000) + "KB" : std::to_string(textSize) + "B";
+                                                             : std::to_string(topics);
+    std::string size = textSize % 1000 == 0 ? std::to_string(textSize / 1000) + "KB"
+                                            : std::to_string(textSize) + "B";
     return count + " x " + size;
 }
 
@@ -98,7 +100,8 @@ std::uint64_t FolderGenerator::fileSize() const {
 }
 
 bool FolderGenerator::write(const std::filesystem::path& path, std::string& error) const {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"),
+                                                        &std::fclose);
     if (!out) {
         error = path.string() + ": " + std::strerror(errno);
         return false;
@@ -110,7 +113,8 @@ bool FolderGenerator::write(const std::filesystem::path& path, std::string& erro
     const std::string head = testing::folderBytes(9049, 0, {}, testing::newHeader834());
     bool ok = std::fwrite(head.data(), 1, head.size(), out.get()) == head.size();
     for (int i = 0; ok && i < m_shape.topics; ++i) {
-        std::string record = testing::folderBytes(9049, 0, {topic(i)}, testing::newHeader834()).substr(head.size());
+        std::string record =
+            testing::folderBytes(9049, 0, {topic(i)}, testing::newHeader834()).substr(head.size());
         ok = std::fwrite(record.data(), 1, record.size(), out.get()) == record.size();
     }
     ok = ok && std::fflush(out.get()) == 0 && fdatasync(fileno(out.get())) == 0;
@@ -124,7 +128,8 @@ bool FolderGenerator::write(const std::filesystem::path& path, std::string& erro
     return ok;
 }
 
-bool streamMatchesFolderBytes(FolderShape shape, const std::filesystem::path& scratchFile, std::string& error) {
+bool streamMatchesFolderBytes(FolderShape shape, const std::filesystem::path& scratchFile,
+                              std::string& error) {
     FolderGenerator gen(shape);
     std::vector<testing::TopicBytes> topics;
     for (int i = 0; i < shape.topics; ++i)
@@ -138,9 +143,10 @@ bool streamMatchesFolderBytes(FolderShape shape, const std::filesystem::path& sc
     if (written == expected && written.size() == gen.fileSize())
         return true;
     auto diff = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
-    error = "streamed folder differs from folderBytes() at offset " + std::to_string(diff.first - written.begin()) +
-            " (sizes " + std::to_string(written.size()) + " and " + std::to_string(expected.size()) + ", expected " +
-            std::to_string(gen.fileSize()) + ")";
+    error = "streamed folder differs from folderBytes() at offset " +
+            std::to_string(diff.first - written.begin()) + " (sizes " +
+            std::to_string(written.size()) + " and " + std::to_string(expected.size()) +
+            ", expected " + std::to_string(gen.fileSize()) + ")";
     return false;
 }
 

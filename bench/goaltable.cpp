@@ -31,8 +31,8 @@ void GoalTable::addMemory(Figure peak, Figure baseline, std::optional<double> li
 
 int GoalTable::print() const {
     int missed = 0;
-    std::printf("\n%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", "figure", "median", "cv", "baseline (same run)",
-                "median", "cv", "", "goal", "verdict");
+    std::printf("\n%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", "figure", "median", "cv",
+                "baseline (same run)", "median", "cv", "", "goal", "verdict");
     std::printf("%s\n", std::string(132, '-').c_str());
     for (const Row& r : m_rows) {
         auto spread = [](const Figure& f) {
@@ -52,13 +52,15 @@ int GoalTable::print() const {
         bool ok = measured;
         if (r.memory) {
             if (measured)
-                std::snprintf(relation, sizeof relation, "growth %s", formatKb(*r.figure.value - *r.baseline.value).c_str());
+                std::snprintf(relation, sizeof relation, "growth %s",
+                              formatKb(*r.figure.value - *r.baseline.value).c_str());
             if (r.limit)
                 std::snprintf(goal, sizeof goal, "(goal <= %s)", formatKb(*r.limit).c_str());
             ok = r.figure.value && (!r.limit || *r.figure.value <= *r.limit);
         } else {
             if (measured)
-                std::snprintf(relation, sizeof relation, "ratio %.3f", *r.figure.value / *r.baseline.value);
+                std::snprintf(relation, sizeof relation, "ratio %.3f",
+                              *r.figure.value / *r.baseline.value);
             if (r.limit)
                 std::snprintf(goal, sizeof goal, "(goal <= %g)", *r.limit);
             ok = measured && (!r.limit || *r.figure.value / *r.baseline.value <= *r.limit);
@@ -76,13 +78,15 @@ int GoalTable::print() const {
                 verdict += " (" + r.baseline.label + ": " + r.baseline.missing + ")";
             ++missed;
         }
-        std::printf("%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", r.figure.label.c_str(), show(r.figure).c_str(),
-                    spread(r.figure).c_str(), r.baseline.label.c_str(), show(r.baseline).c_str(),
-                    spread(r.baseline).c_str(), relation, goal, verdict.c_str());
+        std::printf("%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", r.figure.label.c_str(),
+                    show(r.figure).c_str(), spread(r.figure).c_str(), r.baseline.label.c_str(),
+                    show(r.baseline).c_str(), spread(r.baseline).c_str(), relation, goal,
+                    verdict.c_str());
     }
     for (const std::string& n : m_notes)
         std::printf("%s\n", n.c_str());
-    std::printf("\n%s\n", missed ? (std::to_string(missed) + " goal(s) MISSED").c_str() : "all goals met");
+    std::printf("\n%s\n",
+                missed ? (std::to_string(missed) + " goal(s) MISSED").c_str() : "all goals met");
     std::fflush(stdout);
     return missed;
 }

@@ -1,11 +1,11 @@
 // topicraft_openpeak FOLDER SCRATCHDIR: opens one folder in a fresh process
 // and prints its memory before and after, so that the peak of a process that
 // opens a folder is measured apart from everything the benchmark holds.
-#include <cstdio>
-#include <filesystem>
-
 #include "core/folder/folder.h"
 #include "processmemory.h"
+
+#include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const auto after = currentProcessMemory();
     std::printf("topics %zu\npeak_before_kb %ld\nresident_before_kb %ld\nmaxrss_before_kb %ld\n"
                 "peak_after_kb %ld\nresident_after_kb %ld\nmaxrss_after_kb %ld\n",
-                folder.index().count(), before.peakKb, before.residentKb, before.maxRssKb, after.peakKb,
-                after.residentKb, after.maxRssKb);
+                folder.index().count(), before.peakKb, before.residentKb, before.maxRssKb,
+                after.peakKb, after.residentKb, after.maxRssKb);
     return ok ? 0 : 1;
 }

@@ -15,7 +15,8 @@ void ResultCollector::ReportRuns(const std::vector<Run>& runs) {
         } else if (run.run_type == Run::RT_Aggregate) {
             shown.push_back(run);
         } else {
-            m_repetitions[name].push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit));
+            m_repetitions[name].push_back(run.GetAdjustedRealTime() /
+                                          benchmark::GetTimeUnitMultiplier(run.time_unit));
         }
     }
     if (!shown.empty())

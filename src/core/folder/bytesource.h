@@ -14,6 +14,8 @@ public:
     virtual ~ByteSource() = default;
     // Up to `n` bytes at `offset`: the count read, 0 at the end, -1 on error.
     virtual std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) const = 0;
+    // The number of bytes, -1 when unknown.
+    virtual std::int64_t size() const = 0;
 };
 
 class MemoryByteSource : public ByteSource {
@@ -29,6 +31,8 @@ public:
         std::memcpy(buffer, m_bytes.data() + offset, k);
         return static_cast<std::int64_t>(k);
     }
+
+    std::int64_t size() const override { return static_cast<std::int64_t>(m_bytes.size()); }
 
 private:
     std::string_view m_bytes;

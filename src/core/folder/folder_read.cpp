@@ -9,6 +9,7 @@
 #include "core/folder/sourcecursor.h"
 #include "core/folder/topicnames.h"
 
+#include <algorithm>
 #include <new>
 
 namespace topicraft::folder {
@@ -16,6 +17,13 @@ namespace topicraft::folder {
 namespace {
 
 enum Version : int { V9046 = 9046, V9047 = 9047, V9048 = 9048, V9049 = 9049 };
+
+// Topics read before the index is sized from their average record length.
+constexpr int kTopicsBeforeEstimate = 64;
+// Length word, one name byte, the smallest record, content length word.
+constexpr std::int64_t kSmallestRecord = 2 + 1 + 4 + 2;
+// A file whose first records mislead the estimate must not reserve without bound.
+constexpr std::int64_t kMostTopicsReserved = 1 << 20;
 
 bool knownVersion(int v) {
     return v >= V9046 && v <= V9049;
@@ -115,6 +123,8 @@ bool Folder::read(const ByteSource& source) {
 
     char nameBuf[256];
     int topics = 0;
+    const std::int64_t firstTopic = in.position();
+    const std::int64_t fileSize = source.size();
     for (;;) {
         std::uint16_t nameLength = 0;
         if (!in.readWord(nameLength) || nameLength == 0)
@@ -178,6 +188,15 @@ bool Folder::read(const ByteSource& source) {
         }
         if (++topics % 20 == 0)
             m_host->readProgress(topics);
+        if (topics == kTopicsBeforeEstimate && fileSize > 0) {
+            // Growing the index step by step rehashes every entry again and
+            // again; the records seen so far tell how many the file holds.
+            const std::int64_t seen = in.position() - firstTopic;
+            const std::int64_t rest = fileSize - firstTopic;
+            if (seen > 0 && rest > seen)
+                m_index.reserve(static_cast<std::size_t>(std::min<std::int64_t>(
+                    {rest / seen * topics + topics, rest / kSmallestRecord, kMostTopicsReserved})));
+        }
     }
     m_list.endBulkInsert();
 

@@ -28,7 +28,7 @@ public:
 
     // Reads up to `n` bytes at `offset`; the count read (0 at or past the end, -1 on error).
     std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) const override;
-    std::int64_t size() const;
+    std::int64_t size() const override;
 
 private:
     int m_fd = -1;

@@ -49,6 +49,14 @@ QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view work
     }
 }
 
+void TopicIndex::reserve(std::size_t n) {
+    try {
+        m_entries.reserve(n);
+    } catch (const std::bad_alloc&) {
+        // Growing entry by entry still works.
+    }
+}
+
 void TopicIndex::removeTopic(std::string_view name) {
     auto it = m_entries.find(name);
     if (it == m_entries.end())

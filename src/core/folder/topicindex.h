@@ -39,6 +39,8 @@ public:
     QzAssociation* find(std::string_view name) const;
     QzAssociation* atRow(int row) const;
     std::size_t count() const { return m_entries.size(); }
+    // Room for `n` topics without rehashing (a hint; lack of memory is ignored).
+    void reserve(std::size_t n);
 
     bool memoryError() const { return m_memoryError; }
     void clearMemoryError() { m_memoryError = false; }

@@ -3,6 +3,7 @@
 #include "core/base/ansi.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,18 +53,38 @@ void TopicListModel::sortRows() {
                 keys += static_cast<char>(ansi::toLower(static_cast<unsigned char>(c)));
         }
         offsets[m_rows.size()] = keys.size();
-        std::vector<std::uint32_t> order(m_rows.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<std::uint32_t>(i);
+        // Each key's first sixteen bytes as two big-endian numbers decide most
+        // comparisons without touching the key buffer.
+        struct SortKey {
+            std::uint64_t high, low;
+            std::uint32_t row;
+        };
+        std::vector<SortKey> order(m_rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            unsigned char head[16] = {};
+            std::size_t n = offsets[i + 1] - offsets[i];
+            std::memcpy(head, keys.data() + offsets[i], n < 16 ? n : 16);
+            std::uint64_t high = 0, low = 0;
+            for (int b = 0; b < 8; ++b) {
+                high = (high << 8) | head[b];
+                low = (low << 8) | head[8 + b];
+            }
+            order[i] = {high, low, static_cast<std::uint32_t>(i)};
+        }
         auto key = [&](std::uint32_t i) {
             return std::string_view(keys.data() + offsets[i], offsets[i + 1] - offsets[i]);
         };
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+        std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            return key(a.row) < key(b.row);
+        });
         std::vector<Row> sorted;
         sorted.reserve(m_rows.size());
-        for (std::uint32_t i : order)
-            sorted.push_back(m_rows[i]);
+        for (const SortKey& k : order)
+            sorted.push_back(m_rows[k.row]);
         m_rows.swap(sorted);
     }
     m_caret = caret ? rowOf(caret) : -1;
