@@ -8,22 +8,6 @@
 
 namespace topicraft::folder {
 
-// The 16-bit VString hash necessarily collides once a folder holds more than
-// 65536 topics; the dictionary uses a wider hash over the same lower-case
-// bytes, so names differing only in case still meet in one bucket.
-std::size_t TopicIndex::NameHash::operator()(std::string_view name) const {
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : name) {
-        h ^= ansi::toLower(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
-    }
-    return static_cast<std::size_t>(h);
-}
-
-template <class A, class B> bool TopicIndex::NameEqual::operator()(const A& a, const B& b) const {
-    return ansi::equalNoCase(nameOf(a), nameOf(b));
-}
-
 TopicIndex::~TopicIndex() {
     clear();
 }
@@ -39,7 +23,7 @@ QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view work
         auto entry = std::make_unique<QzAssociation>(name, workingCopy);
         entry->key().link(this, &entry->value());
         QzAssociation* raw = entry.get();
-        if (!m_entries.insert(std::move(entry)).second)
+        if (m_entries.insert(std::move(entry)))
             return nullptr;
         changed();
         return raw;
@@ -58,30 +42,26 @@ void TopicIndex::reserve(std::size_t n) {
 }
 
 void TopicIndex::removeTopic(std::string_view name) {
-    auto it = m_entries.find(name);
-    if (it == m_entries.end())
-        return;
-    m_entries.erase(it);
-    changed();
+    if (m_entries.extract(name))
+        changed();
 }
 
 bool TopicIndex::renameTopic(std::string_view oldName, std::string_view newName) {
-    auto it = m_entries.find(oldName);
-    if (it == m_entries.end())
+    QzAssociation* old = m_entries.find(oldName);
+    if (!old)
         return true;
-    auto present = m_entries.find(newName);
-    if (present != m_entries.end() && present != it)
+    QzAssociation* present = m_entries.find(newName);
+    if (present && present != old)
         return false;
-    auto node = m_entries.extract(it);
-    node.value()->key().assign(newName);
-    m_entries.insert(std::move(node));
+    std::unique_ptr<QzAssociation> entry = m_entries.extract(oldName);
+    entry->key().assign(newName);
+    m_entries.insert(std::move(entry));
     changed();
     return true;
 }
 
 QzAssociation* TopicIndex::find(std::string_view name) const {
-    auto it = m_entries.find(name);
-    return it == m_entries.end() ? nullptr : it->get();
+    return m_entries.find(name);
 }
 
 QzAssociation* TopicIndex::entryOf(const VTopic* key) const {
@@ -113,14 +93,14 @@ void TopicIndex::resetDesktop(std::string_view name) {
 }
 
 void TopicIndex::resetAllDesktops() {
-    for (auto& e : m_entries) {
-        TopicWindowRecord& r = e->value().record();
+    m_entries.forEach([](QzAssociation& e) {
+        TopicWindowRecord& r = e.value().record();
         std::uint16_t f = r.desktopFlags();
         if ((f & TopicWindowRecord::WindowOpen) && !(f & TopicWindowRecord::KeepPlacement))
             r.setRect(Rect16::notRecorded());
         r.setDesktopFlags(0);
         r.setIconPosition(-1, -1);
-    }
+    });
 }
 
 void TopicIndex::takeOrderKeys(int row) {
@@ -156,8 +136,7 @@ std::vector<QzAssociation*> TopicIndex::listOrdinaryTopics() const {
 }
 
 void TopicIndex::clearScratchFiles() {
-    for (auto& e : m_entries)
-        e->key().clearScratchFile();
+    m_entries.forEach([](QzAssociation& e) { e.key().clearScratchFile(); });
 }
 
 void TopicIndex::clear() {

@@ -5,11 +5,11 @@
 
 #include "core/folder/qzassociation.h"
 #include "core/folder/topiclistmodel.h"
+#include "core/folder/topictable.h"
 
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace topicraft::folder {
@@ -74,29 +74,13 @@ public:
     QzAssociation* entryOf(const VTopic* key) const;
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-        std::size_t operator()(const std::unique_ptr<QzAssociation>& e) const {
-            return (*this)(e->name());
-        }
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        static std::string_view nameOf(std::string_view s) { return s; }
-        static std::string_view nameOf(const std::unique_ptr<QzAssociation>& e) {
-            return e->name();
-        }
-        template <class A, class B> bool operator()(const A& a, const B& b) const;
-    };
-
     void changed() const {
         if (m_changed)
             m_changed();
     }
     void noMemory();
 
-    std::unordered_set<std::unique_ptr<QzAssociation>, NameHash, NameEqual> m_entries;
+    TopicTable m_entries;
     TopicListModel* m_list = nullptr;
     std::function<void()> m_changed;
     bool m_memoryError = false;

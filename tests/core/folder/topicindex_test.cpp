@@ -1,6 +1,7 @@
 #include "core/folder/folder.h"
 #include "core/folder/topicindex.h"
 #include "core/folder/topicnames.h"
+#include "core/folder/topictable.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
 
@@ -214,4 +215,32 @@ TEST(TopicListModel, BulkSortAgreesWithTheListOrderInBothPresentations) {
         for (int r = 0; r < list.count(); ++r)
             EXPECT_EQ(list.rowOf(list.at(r)), r);
     }
+}
+
+TEST(TopicTable, RemovalKeepsEveryOtherNameFindable) {
+    // Enough names that probe runs wrap and overlap, removed in a scrambled
+    // order, with lookups in other letter case.
+    TopicTable table;
+    const int n = 5000;
+    for (int i = 0; i < n; ++i)
+        ASSERT_FALSE(
+            table.insert(std::make_unique<QzAssociation>("Name " + std::to_string(i), "")));
+    EXPECT_TRUE(
+        table.insert(std::make_unique<QzAssociation>("NAME 17", ""))); // present: handed back
+    std::vector<bool> removed(n, false);
+    for (int k = 0; k < n; k += 3) {
+        int i = (k * 7919) % n;
+        if (!removed[static_cast<size_t>(i)]) {
+            ASSERT_TRUE(table.extract("name " + std::to_string(i)));
+            removed[static_cast<size_t>(i)] = true;
+        }
+    }
+    std::size_t left = 0;
+    for (int i = 0; i < n; ++i) {
+        bool found = table.find("NAME " + std::to_string(i)) != nullptr;
+        EXPECT_EQ(found, !removed[static_cast<size_t>(i)]) << i;
+        left += found;
+    }
+    EXPECT_EQ(table.size(), left);
+    EXPECT_FALSE(table.extract("missing"));
 }
