@@ -384,6 +384,9 @@ int main(int argc, char** argv) {
     table.addRatio(figure("open", kLarge), figure("cat", kLarge), std::nullopt);
     table.addRatio(figure("walk", kLongTexts), figure("cat", kLongTexts), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("walk", kLongTexts), std::nullopt);
+    table.addRatio(figure("walk", kLarge), figure("walk", kMedium), std::nullopt);
+    table.addRatio(figure("open", kLarge), figure("walk", kLarge), std::nullopt);
+    table.addRatio(figure("open", kMedium), figure("walk", kMedium), std::nullopt);
     table.addMemory(Figure{"/usr/bin/time %M probe", memory.timePeakKb, memory.timeMissing},
                     memory.before, std::nullopt);
     if (!o.cli.empty())
