@@ -206,3 +206,28 @@ TEST(FolderClose, ClosingIsRefusedDuringSetUpAndLongOperations) {
     messages().longOperationOff();
     EXPECT_TRUE(f->canClose());
 }
+
+TEST(FolderClose, MakeWorkingCopyAsksAnOpenEditorToStoreAndCloseWhenTold) {
+    EditedFolder ef;
+    ASSERT_TRUE(ef.f);
+    auto* e = ef.f->index().find("T");
+    EXPECT_TRUE(ef.f->makeWorkingCopy(*e, false));
+    EXPECT_EQ(ef.editor.stores, 1);
+    EXPECT_FALSE(ef.editor.closed);
+    ef.editor.refuseClose = true;
+    EXPECT_FALSE(ef.f->makeWorkingCopy(*e, true));
+    ef.editor.refuseClose = false;
+    EXPECT_TRUE(ef.f->makeWorkingCopy(*e, true));
+    EXPECT_TRUE(ef.editor.closed);
+}
+
+TEST(FolderClose, WorkingCopyThatCannotBeCreatedIsReported) {
+    FolderFixture fx;
+    folder::Folder f(fx.dir() / "no-such-scratch");
+    ScriptedMessages sink;
+    sink.expect(msg::CantCreateTempFile);
+    EXPECT_FALSE(f.addTopicWithText("Lost", "text"));
+    EXPECT_EQ(f.list().count(), 0);
+    EXPECT_FALSE(f.index().find("Lost"));
+    EXPECT_FALSE(f.modified());
+}
