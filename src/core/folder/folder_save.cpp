@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace topicraft::folder {
@@ -97,6 +98,11 @@ bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::
         ::close(fd);
         removeQuietly(temp);
     };
+    // The new file replaces the old one: it keeps the old one's access rights,
+    // so a folder kept private stays private.
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 0777);
 
     updateWindowRectInHeader();
 

@@ -292,3 +292,13 @@ TEST_F(SaveTest, UntitledFolderBecomesTitledBySaveAs) {
               folderBytes(9049, 0, {{"Only", "text\r\n", {}}}, newHeader834()));
     EXPECT_EQ(f->saveCounter(), 1);
 }
+
+TEST_F(SaveTest, SavedFileKeepsTheAccessRightsOfTheOldOne) {
+    auto f = openTopics();
+    chmod(f->path().c_str(), 0600);
+    f->setModified();
+    ASSERT_TRUE(f->save(f->path(), true));
+    struct stat st {};
+    ASSERT_EQ(stat(f->path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
