@@ -9,6 +9,7 @@
 #include "core/folder/nameregistry.h"
 #include "core/folder/topicindex.h"
 #include "core/folder/topiclistmodel.h"
+#include "core/platform/iprompts.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,6 +40,9 @@ public:
 
     // --- connections to the program around the folder -------------------
     void setHost(IFolderHost* host) { m_host = host ? host : &m_noHost; }
+    // The save-file dialog of Save As; without prompts Save As has no name
+    // to save under and stops as if cancelled.
+    void setPrompts(platform::IPrompts* prompts) { m_prompts = prompts; }
     void setDesktopFile(IDesktopFile* desktop) { m_desktop = desktop; }
     void setEditorRegistry(NameRegistry<ITopicEditor>* editors) { m_editors = editors; }
     void setFolderRegistry(NameRegistry<Folder>* folders) { m_folders = folders; }
@@ -101,7 +105,7 @@ public:
     // The Save command: editors store their modified texts, then Save of the
     // own path; an untitled folder runs Save As.
     bool saveCommand();
-    // The Save As command: asks the host for the name.
+    // The Save As command: asks for the name through the prompts.
     bool saveAsCommand();
     // Save As to a chosen file (the steps after the dialog).
     bool saveAs(std::filesystem::path chosen);
@@ -150,6 +154,7 @@ private:
 
     IFolderHost m_noHost;
     IFolderHost* m_host = &m_noHost;
+    platform::IPrompts* m_prompts = nullptr;
     IDesktopFile* m_desktop = nullptr;
     NameRegistry<ITopicEditor>* m_editors = nullptr;
     NameRegistry<Folder>* m_folders = nullptr;

@@ -245,10 +245,14 @@ bool Folder::saveCommand() {
 }
 
 bool Folder::saveAsCommand() {
-    if (!storeModifiedEditors())
+    if (!storeModifiedEditors() || !m_prompts)
         return false;
-    std::optional<std::filesystem::path> chosen =
-        m_host->askSaveFileName(m_untitled ? std::filesystem::path() : m_path);
+    platform::SaveFileRequest request;
+    request.title = stringRing().load(msg::SaveFolderTitle);
+    request.filters = {{stringRing().load(msg::FolderFileFilter), "*.QXN"}};
+    request.defaultExtension = "QXN";
+    request.initial = m_untitled ? std::filesystem::path() : m_path;
+    std::optional<std::filesystem::path> chosen = m_prompts->saveFileName(request);
     if (!chosen || chosen->empty())
         return false;
     return saveAs(*chosen);

@@ -19,11 +19,6 @@ public:
     virtual void readProgress(int /*topicsRead*/) {}
     // The folder window's current rectangle, when it has a window.
     virtual std::optional<Rect16> windowRect() const { return std::nullopt; }
-    // The save-file dialog of Save As; nothing when cancelled.
-    virtual std::optional<std::filesystem::path>
-    askSaveFileName(const std::filesystem::path& /*initial*/) {
-        return std::nullopt;
-    }
     // The folder is now open or closed under this path (recent files, startup desktop).
     virtual void folderOpened(const std::filesystem::path& /*path*/) {}
     virtual void folderClosed(const std::filesystem::path& /*path*/, const std::string& /*title*/) {

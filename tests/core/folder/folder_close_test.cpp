@@ -22,11 +22,15 @@ struct DesktopCalls : IDesktopFile {
     void remove(Folder&) override { ++removes; }
 };
 
-struct Host : IFolderHost {
+struct Host : IFolderHost, platform::IPrompts {
     std::optional<fs::path> saveName;
     std::optional<Rect16> rect;
     std::vector<std::string> closed;
-    std::optional<fs::path> askSaveFileName(const fs::path&) override { return saveName; }
+    std::vector<platform::SaveFileRequest> asked;
+    std::optional<fs::path> saveFileName(const platform::SaveFileRequest& r) override {
+        asked.push_back(r);
+        return saveName;
+    }
     std::optional<Rect16> windowRect() const override { return rect; }
     void folderClosed(const fs::path& p, const std::string&) override {
         closed.push_back(p.string());
@@ -82,6 +86,7 @@ TEST(FolderClose, UntitledAnsweredYesRunsSaveAsAndRefusesWhenStillModified) {
     Host host;
     auto f = fx.make();
     f->setHost(&host);
+    f->setPrompts(&host);
     f->addTopicWithText("Note", "x");
     {
         ScriptedMessages sink;
@@ -93,6 +98,11 @@ TEST(FolderClose, UntitledAnsweredYesRunsSaveAsAndRefusesWhenStillModified) {
     sink.expect(msg::UntitledNotSaved, platform::ResultYes);
     EXPECT_TRUE(f->canClose());
     EXPECT_TRUE(fs::exists(fx.dir() / "kept.qxn"));
+    ASSERT_EQ(host.asked.size(), 2u);
+    EXPECT_EQ(host.asked[0].title, "Save a ZestFolder File");
+    EXPECT_EQ(host.asked[0].filters.at(0).label, "ZestFolder Files (*.QXN)");
+    EXPECT_EQ(host.asked[0].defaultExtension, "QXN");
+    EXPECT_TRUE(host.asked[0].initial.empty()); // untitled: no initial name
 }
 
 TEST(FolderClose, TitledFolderQuestionAnswers) {

@@ -1,0 +1,35 @@
+#pragma once
+// Every modal question that is not a message box: file dialogs and the like.
+// Core operations decide what is asked (title, filter, default extension);
+// the desktop program shows its dialogs, tests answer from a script, and the
+// command line answers nothing.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace topicraft::platform {
+
+struct FileFilter {
+    std::string label;   // "ZestFolder Files (*.QXN)"
+    std::string pattern; // "*.QXN"
+};
+
+struct SaveFileRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string defaultExtension; // without the dot
+    std::filesystem::path initial;
+    // The dialog itself refuses to overwrite a read-only file.
+    bool refuseReadOnly = true;
+};
+
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+    // The chosen file, or nothing when the user cancels.
+    virtual std::optional<std::filesystem::path> saveFileName(const SaveFileRequest& request) = 0;
+};
+
+} // namespace topicraft::platform
