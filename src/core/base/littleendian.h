@@ -2,7 +2,6 @@
 // Little-endian words and longs in the system's binary files.
 
 #include <cstdint>
-#include <string>
 
 namespace topicraft {
 
@@ -20,10 +19,8 @@ inline void putWord(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v & 0xFF);
     p[1] = static_cast<unsigned char>(v >> 8);
 }
-inline void putSignedWord(unsigned char* p, std::int16_t v) { putWord(p, static_cast<std::uint16_t>(v)); }
-inline void appendWord(std::string& out, std::uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
+inline void putSignedWord(unsigned char* p, std::int16_t v) {
+    putWord(p, static_cast<std::uint16_t>(v));
 }
 
 } // namespace topicraft

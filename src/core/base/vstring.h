@@ -37,8 +37,4 @@ private:
     std::string m_text;
 };
 
-struct VStringHash {
-    std::size_t operator()(const VString& s) const { return s.hash(); }
-};
-
 } // namespace topicraft

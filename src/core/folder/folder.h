@@ -128,7 +128,7 @@ public:
 
 private:
     bool storeModifiedEditors();
-    bool writeNewFile(const std::filesystem::path& target, std::filesystem::path& finalPath);
+    bool writeNewFile(const std::filesystem::path& target);
     bool reopenOwnFile();
     bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) const;
     void clearTopics();
@@ -150,7 +150,6 @@ private:
     TopicIndex m_index;
     std::filesystem::path m_scratch;
     std::uint32_t m_workingCopyCounter = 0;
-    std::filesystem::path m_lastFinalName; // where the last successful save put the file
 
     IFolderHost m_noHost;
     IFolderHost* m_host = &m_noHost;

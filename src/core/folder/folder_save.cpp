@@ -83,7 +83,7 @@ bool Folder::reopenOwnFile() {
     return false;
 }
 
-bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::path& finalPath) {
+bool Folder::writeNewFile(const std::filesystem::path& target) {
     if (isReadOnlyFile(target)) {
         messages().error(msg::FileReadOnly, topicraft::displayName(target));
         return false;
@@ -186,7 +186,7 @@ bool Folder::writeNewFile(const std::filesystem::path& target, std::filesystem::
     };
     if (hadTarget && std::rename(target.c_str(), backup.c_str()) != 0)
         return renameFailed();
-    finalPath = finalName(target);
+    const std::filesystem::path finalPath = finalName(target);
     if (std::rename(temp.c_str(), finalPath.c_str()) != 0) {
         // The previous save comes back under its own name.
         if (hadTarget)
@@ -223,8 +223,7 @@ bool Folder::save(const std::filesystem::path& target, bool explicitSave) {
             m_desktop->write(*this);
         return true;
     }
-    std::filesystem::path finalPath;
-    if (!writeNewFile(target, finalPath))
+    if (!writeNewFile(target))
         return false;
     if (m_desktop)
         m_desktop->remove(*this);
@@ -232,7 +231,6 @@ bool Folder::save(const std::filesystem::path& target, bool explicitSave) {
     m_modified = false;
     m_saveCounter =
         m_saveCounter >= kSaveCounterWrap ? 0 : static_cast<std::uint16_t>(m_saveCounter + 1);
-    m_lastFinalName = finalPath;
     return true;
 }
 
@@ -304,7 +302,7 @@ bool Folder::saveAs(std::filesystem::path chosen) {
         m_file.close();
         m_host->folderClosed(m_path, m_header.title());
     }
-    m_path = fullName(m_lastFinalName);
+    m_path = fullName(finalName(chosen));
     m_untitled = false;
     if (m_folders)
         m_folders->add(m_path.string(), this);
