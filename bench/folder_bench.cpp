@@ -187,7 +187,7 @@ void benchSave(benchmark::State& state, fs::path source, fs::path dir, fs::path 
             for (auto _ : state) {
                 folder.setModified();
                 const auto start = Clock::now();
-                const bool ok = folder.save(folder.path(), true);
+                const bool ok = folder.save(Folder::SaveMode::IfModified);
                 const auto end = Clock::now();
                 if (!ok || folder.modified()) {
                     state.SkipWithError("save failed");

@@ -3,6 +3,7 @@
 #include "cli/stderrmessagesink.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
+#include "core/base/termination.h"
 #include "core/folder/folder.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/tmemofile.h"
@@ -115,10 +116,9 @@ int upgrade(const char* path) {
     OpenFolder o;
     if (!openFolder(path, o))
         return kFailed;
-    // Versions that convert silently do not mark the folder; the command asks
-    // for a save in any case.
-    o.folder->setModified();
-    return o.folder->save(o.folder->path(), true) ? kOk : kFailed;
+    // Versions that convert silently do not mark the folder: the command
+    // writes the file in any case.
+    return o.folder->save(folder::Folder::SaveMode::Always) ? kOk : kFailed;
 }
 
 } // namespace
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
+    installTerminationHandlers();
     cli::StderrMessageSink sink(answer);
     messages().setSink(&sink);
     if (args.empty())

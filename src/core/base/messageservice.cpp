@@ -1,6 +1,7 @@
 #include "core/base/messageservice.h"
 
 #include <cstdio>
+#include <new>
 
 namespace topicraft {
 
@@ -55,6 +56,21 @@ std::string MessageService::toBoxText(std::string_view formatted) {
     if (out.size() > kMessageBufferSize)
         return std::string(formatted);
     return out;
+}
+
+MessageService::MessageService() : m_memoryCaption(errorCaption()) {}
+
+void MessageService::memoryShortage() {
+    const std::string& caption = m_memoryCaption;
+    const std::string_view text = tableText(msg::MemoryShortage);
+    try {
+        if (m_sink) {
+            m_sink->showBox(BoxKind::Error, msg::MemoryShortage, caption, text);
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    std::fprintf(stderr, "%s: %.*s\n", caption.c_str(), static_cast<int>(text.size()), text.data());
 }
 
 int MessageService::show(BoxKind kind, int id, std::string_view caption, std::string_view text) {

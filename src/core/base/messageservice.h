@@ -22,6 +22,7 @@ using platform::BoxResult;
 
 class MessageService {
 public:
+    MessageService();
     static constexpr size_t kMessageBufferSize = 4096;
 
     void setSink(platform::IMessageSink* sink) { m_sink = sink; }
@@ -41,6 +42,10 @@ public:
     template <class... A> int question(std::string_view caption, int id, const A&... a) {
         return show(BoxKind::Question, id, caption, formatFromTable(id, a...));
     }
+
+    // Message 5, shown without allocating (the heap is what ran out); a sink
+    // that fails to show it leaves the text on stderr.
+    void memoryShortage();
 
     // The same boxes for a text already composed (id names it for sinks, 0 if none).
     int show(BoxKind kind, int id, std::string_view caption, std::string_view text);
@@ -82,6 +87,8 @@ public:
 
 private:
     platform::IMessageSink* m_sink = nullptr;
+    // Made while memory is there, for the day it is not.
+    std::string m_memoryCaption;
     bool m_busy = false;
     bool m_longOperation = false;
     bool m_escape = false;

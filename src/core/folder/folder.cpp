@@ -1,6 +1,8 @@
 #include "core/folder/folder.h"
 
+#include "core/base/fileio.h"
 #include "core/base/filenames.h"
+#include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
 #include "core/base/textformat.h"
@@ -19,19 +21,6 @@ namespace {
 
 constexpr std::uint32_t kNumberedWorkingCopies = 10'000'000;
 
-bool writeAll(int fd, const char* data, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, data, n);
-        if (w < 0 && errno == EINTR)
-            continue;
-        if (w <= 0)
-            return false;
-        data += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 } // namespace
 
 Folder::Folder(std::filesystem::path scratchDirectory, const unsigned char* defaults)
@@ -45,29 +34,38 @@ Folder::~Folder() {
     clearTopics();
     if (m_folders && !m_untitled && m_folders->find(m_path.string()) == this)
         m_folders->remove(m_path.string());
-    m_file.close();
+}
+
+void Folder::setPath(const std::filesystem::path& path) {
+    if (m_folders && !m_untitled && m_folders->find(m_path.string()) == this)
+        m_folders->remove(m_path.string());
+    m_path = fullName(path);
+    m_untitled = false;
+    if (m_folders)
+        m_folders->add(m_path.string(), this);
+}
+
+Folder* Folder::findOpenFolder(const std::filesystem::path& path) const {
+    if (!m_folders)
+        return !m_untitled && fileio::sameFile(path, m_path) ? const_cast<Folder*>(this) : nullptr;
+    for (Folder* f : m_folders->all())
+        if (!f->untitled() && fileio::sameFile(path, f->path()))
+            return f;
+    return nullptr;
 }
 
 void Folder::clearTopics() {
     m_index.clearScratchFiles();
     for (QzAssociation* e : m_index.listTopics({}, TopicIndex::ListMode::KeepOrdinals)) {
-        if (e->value().hasWorkingCopy()) {
-            std::error_code ec;
-            std::filesystem::remove(e->value().workingCopyName(), ec);
-            messages().processPending();
-        }
+        if (e->value().hasWorkingCopy())
+            fileio::removeFile(e->value().workingCopyName());
     }
-    std::error_code ec;
-    std::filesystem::remove(m_scratch / "SMARTINF.SYM", ec);
+    fileio::removeFile(m_scratch / "SMARTINF.SYM");
     m_index.clear();
 }
 
 std::string Folder::displayName() const {
     return m_untitled ? m_path.string() : topicraft::displayName(m_path);
-}
-
-bool Folder::samePath(const std::filesystem::path& a, const std::filesystem::path& b) const {
-    return ansi::equalNoCase(fullName(a), fullName(b));
 }
 
 bool Folder::open(const std::filesystem::path& path) {
@@ -79,7 +77,7 @@ bool Folder::open(const std::filesystem::path& path) {
     }
     m_path = fullName(path);
     m_untitled = false;
-    if (!read(m_file)) {
+    if (!guardMemory([&] { return read(m_file); })) {
         m_file.close();
         m_forcedClose = true;
         return false;
@@ -98,10 +96,9 @@ std::filesystem::path Folder::newWorkingCopyName() {
         return m_scratch / name;
     }
     std::string tmpl = (m_scratch / "QXNOTEXXXXXX").string();
-    int fd = mkstemp(tmpl.data());
-    if (fd < 0)
+    fileio::UniqueFd fd(mkstemp(tmpl.data()));
+    if (!fd)
         return {};
-    ::close(fd);
     return tmpl;
 }
 
@@ -134,9 +131,11 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
         return true;
 
     std::filesystem::path name = newWorkingCopyName();
-    int fd =
-        name.empty() ? -1 : ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    fileio::UniqueFd fd =
+        name.empty() ? fileio::UniqueFd()
+                     : fileio::UniqueFd(
+                           ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!fd) {
         messages().error(msg::CantCreateTempFile, name.string());
         return false;
     }
@@ -146,7 +145,7 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
         const char* data;
         std::size_t count;
         while (ok && reader->readBlock(data, count)) {
-            if (count && !writeAll(fd, data, count)) {
+            if (count && !fileio::writeAll(fd.get(), data, count)) {
                 messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
                                  name.string());
                 ok = false;
@@ -154,10 +153,13 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
         }
         ok = ok && !reader->readError();
     }
-    ::close(fd);
+    if (!fd.close() && ok) {
+        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                         name.string());
+        ok = false;
+    }
     if (!ok) {
-        std::error_code ec;
-        std::filesystem::remove(name, ec);
+        fileio::removeFile(name);
         return false;
     }
     value.setWorkingCopyName(name.string());
@@ -165,42 +167,7 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
 }
 
 std::unique_ptr<TMemoFile> Folder::openContent(const QzAssociation& topic) const {
-    return TMemoFile::open(topic.value(), &m_file, displayName());
-}
-
-QzAssociation* Folder::addTopicWithText(std::string_view rawName, std::string_view text) {
-    std::string name = cleanTopicName(rawName);
-    std::filesystem::path wc = newWorkingCopyName();
-    QzAssociation* e = m_index.addTopic(name, wc.string());
-    if (!e)
-        return nullptr;
-    e->value().record().setWordWrap(m_header.word(FolderHeader::WordWrapDefault) != 0);
-    e->value().record().setAutoIndent(m_header.word(FolderHeader::AutoIndentDefault) != 0);
-    e->key().takeOrderKeys(e->value().record());
-    int row = m_list.insert(&e->key());
-    if (row < 0) {
-        m_index.removeTopic(name);
-        messages().error(msg::NoMoreTopics);
-        return nullptr;
-    }
-    int fd = ::open(wc.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && writeAll(fd, text.data(), text.size());
-    if (fd >= 0)
-        ::close(fd);
-    if (!written) {
-        m_list.removeRow(row);
-        m_index.removeTopic(name);
-        if (fd < 0)
-            messages().error(msg::CantCreateTempFile, wc.string());
-        else
-            messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
-                             wc.string());
-        std::error_code ec;
-        std::filesystem::remove(wc, ec);
-        return nullptr;
-    }
-    m_modified = true;
-    return e;
+    return TMemoFile::open(topic.value(), m_content, displayName(), m_file.handle());
 }
 
 } // namespace topicraft::folder

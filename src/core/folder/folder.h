@@ -3,6 +3,8 @@
 // copies and the save sequence. This is the document the folder window shows;
 // the window only adapts it (see ifolderhost.h for what flows back).
 
+#include "core/base/bytesink.h"
+#include "core/base/uniquefd.h"
 #include "core/folder/folderfile.h"
 #include "core/folder/folderheader.h"
 #include "core/folder/ifolderhost.h"
@@ -20,7 +22,6 @@
 
 namespace topicraft::folder {
 
-class ByteSource;
 class IDesktopFile;
 class ITopicEditor;
 class TMemoFile;
@@ -55,9 +56,6 @@ public:
     bool open(const std::filesystem::path& path);
     // Reads a folder file's structure from `source` (the reader proper).
     bool read(const ByteSource& source);
-    // Resets every topic's content range from the structure of `source`;
-    // false when a topic there is unknown or the structure is damaged.
-    bool recoverContentRanges(const ByteSource& source);
 
     // --- state ------------------------------------------------------------
     const std::filesystem::path& path() const { return m_path; }
@@ -95,13 +93,17 @@ public:
     // Gives the topic a working copy holding its text; an open editor is
     // asked to store its text first (and, with `closeEditor`, to close).
     bool makeWorkingCopy(QzAssociation& topic, bool closeEditor);
+    // Where texts not in a working copy are read from: the open folder file
+    // unless another source is given (a folder read from memory). Null
+    // restores the file.
+    void setContentSource(const ByteSource* source) { m_content = source ? source : &m_file; }
     // A reader of the topic's text, or null after the message.
     std::unique_ptr<TMemoFile> openContent(const QzAssociation& topic) const;
-    // Adds a topic whose text is `text` (ANSI bytes) in a new working copy
-    // and inserts its row; null after the message, or when the name exists.
-    QzAssociation* addTopicWithText(std::string_view name, std::string_view text);
-
     // --- saving ---------------------------------------------------------------
+    // Whether a save with nothing changed writes a file: the Save command
+    // writes only the desktop then; closing, Save As and upgrading always write.
+    enum class SaveMode { IfModified, Always };
+
     // The Save command: editors store their modified texts, then Save of the
     // own path; an untitled folder runs Save As.
     bool saveCommand();
@@ -109,12 +111,23 @@ public:
     bool saveAsCommand();
     // Save As to a chosen file (the steps after the dialog).
     bool saveAs(std::filesystem::path chosen);
-    // The core save sequence to target `target`.
-    bool save(const std::filesystem::path& target, bool explicitSave);
+    // The core save sequence to the folder's own file (Save As has its own
+    // target); false after the message, with the folder and its file as they were.
+    bool save(SaveMode mode);
+    // Writes the whole folder as a folder file into `sink` (the writer
+    // proper); the content ranges of the topics in the written bytes go to
+    // `placed` when given. False after the message.
+    struct Placement {
+        TopicValue* value;
+        std::int64_t start;
+        std::int64_t length;
+    };
+    bool write(ByteSink& sink, std::vector<Placement>* placed = nullptr);
     // The close-time questions; true when the folder may close.
     bool canClose();
 
-    // The three file names a save to `target` uses.
+    // The three file names a save to `target` uses (the temporary file is
+    // given another unique name when this one is taken).
     static std::filesystem::path temporaryName(const std::filesystem::path& target);
     static std::filesystem::path backupName(const std::filesystem::path& target);
     static std::filesystem::path finalName(const std::filesystem::path& target);
@@ -126,11 +139,25 @@ public:
     // The open topic editors of this folder.
     std::vector<ITopicEditor*> editors() const;
 
+    // The open folder (this one included) whose file is `path`, if any.
+    Folder* findOpenFolder(const std::filesystem::path& path) const;
+
 private:
     bool storeModifiedEditors();
-    bool writeNewFile(const std::filesystem::path& target);
-    bool reopenOwnFile();
-    bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) const;
+    // A new file standing under its final name, locked, not yet the folder's own.
+    struct NewFile {
+        fileio::UniqueFd fd;
+        std::filesystem::path path;
+        bool renamed = false; // the final name is not the target's (no extension)
+    };
+    bool saveTo(const std::filesystem::path& target, SaveMode mode, NewFile& out);
+    bool writeNewFile(const std::filesystem::path& target, NewFile& out);
+    bool installNewFile(const std::filesystem::path& realTarget, const std::filesystem::path& temp,
+                        NewFile& out);
+    bool checkStorableNames() const;
+    // Takes `path` as the folder's own path and keeps the open-folder
+    // registry in step with it.
+    void setPath(const std::filesystem::path& path);
     void clearTopics();
 
     std::filesystem::path m_path;
@@ -146,6 +173,7 @@ private:
     int m_formatVersion = 0;
     FolderHeader m_header;
     FolderFile m_file;
+    const ByteSource* m_content = &m_file;
     TopicListModel m_list;
     TopicIndex m_index;
     std::filesystem::path m_scratch;

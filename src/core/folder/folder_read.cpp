@@ -10,7 +10,6 @@
 #include "core/folder/topicnames.h"
 
 #include <algorithm>
-#include <new>
 
 namespace topicraft::folder {
 
@@ -136,8 +135,6 @@ bool Folder::read(const ByteSource& source) {
         std::string topicName(ansi::trimBlanks(std::string_view(nameBuf, nameLength)));
         QzAssociation* entry = m_index.addTopic(topicName, {});
         if (!entry) {
-            if (m_index.memoryError())
-                return false;
             // A duplicate: the writer never makes one, so this file was damaged
             // elsewhere. Keep both texts under distinct names.
             std::string base = topicName.substr(0, 241);
@@ -170,19 +167,18 @@ bool Folder::read(const ByteSource& source) {
             messages().error(msg::FolderCorrupted, name);
             return false;
         }
-        std::int64_t p = in.position();
+        const std::int64_t p = in.position();
+        // A text that runs past the end of the file was cut: opening it
+        // silently would make the loss permanent at the next save.
+        if (fileSize >= 0 && p + length > fileSize) {
+            messages().error(msg::FolderCorrupted, name);
+            return false;
+        }
         value.setContentRange(p, p + length - 1);
         in.seek(p + length);
 
         entry->key().takeOrderKeys(value.record());
-        bool listed;
-        try {
-            listed = m_list.appendBulk(&entry->key());
-        } catch (const std::bad_alloc&) {
-            messages().error(msg::MemoryShortage);
-            return false;
-        }
-        if (!listed) {
+        if (!m_list.appendBulk(&entry->key())) {
             messages().error(msg::NoMoreTopics);
             return false;
         }
@@ -205,33 +201,6 @@ bool Folder::read(const ByteSource& source) {
     if (version == V9048)
         m_modified = true;
     return true;
-}
-
-bool Folder::recoverContentRanges(const ByteSource& source) {
-    SourceCursor in(source);
-    std::uint16_t version = 0;
-    if (!in.readWord(version) || !knownVersion(version))
-        return false;
-    in.seek(4 + headerSize(version));
-    char nameBuf[256];
-    for (;;) {
-        std::uint16_t nameLength = 0;
-        if (!in.readWord(nameLength) || nameLength == 0)
-            return true;
-        if (nameLength > kMaxTopicNameLength || !in.readExact(nameBuf, nameLength))
-            return false;
-        QzAssociation* entry =
-            m_index.find(ansi::trimBlanks(std::string_view(nameBuf, nameLength)));
-        if (!entry)
-            return false;
-        TopicWindowRecord scratch;
-        std::uint16_t length = 0;
-        if (!readRecord(in, version, scratch) || !in.readWord(length) || length > kMaxContentLength)
-            return false;
-        std::int64_t p = in.position();
-        entry->value().setContentRange(p, p + length - 1);
-        in.seek(p + length);
-    }
 }
 
 } // namespace topicraft::folder

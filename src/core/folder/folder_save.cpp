@@ -1,10 +1,17 @@
 // The save sequence: a complete new file under a temporary name beside the
-// target, then the old file becomes the backup and the new one the target.
-// The folder is never written in place.
+// target, synced, then put in place by one rename, so that the folder's name
+// always holds a complete folder — the old one or the new one — whatever
+// happens, a kill or a power loss included. The backup is a second name for
+// the old file, made before the rename, so there is no moment without a
+// file under the folder's name. The folder file stays locked throughout: the
+// new file is locked before it replaces the old one.
 #include "core/base/ansi.h"
+#include "core/base/fileio.h"
 #include "core/base/filenames.h"
+#include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
+#include "core/base/termination.h"
 #include "core/folder/folder.h"
 #include "core/folder/folderwriter.h"
 #include "core/folder/idesktopfile.h"
@@ -13,41 +20,93 @@
 #include "core/folder/topicnames.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace topicraft::folder {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::uint16_t kSaveCounterWrap = 32000;
 
-bool pathExists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+// Removes the temporary file on every way out of a save but the one that
+// installs it.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(fs::path path) : m_path(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!m_path.empty())
+            fileio::removeFile(m_path);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    void keep() { m_path.clear(); }
+
+private:
+    fs::path m_path;
+};
+
+// The file system cannot give a file a second name.
+bool noHardLinks(int error) {
+    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == EMLINK || error == ENOSYS;
 }
 
-void removeQuietly(const std::filesystem::path& p) {
-    std::error_code ec;
-    std::filesystem::remove(p, ec);
+// The backup as a complete, synced copy of `from`, for file systems without
+// hard links. `from` stays in place all along, so the name still never lacks
+// a file.
+bool copyToBackup(const fs::path& from, const fs::path& backup) {
+    fileio::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in)
+        return false;
+    fileio::UniqueFd out = fileio::createExclusive(backup, O_WRONLY, 0600);
+    if (!out)
+        return false;
+    fileio::copyOwnership(out.get(), from);
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!fileio::writeAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && fileio::syncFile(out.get());
+    ok = out.close() && ok;
+    if (!ok)
+        fileio::removeFile(backup);
+    return ok;
+}
+
+mode_t newFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
 
-std::filesystem::path Folder::temporaryName(const std::filesystem::path& target) {
-    return std::filesystem::path(target).replace_extension("$QX");
+fs::path Folder::temporaryName(const fs::path& target) {
+    return fs::path(target).replace_extension("$QX");
 }
 
-std::filesystem::path Folder::backupName(const std::filesystem::path& target) {
-    return std::filesystem::path(target).replace_extension("QBK");
+fs::path Folder::backupName(const fs::path& target) {
+    return fs::path(target).replace_extension("QBK");
 }
 
-std::filesystem::path Folder::finalName(const std::filesystem::path& target) {
-    std::filesystem::path ext = target.extension();
-    return temporaryName(target).replace_extension(ext.empty() ? std::filesystem::path("qxn")
-                                                               : ext);
+fs::path Folder::finalName(const fs::path& target) {
+    fs::path ext = target.extension();
+    return temporaryName(target).replace_extension(ext.empty() ? fs::path("qxn") : ext);
 }
 
 void Folder::updateWindowRectInHeader() {
@@ -73,164 +132,179 @@ bool Folder::storeModifiedEditors() {
     return true;
 }
 
-bool Folder::reopenOwnFile() {
-    if (m_untitled || m_file.isOpen())
-        return true;
-    if (m_file.open(m_path))
-        return true;
-    messages().error(msg::CantOpenFileNamed, stringRing().load(msg::FolderFileKind),
-                     fullName(m_path));
-    return false;
-}
-
-bool Folder::writeNewFile(const std::filesystem::path& target) {
-    if (isReadOnlyFile(target)) {
-        messages().error(msg::FileReadOnly, topicraft::displayName(target));
-        return false;
-    }
-    const std::filesystem::path temp = temporaryName(target);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        messages().error(msg::CantCreateFile, topicraft::displayName(temp));
-        return false;
-    }
-    auto abandon = [&] {
-        ::close(fd);
-        removeQuietly(temp);
-    };
-    // The new file replaces the old one: it keeps the old one's access rights,
-    // so a folder kept private stays private.
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 0777);
-
-    updateWindowRectInHeader();
-
+bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     std::string content;
-    struct Placed {
-        TopicValue* value;
-        std::int64_t start;
-        std::int64_t length;
-    };
-    std::vector<Placed> placed;
-    try {
-        content.reserve(kMaxContentLength + 2);
-        placed.reserve(m_index.count());
-    } catch (const std::bad_alloc&) {
-        abandon();
-        messages().error(msg::MemoryShortage);
-        return false;
-    }
-    std::vector<QzAssociation*> topics = m_index.listTopics();
-    if (m_index.memoryError()) {
-        abandon();
-        return false;
-    }
-
-    FolderWriter writer(fd);
-    writer.writeStart(m_saveCounter, m_header);
-    for (QzAssociation* e : topics) {
-        auto reader = openContent(*e);
-        if (!reader || !reader->readAll(content) || reader->readError()) {
-            // Writing the topic without its text would lose it for good.
-            abandon();
+    content.reserve(kMaxContentLength + 2);
+    const std::vector<QzAssociation*> topics = m_index.listTopics();
+    for (std::size_t row = 0; row < topics.size(); ++row) {
+        // A name that does not read back would cut the file short there: the
+        // reader stops at a zero length and trims blanks.
+        const std::string& name = topics[row]->name();
+        if (!isStorableTopicName(name)) {
+            messages().error(msg::UnstorableTopicName, displayName(), static_cast<int>(row + 1),
+                             ansi::toUtf8(name));
             return false;
         }
+    }
+    if (placed)
+        placed->reserve(topics.size());
+
+    FolderWriter writer(sink);
+    writer.writeStart(m_saveCounter, m_header);
+    for (QzAssociation* e : topics) {
+        if (terminationRequested()) {
+            messages().error(msg::OperationCanceled);
+            return false;
+        }
+        auto reader = openContent(*e);
+        if (!reader || !reader->readAll(content) || reader->readError())
+            return false; // writing the topic without its text would lose it for good
         FolderWriter::normaliseContent(content);
         if (content.size() > kMaxContentLength) {
-            abandon();
             messages().error(msg::TopicTooLarge, ansi::toUtf8(e->name()));
             return false;
         }
         std::int64_t start = writer.writeTopic(e->name(), e->value().record(), content);
-        placed.push_back({&e->value(), start, static_cast<std::int64_t>(content.size())});
         if (!writer.ok())
-            break;
+            return false;
+        if (placed)
+            placed->push_back({&e->value(), start, static_cast<std::int64_t>(content.size())});
     }
-    if (!writer.finish()) {
-        abandon();
-        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
-                         topicraft::displayName(temp));
+    return writer.finish();
+}
+
+bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
+    // Through a symbolic link the save replaces the file the link names and
+    // the link stays; the temporary and backup files lie beside that file.
+    const fs::path real = fileio::resolveLinks(target);
+    if (fileio::isReadOnlyFile(real)) {
+        messages().error(msg::FileReadOnly, topicraft::displayName(target));
         return false;
     }
-    if (::close(fd) != 0) {
-        removeQuietly(temp);
-        messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
-                         topicraft::displayName(temp));
-        return false;
-    }
-
-    const bool own = !m_untitled && samePath(target, m_path);
-    if (own)
-        m_file.close();
-
-    const std::filesystem::path backup = backupName(target);
-    if (pathExists(backup)) {
-        if (isReadOnlyFile(backup)) {
-            messages().error(msg::BackupReadOnly, topicraft::displayName(backup));
-            if (own)
-                reopenOwnFile();
-            removeQuietly(temp);
+    const bool own = !m_untitled && fileio::sameFile(real, m_path);
+    // A folder file that another program holds open must not be replaced
+    // under its hands; its lock is held until the new file stands.
+    fileio::UniqueFd targetLock;
+    if (!own && fileio::nameExists(real)) {
+        targetLock.reset(::open(real.c_str(), O_RDONLY | O_CLOEXEC));
+        if (targetLock && !FolderFile::lock(targetLock.get())) {
+            messages().error(msg::FolderInUse, topicraft::displayName(target));
             return false;
         }
-        removeQuietly(backup);
     }
-    const bool hadTarget = pathExists(target);
-    auto renameFailed = [&] {
-        if (own)
-            reopenOwnFile();
-        removeQuietly(temp);
-        messages().error(msg::CantRenameTemp, topicraft::displayName(temp),
-                         topicraft::displayName(target));
-        return false;
-    };
-    if (hadTarget && std::rename(target.c_str(), backup.c_str()) != 0)
-        return renameFailed();
-    const std::filesystem::path finalPath = finalName(target);
-    if (std::rename(temp.c_str(), finalPath.c_str()) != 0) {
-        // The previous save comes back under its own name.
-        if (hadTarget)
-            std::rename(backup.c_str(), target.c_str());
-        return renameFailed();
-    }
-    // The backup goes only once the new file stands: until then it is the
-    // one copy of the previous save.
-    if (m_header.noBackup())
-        removeQuietly(backup);
 
+    fs::path temp;
+    fileio::UniqueFd fd = fileio::createBeside(temporaryName(real), real, O_RDWR, 0600, temp);
+    if (!fd || !FolderFile::lock(fd.get())) {
+        messages().error(msg::CantCreateFile,
+                         topicraft::displayName(temp.empty() ? temporaryName(real) : temp));
+        if (fd)
+            fileio::removeFile(temp);
+        return false;
+    }
+    TemporaryFile guard(temp);
+    // The new file replaces the old one: it keeps the old one's owner, group
+    // and access rights, so a folder kept private stays private and its owner
+    // keeps it when root saves it.
+    if (fileio::nameExists(real))
+        fileio::copyOwnership(fd.get(), real);
+    else
+        ::fchmod(fd.get(), newFileMode());
+
+    updateWindowRectInHeader();
+
+    std::vector<Placement> placed;
+    FdByteSink sink(fd.get());
+    const bool written = write(sink, &placed);
+    if (!written || !fileio::syncFile(fd.get())) {
+        if (!sink.ok() || written)
+            messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                             topicraft::displayName(temp));
+        return false;
+    }
+    if (terminationRequested()) {
+        messages().error(msg::OperationCanceled);
+        return false;
+    }
+    if (!installNewFile(real, temp, out))
+        return false;
+    guard.keep();
     // The texts now lie in the new file; until here a failure left every
     // range pointing into the old one, which is still intact.
-    for (const Placed& p : placed)
+    for (const Placement& p : placed)
         p.value->setContentRange(p.start, p.start + p.length - 1);
-
-    if (own) {
-        if (!samePath(finalPath, m_path)) {
-            if (m_folders && m_folders->find(m_path.string()) == this)
-                m_folders->remove(m_path.string());
-            m_path = fullName(finalPath);
-            if (m_folders)
-                m_folders->add(m_path.string(), this);
-        }
-        reopenOwnFile();
-    }
+    out.fd = std::move(fd);
     return true;
 }
 
-bool Folder::save(const std::filesystem::path& target, bool explicitSave) {
-    m_converted = false;
-    if (explicitSave && !m_modified) {
-        if (m_desktopChanged && m_desktop)
-            m_desktop->write(*this);
-        return true;
+bool Folder::installNewFile(const fs::path& real, const fs::path& temp, NewFile& out) {
+    const fs::path backup = backupName(real);
+    const fs::path finalPath = finalName(real);
+    const fs::path dir = fileio::directoryOf(real);
+    const bool hadTarget = fileio::nameExists(real);
+
+    if (fileio::nameExists(backup)) {
+        if (fileio::isReadOnlyFile(backup) || !fileio::removeFile(backup)) {
+            messages().error(msg::BackupReadOnly, topicraft::displayName(backup));
+            return false;
+        }
     }
-    if (!writeNewFile(target))
+    if (hadTarget && !m_header.noBackup() && !fileio::linkFile(real, backup) &&
+        !(noHardLinks(errno) && copyToBackup(real, backup))) {
+        messages().error(msg::CantCreateFile, topicraft::displayName(backup));
         return false;
-    if (m_desktop)
-        m_desktop->remove(*this);
-    m_desktopChanged = false;
-    m_modified = false;
-    m_saveCounter =
-        m_saveCounter >= kSaveCounterWrap ? 0 : static_cast<std::uint16_t>(m_saveCounter + 1);
+    }
+    // The new file and the backup reach the disk before the new file
+    // replaces the old one, the rename after it.
+    fileio::syncDirectory(dir);
+    if (!fileio::renameFile(temp, finalPath)) {
+        // The target was never touched: it still holds the previous save.
+        messages().error(msg::CantRenameTemp, topicraft::displayName(temp),
+                         topicraft::displayName(real));
+        return false;
+    }
+    // Without an extension the final name is another name: the old file's
+    // name goes, as a rename to the backup would have taken it away.
+    out.renamed = finalPath != real;
+    if (hadTarget && out.renamed)
+        fileio::removeFile(real);
+    fileio::syncDirectory(dir);
+    out.path = finalPath;
+    return true;
+}
+
+bool Folder::saveTo(const fs::path& target, SaveMode mode, NewFile& out) {
+    return guardMemory([&] {
+        m_converted = false;
+        if (mode == SaveMode::IfModified && !m_modified) {
+            if (m_desktopChanged && m_desktop)
+                m_desktop->write(*this);
+            return true;
+        }
+        if (!writeNewFile(target, out))
+            return false;
+        if (m_desktop)
+            m_desktop->remove(*this);
+        m_desktopChanged = false;
+        m_modified = false;
+        m_saveCounter =
+            m_saveCounter >= kSaveCounterWrap ? 0 : static_cast<std::uint16_t>(m_saveCounter + 1);
+        return true;
+    });
+}
+
+bool Folder::save(SaveMode mode) {
+    if (m_untitled)
+        return false;
+    NewFile saved;
+    if (!saveTo(m_path, mode, saved))
+        return false;
+    if (saved.fd) {
+        // The new file is locked already; the old one goes only now.
+        m_file.adopt(std::move(saved.fd), saved.renamed ? saved.path : m_path);
+        if (saved.renamed)
+            setPath(saved.path);
+    }
     return true;
 }
 
@@ -239,7 +313,7 @@ bool Folder::saveCommand() {
         return saveAsCommand();
     if (!storeModifiedEditors())
         return false;
-    return save(m_path, true);
+    return save(SaveMode::IfModified);
 }
 
 bool Folder::saveAsCommand() {
@@ -249,32 +323,31 @@ bool Folder::saveAsCommand() {
     request.title = stringRing().load(msg::SaveFolderTitle);
     request.filters = {{stringRing().load(msg::FolderFileFilter), "*.QXN"}};
     request.defaultExtension = "QXN";
-    request.initial = m_untitled ? std::filesystem::path() : m_path;
-    std::optional<std::filesystem::path> chosen = m_prompts->saveFileName(request);
+    request.initial = m_untitled ? fs::path() : m_path;
+    std::optional<fs::path> chosen = m_prompts->saveFileName(request);
     if (!chosen || chosen->empty())
         return false;
     return saveAs(*chosen);
 }
 
-bool Folder::saveAs(std::filesystem::path chosen) {
+bool Folder::saveAs(fs::path chosen) {
     if (m_longFileNames && !ansi::endsWithNoCase(chosen.string(), ".QXN")) {
         std::string s = chosen.string();
         if (s.size() > 255)
             s.resize(255);
         chosen = s + ".qxn";
     }
-    if (!m_untitled && samePath(chosen, m_path))
-        return save(m_path, true);
-    if (m_folders) {
-        Folder* other = m_folders->find(fullName(chosen));
-        if (other && other != this) {
-            messages().error(msg::FolderInUse, topicraft::displayName(chosen));
-            return false;
-        }
+    // The checks look at the file the save will really write.
+    const fs::path target = finalName(chosen);
+    if (!m_untitled && fileio::sameFile(target, m_path))
+        return save(SaveMode::IfModified);
+    if (Folder* other = findOpenFolder(target); other && other != this) {
+        messages().error(msg::FolderInUse, topicraft::displayName(target));
+        return false;
     }
-    if (pathExists(chosen) &&
+    if (fileio::nameExists(target) &&
         messages().question(stringRing().load(msg::SaveFolderTitle), msg::FolderExistsOverwrite,
-                            topicraft::displayName(chosen)) != platform::ResultYes)
+                            topicraft::displayName(target)) != platform::ResultYes)
         return false;
 
     const FolderHeader saved = m_header;
@@ -283,30 +356,18 @@ bool Folder::saveAs(std::filesystem::path chosen) {
     m_header.setSmartBuild(false);
     updateWindowRectInHeader();
 
-    if (!save(chosen, false)) {
+    NewFile written;
+    if (!saveTo(target, SaveMode::Always, written)) {
+        // Nothing else to undo: the content ranges move only once a new file
+        // stands, so every edit is still there for the next attempt.
         m_header = saved;
-        // The ranges were left on the own file; re-reading its structure
-        // confirms them. An untitled folder has no file: its texts are all in
-        // working copies.
-        if (!m_untitled && !recoverContentRanges(m_file)) {
-            messages().error(msg::CantRestoreReferences);
-            m_modified = false;
-            m_host->closeWithoutQuestions();
-        }
         return false;
     }
     m_saveCounter = 1;
-    if (!m_untitled) {
-        if (m_folders && m_folders->find(m_path.string()) == this)
-            m_folders->remove(m_path.string());
-        m_file.close();
-        m_host->folderClosed(m_path, m_header.title());
-    }
-    m_path = fullName(finalName(chosen));
-    m_untitled = false;
-    if (m_folders)
-        m_folders->add(m_path.string(), this);
-    reopenOwnFile();
+    if (!m_untitled)
+        m_host->folderClosed(m_path, saved.title());
+    m_file.adopt(std::move(written.fd), written.path);
+    setPath(written.path);
     m_host->folderOpened(m_path);
     return true;
 }
@@ -357,7 +418,7 @@ bool Folder::canClose() {
         if (answer != platform::ResultYes && (m_recording || m_desktopChanged) && !m_converted &&
             m_desktop)
             m_desktop->write(*this);
-        if (answer == platform::ResultYes && !save(m_path, false))
+        if (answer == platform::ResultYes && !save(SaveMode::Always))
             return refuse();
         m_host->folderClosed(m_path, m_header.title());
     }

@@ -1,8 +1,8 @@
 #pragma once
-// A registry from a name to an object, names compared ignoring letter case:
-// the open folders by path, the open topic editors by working copy name.
-
-#include "core/base/ansi.h"
+// A registry from a name to an object: the open folders by path, the open
+// topic editors by working copy name. Names are paths, and Linux paths are
+// case-sensitive, so they compare exactly; whether two different paths name
+// one file is the caller's question (fileio::sameFile).
 
 #include <string>
 #include <string_view>
@@ -15,27 +15,24 @@ template <class T> class NameRegistry {
 public:
     // False when the name is already registered.
     bool add(std::string_view name, T* object) {
-        return m_entries.emplace(ansi::lower(name), Entry{std::string(name), object}).second;
+        return m_entries.emplace(std::string(name), object).second;
     }
     T* find(std::string_view name) const {
-        auto it = m_entries.find(ansi::lower(name));
-        return it == m_entries.end() ? nullptr : it->second.object;
+        auto it = m_entries.find(std::string(name));
+        return it == m_entries.end() ? nullptr : it->second;
     }
-    void remove(std::string_view name) { m_entries.erase(ansi::lower(name)); }
+    void remove(std::string_view name) { m_entries.erase(std::string(name)); }
     std::vector<T*> all() const {
         std::vector<T*> out;
-        for (const auto& [k, e] : m_entries)
-            out.push_back(e.object);
+        out.reserve(m_entries.size());
+        for (const auto& [k, object] : m_entries)
+            out.push_back(object);
         return out;
     }
     std::size_t count() const { return m_entries.size(); }
 
 private:
-    struct Entry {
-        std::string name;
-        T* object;
-    };
-    std::unordered_map<std::string, Entry> m_entries;
+    std::unordered_map<std::string, T*> m_entries;
 };
 
 } // namespace topicraft::folder

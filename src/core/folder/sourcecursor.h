@@ -3,7 +3,7 @@
 // that walking a folder's structure costs about one read per topic however
 // long the skipped contents are.
 
-#include "core/folder/bytesource.h"
+#include "core/base/bytesource.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,6 @@
 #include "core/base/littleendian.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
-#include "core/folder/folderfile.h"
 #include "core/folder/topicvalue.h"
 
 #include <cerrno>
@@ -15,25 +14,23 @@
 
 namespace topicraft::folder {
 
-std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const FolderFile* folderFile,
-                                           std::string_view folderName) {
+std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const ByteSource* folderFile,
+                                           std::string_view folderName, int handle) {
     std::unique_ptr<TMemoFile> m(new (std::nothrow) TMemoFile);
     if (!m) {
-        messages().error(msg::MemoryShortage);
+        messages().memoryShortage();
         return nullptr;
     }
     const bool fromCopy = topic.hasWorkingCopy();
     if (fromCopy) {
-        int fd = ::open(topic.workingCopyName().c_str(), O_RDONLY | O_CLOEXEC);
+        fileio::UniqueFd fd(::open(topic.workingCopyName().c_str(), O_RDONLY | O_CLOEXEC));
         struct stat st {};
-        if (fd < 0 || fstat(fd, &st) != 0) {
-            if (fd >= 0)
-                ::close(fd);
+        if (!fd || fstat(fd.get(), &st) != 0) {
             messages().error(msg::CantOpenFile, stringRing().load(msg::TemporaryFileKind),
                              topic.workingCopyName());
             return nullptr;
         }
-        m->m_ownFd = fd;
+        m->m_ownFd = std::move(fd);
         m->m_length = st.st_size;
     } else {
         m->m_folder = folderFile;
@@ -49,7 +46,7 @@ std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const Folder
     try {
         m->m_buffer.resize(kLead + size + kSpare);
     } catch (const std::bad_alloc&) {
-        messages().error(msg::MemoryShortage);
+        messages().memoryShortage();
         return nullptr;
     }
     if (!fromCopy && !m->readFirstBlock()) {
@@ -57,8 +54,7 @@ std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const Folder
         // while the message is formatted.
         const char* advice = stringRing().load(msg::ReadErrorAdvice);
         const char* report = stringRing().load(msg::ReadErrorReport);
-        messages().error(msg::UnexpectedReadError,
-                         static_cast<unsigned>(folderFile ? folderFile->handle() : 0), folderName,
+        messages().error(msg::UnexpectedReadError, static_cast<unsigned>(handle), folderName,
                          advice, report);
         return nullptr;
     }
@@ -71,7 +67,7 @@ std::unique_ptr<TMemoFile> TMemoFile::open(const TopicValue& topic, const Folder
 // costs a single read.
 bool TMemoFile::readFirstBlock() {
     const std::int64_t start = m_position;
-    if (!m_folder || !m_folder->isOpen() || start < 2 || m_length < 0 || m_length >= 65536)
+    if (!m_folder || start < 2 || m_length < 0 || m_length >= 65536)
         return false;
     const std::size_t want = static_cast<std::size_t>(
         m_length < static_cast<std::int64_t>(capacity()) ? m_length
@@ -90,11 +86,6 @@ bool TMemoFile::readFirstBlock() {
     return true;
 }
 
-TMemoFile::~TMemoFile() {
-    if (m_ownFd >= 0)
-        ::close(m_ownFd);
-}
-
 // Reads the next part of the content into the buffer; false when nothing came.
 bool TMemoFile::fill() {
     m_bufferUsed = m_bufferPos = 0;
@@ -106,10 +97,10 @@ bool TMemoFile::fill() {
     if (static_cast<std::int64_t>(want) > m_remaining)
         want = static_cast<std::size_t>(m_remaining);
     std::int64_t got;
-    if (m_ownFd >= 0) {
+    if (m_ownFd) {
         ssize_t r;
         do {
-            r = ::read(m_ownFd, buffer(), want);
+            r = ::read(m_ownFd.get(), buffer(), want);
         } while (r < 0 && errno == EINTR);
         got = r;
     } else {

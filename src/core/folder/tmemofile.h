@@ -3,6 +3,9 @@
 // of the open folder file, in blocks or in lines. Opening a range first checks
 // that the folder file still holds a content block of that length there.
 
+#include "core/base/bytesource.h"
+#include "core/base/uniquefd.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +14,6 @@
 
 namespace topicraft::folder {
 
-class FolderFile;
 class TopicValue;
 
 class TMemoFile {
@@ -24,10 +26,10 @@ public:
 
     // Null after the message when the text cannot be reached (message 26 for
     // a working copy, 417 for a failed integrity check, 5 without memory).
-    // `folderName` is the folder's display name for the messages.
-    static std::unique_ptr<TMemoFile> open(const TopicValue& topic, const FolderFile* folderFile,
-                                           std::string_view folderName);
-    ~TMemoFile();
+    // `folderName` is the folder's display name and `handle` the number of
+    // its open file, both for the messages.
+    static std::unique_ptr<TMemoFile> open(const TopicValue& topic, const ByteSource* folderFile,
+                                           std::string_view folderName, int handle = 0);
     TMemoFile(const TMemoFile&) = delete;
     TMemoFile& operator=(const TMemoFile&) = delete;
 
@@ -56,8 +58,8 @@ private:
     // How much content one block holds.
     std::size_t capacity() const { return m_buffer.size() - kLead - kSpare; }
 
-    int m_ownFd = -1; // the working copy, when the reader opened one
-    const FolderFile* m_folder = nullptr;
+    fileio::UniqueFd m_ownFd; // the working copy, when the reader opened one
+    const ByteSource* m_folder = nullptr;
     std::int64_t m_position = 0;  // next byte to read (file offset)
     std::int64_t m_remaining = 0; // bytes of content not yet read from the file
     std::int64_t m_length = 0;

@@ -1,7 +1,6 @@
 #include "core/folder/topicindex.h"
 
 #include "core/base/ansi.h"
-#include "core/base/messageservice.h"
 #include "core/folder/topicnames.h"
 
 #include <new>
@@ -12,25 +11,15 @@ TopicIndex::~TopicIndex() {
     clear();
 }
 
-void TopicIndex::noMemory() {
-    m_memoryError = true;
-    messages().error(msg::MemoryShortage);
-}
-
 QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view workingCopy) {
-    try {
-        // One lookup: a name already present is found by the insert itself.
-        auto entry = std::make_unique<QzAssociation>(name, workingCopy);
-        entry->key().link(this, &entry->value());
-        QzAssociation* raw = entry.get();
-        if (m_entries.insert(std::move(entry)))
-            return nullptr;
-        changed();
-        return raw;
-    } catch (const std::bad_alloc&) {
-        noMemory();
+    // One lookup: a name already present is found by the insert itself.
+    auto entry = std::make_unique<QzAssociation>(name, workingCopy);
+    entry->key().link(this, &entry->value());
+    QzAssociation* raw = entry.get();
+    if (m_entries.insert(std::move(entry)))
         return nullptr;
-    }
+    changed();
+    return raw;
 }
 
 void TopicIndex::reserve(std::size_t n) {
@@ -50,6 +39,8 @@ bool TopicIndex::renameTopic(std::string_view oldName, std::string_view newName)
     QzAssociation* old = m_entries.find(oldName);
     if (!old)
         return true;
+    if (!isStorableTopicName(newName))
+        return false;
     QzAssociation* present = m_entries.find(newName);
     if (present && present != old)
         return false;

@@ -28,12 +28,13 @@ public:
     // smart-build information and updates its status.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
-    // The new entry, or null when the name is present (memory-error flag
-    // clear) or memory ran out (message shown, flag set).
+    // The new entry, or null when the name is present. Out of memory passes
+    // as std::bad_alloc to the operation that asked.
     QzAssociation* addTopic(std::string_view name, std::string_view workingCopy);
     // Deletes the entry (key and value); the caller removes its row first.
     void removeTopic(std::string_view name);
-    // Absent old name: ok without change. New name present: refused.
+    // Absent old name: ok without change. New name present, or one that
+    // cannot be stored (isStorableTopicName): refused.
     bool renameTopic(std::string_view oldName, std::string_view newName);
 
     QzAssociation* find(std::string_view name) const;
@@ -41,9 +42,6 @@ public:
     std::size_t count() const { return m_entries.size(); }
     // Room for `n` topics without rehashing (a hint; lack of memory is ignored).
     void reserve(std::size_t n);
-
-    bool memoryError() const { return m_memoryError; }
-    void clearMemoryError() { m_memoryError = false; }
 
     // Desktop flags by name (topic window record offset 30).
     void setDesktopBits(std::string_view name, std::uint16_t bits);
@@ -78,12 +76,10 @@ private:
         if (m_changed)
             m_changed();
     }
-    void noMemory();
 
     TopicTable m_entries;
     TopicListModel* m_list = nullptr;
     std::function<void()> m_changed;
-    bool m_memoryError = false;
 };
 
 } // namespace topicraft::folder

@@ -17,6 +17,11 @@ bool isSpecialTopicName(std::string_view name) {
     return false;
 }
 
+bool isStorableTopicName(std::string_view name) {
+    return !name.empty() && name.size() <= kMaxTopicNameLength &&
+           ansi::trimBlanks(name).size() == name.size();
+}
+
 std::string cleanTopicName(std::string_view name) {
     std::string_view t = ansi::trimBlanks(name);
     if (t.size() > kMaxTopicNameLength)

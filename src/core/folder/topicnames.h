@@ -16,6 +16,10 @@ bool isSpecialTopicName(std::string_view name);
 // The six prefixes, in the order messages list them.
 extern const std::string_view kSpecialPrefixes[6];
 
+// A name that reads back as itself from a folder file: 1 to 255 bytes, no
+// blank, tab, CR or LF at either end (the reader trims those).
+bool isStorableTopicName(std::string_view name);
+
 // A name as it is used: blanks, tabs, CR and LF trimmed, at most 255 bytes.
 std::string cleanTopicName(std::string_view name);
 

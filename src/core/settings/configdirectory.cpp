@@ -1,6 +1,6 @@
 #include "core/settings/configdirectory.h"
 
-#include "core/settings/fileio.h"
+#include "core/base/fileio.h"
 
 #include <cstdlib>
 #include <pwd.h>
@@ -38,7 +38,7 @@ std::filesystem::path ConfigDirectory::path() {
 }
 
 bool ConfigDirectory::ensureExists(const std::filesystem::path& dir) {
-    return makePrivateDirectories(dir);
+    return fileio::makePrivateDirectories(dir);
 }
 
 } // namespace topicraft::settings

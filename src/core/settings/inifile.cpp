@@ -1,7 +1,7 @@
 #include "core/settings/inifile.h"
 
 #include "core/base/ansi.h"
-#include "core/settings/fileio.h"
+#include "core/base/fileio.h"
 
 #include <vector>
 
@@ -234,7 +234,7 @@ std::string IniFile::withoutSection(std::string_view text, std::string_view sect
 std::string IniFile::readString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
     std::string text;
-    if (!readWholeFile(m_path, text))
+    if (!fileio::readWholeFile(m_path, text))
         return std::string(defaultValue);
     std::optional<std::string> v = lookup(text, section, key);
     return v ? *v : std::string(defaultValue);
@@ -242,12 +242,12 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 
 bool IniFile::hasKey(std::string_view section, std::string_view key) const {
     std::string text;
-    return readWholeFile(m_path, text) && lookup(text, section, key).has_value();
+    return fileio::readWholeFile(m_path, text) && lookup(text, section, key).has_value();
 }
 
 int IniFile::readInt(std::string_view section, std::string_view key, int defaultValue) const {
     std::string text;
-    if (!readWholeFile(m_path, text))
+    if (!fileio::readWholeFile(m_path, text))
         return defaultValue;
     std::optional<std::string> v = lookup(text, section, key);
     if (!v || v->empty())
@@ -274,7 +274,7 @@ int IniFile::readInt(std::string_view section, std::string_view key, int default
 bool IniFile::replaceText(std::string_view before, const std::string& after) {
     if (before == after)
         return true;
-    return replaceFile(m_path, after);
+    return fileio::replaceFile(m_path, after);
 }
 
 namespace {
@@ -282,7 +282,7 @@ namespace {
 // The file's current text; false when it exists but cannot be read, which
 // must not be mistaken for an empty file and overwritten.
 bool currentText(const std::filesystem::path& path, std::string& text) {
-    if (readWholeFile(path, text))
+    if (fileio::readWholeFile(path, text))
         return true;
     std::error_code ec;
     return !std::filesystem::exists(path, ec) && !ec;

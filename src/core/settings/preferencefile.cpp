@@ -1,7 +1,7 @@
 #include "core/settings/preferencefile.h"
 
 #include "core/settings/bytefields.h"
-#include "core/settings/fileio.h"
+#include "core/base/fileio.h"
 
 #include <algorithm>
 
@@ -144,12 +144,12 @@ std::string PreferenceFile::write(const Preferences& p) {
 
 Preferences PreferenceFile::load(const std::filesystem::path& path, int* version) {
     std::string bytes;
-    readWholeFile(path, bytes);
+    fileio::readWholeFile(path, bytes);
     return read(bytes, version);
 }
 
 bool PreferenceFile::save(const std::filesystem::path& path, const Preferences& preferences) {
-    return replaceFile(path, write(preferences));
+    return fileio::replaceFile(path, write(preferences));
 }
 
 } // namespace topicraft::settings

@@ -1,6 +1,7 @@
 #include "core/folder/folder.h"
 #include "core/folder/idesktopfile.h"
 #include "core/folder/itopiceditor.h"
+#include "core/folder/topicoperations.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
 
@@ -72,7 +73,7 @@ struct EditedFolder {
 TEST(FolderClose, UntitledModifiedFolderAnsweredNoIsDiscardedWithoutFiles) {
     FolderFixture fx;
     auto f = fx.make();
-    f->addTopicWithText("Note", "x");
+    addTopicWithText(*f, "Note", "x");
     ScriptedMessages sink;
     sink.expect(msg::UntitledNotSaved, platform::ResultNo);
     EXPECT_TRUE(f->canClose());
@@ -87,7 +88,7 @@ TEST(FolderClose, UntitledAnsweredYesRunsSaveAsAndRefusesWhenStillModified) {
     auto f = fx.make();
     f->setHost(&host);
     f->setPrompts(&host);
-    f->addTopicWithText("Note", "x");
+    addTopicWithText(*f, "Note", "x");
     {
         ScriptedMessages sink;
         sink.expect(msg::UntitledNotSaved, platform::ResultYes); // dialog cancelled: no name
@@ -236,7 +237,7 @@ TEST(FolderClose, WorkingCopyThatCannotBeCreatedIsReported) {
     folder::Folder f(fx.dir() / "no-such-scratch");
     ScriptedMessages sink;
     sink.expect(msg::CantCreateTempFile);
-    EXPECT_FALSE(f.addTopicWithText("Lost", "text"));
+    EXPECT_FALSE(addTopicWithText(f, "Lost", "text"));
     EXPECT_EQ(f.list().count(), 0);
     EXPECT_FALSE(f.index().find("Lost"));
     EXPECT_FALSE(f.modified());

@@ -1,4 +1,5 @@
 #include "core/folder/folder.h"
+#include "core/folder/topicoperations.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
 
@@ -49,8 +50,8 @@ protected:
 
 TEST_F(SaveTest, WritesTheVersion9049LayoutByteForByte) {
     auto f = openTopics();
-    f->addTopicWithText("Charlie", "from a working copy");
-    ASSERT_TRUE(f->save(f->path(), true));
+    addTopicWithText(*f, "Charlie", "from a working copy");
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
     std::string want = folderBytes(9049, 17,
                                    {{"Alpha", "abc\r\n", {}},
                                     {"Beta", "line\r\n", {}},
@@ -76,7 +77,7 @@ TEST_F(SaveTest, SaveCounterWrapsAfter32000) {
     auto f = local.open(folderBytes(9049, 32000, {}));
     ASSERT_TRUE(f);
     f->setModified();
-    ASSERT_TRUE(f->save(f->path(), true));
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(f->saveCounter(), 0);
 }
 
@@ -84,7 +85,7 @@ TEST_F(SaveTest, UnmodifiedFolderIsNotWritten) {
     auto f = openTopics();
     struct stat before {};
     stat(f->path().c_str(), &before);
-    ASSERT_TRUE(f->save(f->path(), true));
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
     struct stat after {};
     stat(f->path().c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
@@ -98,7 +99,7 @@ TEST_F(SaveTest, NoBackupOptionRemovesTheBackupAlsoAnOldOne) {
     writeFileBytes(Folder::backupName(f->path()), "old backup");
     f->header().setNoBackup(true);
     f->setModified();
-    ASSERT_TRUE(f->save(f->path(), true));
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
     EXPECT_FALSE(fs::exists(Folder::backupName(f->path())));
     EXPECT_EQ(topicText(*f, "Beta"), "line\r\n");
 }
@@ -109,7 +110,7 @@ TEST_F(SaveTest, ReadOnlyTargetFailsWithTheTargetUnchanged) {
     f->setModified();
     ScriptedMessages sink;
     sink.expect(msg::FileReadOnly);
-    EXPECT_FALSE(f->save(f->path(), true));
+    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(sink.recorded()[0].text, "File 'f.qxn' is a read-only file!");
     EXPECT_EQ(readFileBytes(f->path()), original);
     EXPECT_TRUE(f->modified());
@@ -123,7 +124,7 @@ TEST_F(SaveTest, ReadOnlyBackupFailsAndTheFolderStaysUsable) {
     f->setModified();
     ScriptedMessages sink;
     sink.expect(msg::BackupReadOnly);
-    EXPECT_FALSE(f->save(f->path(), true));
+    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(readFileBytes(f->path()), original);
     EXPECT_EQ(readFileBytes(Folder::backupName(f->path())), "protected");
     EXPECT_FALSE(anyTemporaryFile(fx.dir()));
@@ -139,7 +140,7 @@ TEST_F(SaveTest, FailedRenameRestoresThePreviousFile) {
     f->setModified();
     ScriptedMessages sink;
     sink.expect(msg::CantRenameTemp);
-    EXPECT_FALSE(f->save(f->path(), true));
+    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(readFileBytes(fx.dir() / "noext"), original);
     EXPECT_FALSE(anyTemporaryFile(fx.dir()));
     EXPECT_EQ(topicText(*f, "Beta"), "line\r\n");
@@ -148,7 +149,7 @@ TEST_F(SaveTest, FailedRenameRestoresThePreviousFile) {
 TEST_F(SaveTest, TargetWithoutExtensionBecomesQxn) {
     auto f = openTopics("plain");
     f->setModified();
-    ASSERT_TRUE(f->save(f->path(), true));
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(f->path(), fx.dir() / "plain.qxn");
     EXPECT_EQ(readFileBytes(fx.dir() / "plain.QBK"), original);
     EXPECT_EQ(topicText(*f, "Alpha"), "abc\r\n");
@@ -179,7 +180,7 @@ TEST_F(SaveTest, WriteFailingPartWayLeavesTheOriginalAndNoTemporaryFile) {
             300000, 300000
         };
         setrlimit(RLIMIT_FSIZE, &lim);
-        bool saved = f->save(f->path(), true);
+        bool saved = f->save(Folder::SaveMode::IfModified);
         _exit(saved ? 200 : recorder.id);
     }
     int status = 0;
@@ -197,17 +198,17 @@ TEST_F(SaveTest, UnreadableTopicTextFailsTheSaveInsteadOfLosingIt) {
     f->setModified();
     ScriptedMessages sink;
     sink.expect(msg::UnexpectedReadError);
-    EXPECT_FALSE(f->save(f->path(), true));
+    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(readFileBytes(f->path()), original);
     EXPECT_FALSE(anyTemporaryFile(fx.dir()));
 }
 
 TEST_F(SaveTest, ContentTooLargeForTheFormatIsRefused) {
     auto f = openTopics();
-    f->addTopicWithText("Huge", std::string(40766, 'h')); // 40768 with the CR LF
+    addTopicWithText(*f, "Huge", std::string(40766, 'h')); // 40768 with the CR LF
     ScriptedMessages sink;
     sink.expect(msg::TopicTooLarge);
-    EXPECT_FALSE(f->save(f->path(), true));
+    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
     EXPECT_EQ(readFileBytes(f->path()), original);
 }
 
@@ -284,10 +285,12 @@ TEST_F(SaveTest, UntitledFolderBecomesTitledBySaveAs) {
     f->setFolderRegistry(&open);
     EXPECT_TRUE(f->untitled());
     EXPECT_EQ(f->displayName(), "Untitled");
-    f->addTopicWithText("Only", "text");
+    addTopicWithText(*f, "Only", "text");
     ASSERT_TRUE(f->saveAs(fx.dir() / "new.QXN"));
     EXPECT_EQ(f->path(), fx.dir() / "new.QXN");
-    EXPECT_EQ(open.find((fx.dir() / "NEW.qxn").string()), f.get());
+    EXPECT_EQ(open.find((fx.dir() / "new.QXN").string()), f.get());
+    // Linux names are case-sensitive: another spelling is another file.
+    EXPECT_EQ(open.find((fx.dir() / "NEW.qxn").string()), nullptr);
     EXPECT_EQ(readFileBytes(fx.dir() / "new.QXN"),
               folderBytes(9049, 0, {{"Only", "text\r\n", {}}}, newHeader834()));
     EXPECT_EQ(f->saveCounter(), 1);
@@ -297,7 +300,7 @@ TEST_F(SaveTest, SavedFileKeepsTheAccessRightsOfTheOldOne) {
     auto f = openTopics();
     chmod(f->path().c_str(), 0600);
     f->setModified();
-    ASSERT_TRUE(f->save(f->path(), true));
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
     struct stat st {};
     ASSERT_EQ(stat(f->path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

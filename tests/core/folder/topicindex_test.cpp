@@ -40,7 +40,6 @@ TEST(TopicIndex, NamesAreUniqueIgnoringCase) {
     index.setChangeHandler([&] { ++changes; });
     ASSERT_TRUE(index.addTopic("Intro", ""));
     EXPECT_FALSE(index.addTopic("INTRO", ""));
-    EXPECT_FALSE(index.memoryError());
     EXPECT_EQ(index.find("iNtRo")->name(), "Intro");
     EXPECT_EQ(index.count(), 1u);
     EXPECT_EQ(changes, 1);

@@ -1,13 +1,14 @@
 #pragma once
-// Where a reader takes its bytes from: the open folder file in the program,
-// a memory buffer in tests and fuzzers.
+// Where a reader takes its bytes from: the open folder file in the program, a
+// memory buffer in tests and fuzzers. Readers see only this interface, so
+// every format test runs on memory.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-namespace topicraft::folder {
+namespace topicraft {
 
 class ByteSource {
 public:
@@ -18,6 +19,7 @@ public:
     virtual std::int64_t size() const = 0;
 };
 
+// Bytes the caller keeps alive for as long as the source is used.
 class MemoryByteSource : public ByteSource {
 public:
     explicit MemoryByteSource(std::string_view bytes) : m_bytes(bytes) {}
@@ -31,11 +33,10 @@ public:
         std::memcpy(buffer, m_bytes.data() + offset, k);
         return static_cast<std::int64_t>(k);
     }
-
     std::int64_t size() const override { return static_cast<std::int64_t>(m_bytes.size()); }
 
 private:
     std::string_view m_bytes;
 };
 
-} // namespace topicraft::folder
+} // namespace topicraft

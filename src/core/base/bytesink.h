@@ -1,0 +1,67 @@
+#pragma once
+// Where a writer puts its bytes: a file descriptor in the program, a string in
+// tests and fuzzers. A sink remembers its first failure; every later write
+// fails too, so a writer checks ok() once at the end instead of after every
+// field, and can never leave a hole in the middle of its output.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topicraft {
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // False once any write has fallen short.
+    bool write(const void* data, std::size_t n);
+    bool write(std::string_view s) { return write(s.data(), s.size()); }
+    // Pushes out what a buffering sink holds; false when that falls short.
+    virtual bool flush() { return m_ok; }
+    bool ok() const { return m_ok; }
+    // Bytes accepted so far (buffered ones included).
+    std::int64_t position() const { return m_position; }
+
+protected:
+    virtual bool put(const void* data, std::size_t n) = 0;
+    void fail() { m_ok = false; }
+
+private:
+    bool m_ok = true;
+    std::int64_t m_position = 0;
+};
+
+// Appends to a string the caller owns.
+class MemoryByteSink : public ByteSink {
+public:
+    explicit MemoryByteSink(std::string& out) : m_out(out) {}
+
+protected:
+    bool put(const void* data, std::size_t n) override;
+
+private:
+    std::string& m_out;
+};
+
+// Writes through a buffer to a descriptor the caller owns. A short or failed
+// write (full disk, file size limit) fails the sink and keeps its errno.
+class FdByteSink : public ByteSink {
+public:
+    explicit FdByteSink(int fd, std::size_t bufferSize = 1 << 18);
+    ~FdByteSink() override = default;
+    bool flush() override;
+    int error() const { return m_errno; }
+
+protected:
+    bool put(const void* data, std::size_t n) override;
+
+private:
+    int m_fd;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+    int m_errno = 0;
+};
+
+} // namespace topicraft

@@ -1,0 +1,269 @@
+#include "core/base/fileio.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace topicraft::fileio {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<FaultInjector*> g_injector{nullptr};
+
+// True when the seam makes `op` fail (errno set).
+bool injected(Op op, const fs::path& path) {
+    FaultInjector* f = g_injector.load(std::memory_order_relaxed);
+    if (!f)
+        return false;
+    int e = f->failure(op, path);
+    if (e == 0)
+        return false;
+    errno = e;
+    return true;
+}
+
+} // namespace
+
+FaultInjector* setFaultInjector(FaultInjector* injector) {
+    return g_injector.exchange(injector);
+}
+
+bool writeAll(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        if (injected(Op::Write, {}))
+            return false;
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w < 0)
+            return false;
+        if (w == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool readWholeFile(const fs::path& path, std::string& out) {
+    out.clear();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return false;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            out.clear();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+UniqueFd createExclusive(const fs::path& path, int flags, mode_t mode) {
+    if (injected(Op::Create, path))
+        return UniqueFd();
+    return UniqueFd(::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+UniqueFd createBeside(const fs::path& wanted, const fs::path& avoid, int flags, mode_t mode,
+                      fs::path& created) {
+    if (wanted != avoid && !sameFile(wanted, avoid)) {
+        UniqueFd fd = createExclusive(wanted, flags, mode);
+        if (fd || errno != EEXIST) {
+            created = wanted;
+            return fd;
+        }
+    }
+    // The plain name is taken (a stale file, a link someone placed there, or
+    // another save running now) or is the file being replaced: a unique
+    // variant keeps the extension so that it is still recognisable.
+    if (injected(Op::Create, wanted))
+        return UniqueFd();
+    const std::string ext = wanted.extension().string();
+    std::string tmpl = fs::path(wanted).replace_extension().string() + ".XXXXXX" + ext;
+    int fd = ::mkostemps(tmpl.data(), static_cast<int>(ext.size()), O_CLOEXEC);
+    if (fd < 0)
+        return UniqueFd();
+    // mkostemps opens for reading and writing, which serves every caller.
+    (void)flags;
+    UniqueFd owned(fd);
+    if (::fchmod(fd, mode) != 0) {
+        ::unlink(tmpl.c_str());
+        return UniqueFd();
+    }
+    created = tmpl;
+    return owned;
+}
+
+bool syncFile(int fd) {
+    if (injected(Op::Sync, {}))
+        return false;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+fs::path directoryOf(const fs::path& path) {
+    fs::path dir = path.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+bool syncDirectory(const fs::path& dir) {
+    if (injected(Op::Sync, dir))
+        return false;
+    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd)
+        return false;
+    // Some file systems cannot sync a directory; the rename itself still stands.
+    return ::fsync(fd.get()) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool renameFile(const fs::path& from, const fs::path& to) {
+    if (injected(Op::Rename, to))
+        return false;
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool linkFile(const fs::path& existing, const fs::path& newName) {
+    if (injected(Op::Link, newName))
+        return false;
+    return ::link(existing.c_str(), newName.c_str()) == 0;
+}
+
+bool removeFile(const fs::path& path) {
+    if (injected(Op::Remove, path))
+        return false;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool isReadOnlyFile(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+bool nameExists(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+    struct stat sa {
+    }, sb{};
+    const bool ea = ::stat(a.c_str(), &sa) == 0;
+    const bool eb = ::stat(b.c_str(), &sb) == 0;
+    if (ea && eb)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (ea != eb)
+        return false;
+    std::error_code ec1, ec2;
+    fs::path ca = fs::weakly_canonical(fs::absolute(a, ec1), ec1);
+    fs::path cb = fs::weakly_canonical(fs::absolute(b, ec2), ec2);
+    if (ec1 || ec2)
+        return fs::absolute(a).lexically_normal() == fs::absolute(b).lexically_normal();
+    return ca == cb;
+}
+
+fs::path resolveLinks(const fs::path& path) {
+    fs::path p = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            return p;
+        fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            return path;
+        p = next.is_absolute() ? next : directoryOf(p) / next;
+    }
+    return path;
+}
+
+bool makePrivateDirectory(const fs::path& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    std::error_code ec;
+    return fs::is_directory(dir, ec);
+}
+
+bool makePrivateDirectories(const fs::path& dir) {
+    if (dir.empty())
+        return false;
+    std::error_code ec;
+    if (fs::is_directory(dir, ec))
+        return true;
+    fs::path parent = dir.parent_path();
+    if (!parent.empty() && parent != dir && !makePrivateDirectories(parent))
+        return false;
+    return makePrivateDirectory(dir);
+}
+
+void copyOwnership(int fd, const fs::path& old) {
+    struct stat st {};
+    if (::stat(old.c_str(), &st) != 0)
+        return;
+    // Only root may give a file away; for anyone else this keeps at least the
+    // group where the user belongs to it. A refusal leaves our own ids.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(fd, st.st_mode & 07777);
+}
+
+namespace {
+
+mode_t defaultFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+bool replaceFile(const fs::path& path, std::string_view bytes) {
+    const fs::path target = resolveLinks(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+        return false;
+    if (!exists && errno != ENOENT)
+        return false;
+
+    const fs::path dir = directoryOf(target);
+    fs::path temp;
+    UniqueFd fd = createBeside(dir / ("." + target.filename().string() + ".new"), target, O_WRONLY,
+                               0600, temp);
+    if (!fd)
+        return false;
+    if (exists)
+        copyOwnership(fd.get(), target);
+    else
+        ::fchmod(fd.get(), defaultFileMode());
+    bool ok = writeAll(fd.get(), bytes.data(), bytes.size()) && syncFile(fd.get());
+    ok = fd.close() && ok;
+    ok = ok && renameFile(temp, target);
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+} // namespace topicraft::fileio

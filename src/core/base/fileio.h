@@ -1,0 +1,87 @@
+#pragma once
+// The one file layer of the core: owning descriptors, complete reads and
+// writes, private directories, the read-only rule, fsync of files and
+// directories, exclusive creation that never follows a link, and the
+// identity of files. Files the user keeps are replaced only by a complete,
+// synced new file renamed into place, so a kill, a full disk or a power loss
+// leaves either the old file or the new one.
+//
+// Every operation that can fail on a real disk passes through a fault seam,
+// so tests make renames, links, writes and syncs fail on purpose.
+
+#include "core/base/uniquefd.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace topicraft::fileio {
+
+enum class Op { Create, Write, Sync, Rename, Link, Remove };
+
+// Tests install one to make operations fail: the errno to fail with, or 0.
+class FaultInjector {
+public:
+    virtual ~FaultInjector() = default;
+    virtual int failure(Op op, const std::filesystem::path& path) = 0;
+};
+// Installs `injector` (null: none) and returns the previous one.
+FaultInjector* setFaultInjector(FaultInjector* injector);
+
+// Writes all `n` bytes, retrying after interruptions; false (errno set) when
+// the file system takes fewer.
+bool writeAll(int fd, const void* data, std::size_t n);
+
+// The file's bytes; false (and `out` empty) when it is missing or unreadable.
+bool readWholeFile(const std::filesystem::path& path, std::string& out);
+
+// Creates `path` with `flags` (O_RDWR or O_WRONLY) and `mode`; fails when
+// anything, a symbolic link included, already stands under the name.
+UniqueFd createExclusive(const std::filesystem::path& path, int flags, mode_t mode);
+// Creates a new file beside `wanted`: `wanted` itself when that name is free
+// and not `avoid`, else a unique variant with the same extension. `created`
+// receives the name. Same guarantees as createExclusive.
+UniqueFd createBeside(const std::filesystem::path& wanted, const std::filesystem::path& avoid,
+                      int flags, mode_t mode, std::filesystem::path& created);
+
+bool syncFile(int fd);
+// Makes a rename or a new name in `dir` durable.
+bool syncDirectory(const std::filesystem::path& dir);
+bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool linkFile(const std::filesystem::path& existing, const std::filesystem::path& newName);
+// Removes a name (never what a link points at); true when it is gone.
+bool removeFile(const std::filesystem::path& path);
+
+// True when the file exists and its owner write bit is clear: the read-only
+// attribute, decided on the mode bits so the same rules hold for root.
+bool isReadOnlyFile(const std::filesystem::path& path);
+// True when anything (a dangling link included) stands under the name.
+bool nameExists(const std::filesystem::path& path);
+
+// Two paths name the same file: the same device and inode when both exist,
+// else the same absolute, normalised path compared exactly.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+// The file a chain of symbolic links ends at (the path itself when it is no
+// link, or when the chain is broken or loops).
+std::filesystem::path resolveLinks(const std::filesystem::path& path);
+
+// The directory holding `path` ("." for a bare name).
+std::filesystem::path directoryOf(const std::filesystem::path& path);
+
+// Creates `dir` with mode 0700 (private to the user); true when it exists
+// as a directory afterwards. The second form makes missing parents too.
+bool makePrivateDirectory(const std::filesystem::path& dir);
+bool makePrivateDirectories(const std::filesystem::path& dir);
+
+// Replaces the file's contents with `bytes`, or creates it: a synced new
+// file in the same directory renamed over the old one. Permission bits, and
+// owner and group where the process may set them, are kept; a symbolic link
+// keeps pointing at the file it named. A read-only file is refused.
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Gives the new file `fd` the owner, group and permission bits of the file
+// `old` (where the process may set them); nothing when `old` is missing.
+void copyOwnership(int fd, const std::filesystem::path& old);
+
+} // namespace topicraft::fileio

@@ -1,0 +1,25 @@
+#pragma once
+// A request to end the program (SIGTERM, SIGINT, SIGHUP) must not kill it in
+// the middle of a save: that would leave the temporary file and the scratch
+// directory behind. The handlers only note the request; long operations poll
+// it like the Escape key, abandon their work cleanly, and the program ends
+// once the operation has returned.
+//
+// A file size limit (SIGXFSZ) is ignored as well, so that a write beyond it
+// fails like a full disk instead of ending the process.
+
+namespace topicraft {
+
+// Installs the handlers; safe to call more than once.
+void installTerminationHandlers();
+// The signal that asked the program to end, 0 while none did.
+int terminationSignal();
+inline bool terminationRequested() {
+    return terminationSignal() != 0;
+}
+// Forgets a request (tests).
+void clearTerminationRequest();
+// Records a request as the handler would (tests, and the app's own quit paths).
+void requestTermination(int signal);
+
+} // namespace topicraft
