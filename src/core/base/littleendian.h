@@ -1,5 +1,6 @@
 #pragma once
-// Little-endian words and longs in the system's binary files.
+// Little-endian words and longs in the system's binary files. The other kinds
+// of field (floats, flags, texts) are in bytefields.h, which includes this.
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ inline std::uint16_t getWord(const unsigned char* p) {
 inline std::int16_t getSignedWord(const unsigned char* p) {
     return static_cast<std::int16_t>(getWord(p));
 }
+// A long is stored low word first.
 inline std::uint32_t getLong(const unsigned char* p) {
     return static_cast<std::uint32_t>(getWord(p)) |
            (static_cast<std::uint32_t>(getWord(p + 2)) << 16);
@@ -21,6 +23,10 @@ inline void putWord(unsigned char* p, std::uint16_t v) {
 }
 inline void putSignedWord(unsigned char* p, std::int16_t v) {
     putWord(p, static_cast<std::uint16_t>(v));
+}
+inline void putLong(unsigned char* p, std::uint32_t v) {
+    putWord(p, static_cast<std::uint16_t>(v & 0xFFFF));
+    putWord(p + 2, static_cast<std::uint16_t>(v >> 16));
 }
 
 } // namespace topicraft

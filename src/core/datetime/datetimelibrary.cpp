@@ -1,10 +1,10 @@
 #include "core/datetime/datetimelibrary.h"
 
+#include "core/base/bytefields.h"
 #include "core/datetime/intlsettings.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
 #include <string>
@@ -77,13 +77,12 @@ void appendField(std::string& text, char letter, std::size_t run, const std::tm&
     }
 }
 
+// The caller's buffer is a text field of `capacity` bytes.
 std::size_t copyOut(char* out, std::size_t capacity, std::string_view text) {
     if (!out || capacity == 0)
         return 0;
-    const std::size_t length = std::min(text.size(), capacity - 1);
-    std::memcpy(out, text.data(), length);
-    out[length] = '\0';
-    return length;
+    putText(reinterpret_cast<unsigned char*>(out), capacity, text);
+    return std::min(text.size(), capacity - 1);
 }
 
 bool isPictureLetter(char c) {

@@ -15,6 +15,8 @@
 //
 // Words are little-endian. Every other byte is zero after fillSettings().
 
+#include "core/base/bytefields.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,10 +80,16 @@ public:
     }
 
 private:
-    std::uint16_t word(std::size_t offset) const;
-    void setWord(std::size_t offset, std::uint16_t value);
-    std::string_view text(std::size_t offset, std::size_t size) const;
-    void setText(std::size_t offset, std::size_t size, std::string_view value);
+    std::uint16_t word(std::size_t offset) const { return getWord(m_bytes.data() + offset); }
+    void setWord(std::size_t offset, std::uint16_t value) {
+        putWord(m_bytes.data() + offset, value);
+    }
+    std::string_view text(std::size_t offset, std::size_t size) const {
+        return fieldText(m_bytes.data() + offset, size);
+    }
+    void setText(std::size_t offset, std::size_t size, std::string_view value) {
+        putText(m_bytes.data() + offset, size, value);
+    }
 
     std::array<std::uint8_t, kSize> m_bytes;
 };

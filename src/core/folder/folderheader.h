@@ -3,7 +3,7 @@
 // the file (reserved fields are written back as they were read) with typed
 // access to the named fields.
 
-#include "core/base/littleendian.h"
+#include "core/base/bytefields.h"
 #include "core/folder/rect16.h"
 
 #include <array>
@@ -17,6 +17,9 @@ class FolderHeader {
 public:
     static constexpr int kSize = 834;
     static constexpr int kOldSize = 746; // the header of format versions 9047 and 9048
+    // The old header lacks the 26 bytes before the printout options record and
+    // everything after the last export file.
+    static constexpr int kOldPrefixSize = 62;
 
     // Offsets of the fields inside the header.
     enum Offset : int {
@@ -49,6 +52,9 @@ public:
         HorizontalScrolling = 778,
         ListFontSize = 784,
     };
+    // The leading options that the application keeps as the defaults of a new
+    // folder: everything before the printout options record.
+    static constexpr int kNewFolderDefaultsSize = PrintTitle;
     static constexpr int kPrintTitleSize = 81;
     static constexpr int kWindowTitleSize = 41;
     static constexpr int kLastActiveTopicSize = 256;
@@ -78,23 +84,29 @@ public:
     std::uint16_t word(int offset) const { return getWord(m_bytes.data() + offset); }
     void setWord(int offset, std::uint16_t v) { putWord(m_bytes.data() + offset, v); }
     // The text of a NUL-terminated field (up to its first NUL or its end).
-    std::string fixedString(int offset, int size) const;
-    // Stores at most size - 1 characters and a NUL; the padding after stays.
-    void setFixedString(int offset, int size, std::string_view text);
+    std::string fixedString(int offset, int size) const {
+        return std::string(fieldText(m_bytes.data() + offset, static_cast<std::size_t>(size)));
+    }
+    // Stores at most size - 1 characters, zero-filled to the end of the field;
+    // a field that already holds the text keeps its bytes, so a header read and
+    // written back unchanged stays byte-identical.
+    void setFixedString(int offset, int size, std::string_view text) {
+        putTextIfChanged(m_bytes.data() + offset, static_cast<std::size_t>(size), text);
+    }
 
-    bool userOrder() const { return word(UserOrder) != 0; }
-    void setUserOrder(bool on) { setWord(UserOrder, on ? 1 : 0); }
+    bool userOrder() const { return getFlag(m_bytes.data() + UserOrder); }
+    void setUserOrder(bool on) { putFlag(m_bytes.data() + UserOrder, on); }
     std::uint16_t restoreDesktop() const { return word(RestoreDesktop); }
     std::string title() const { return fixedString(WindowTitle, kWindowTitleSize); }
     std::string printTitle() const { return fixedString(PrintTitle, kPrintTitleSize); }
     std::uint16_t listFontSize() const { return word(ListFontSize); }
     bool noBackup() const { return (m_bytes[OptionBits] & NoBackupBit) != 0; }
-    void setNoBackup(bool on);
+    void setNoBackup(bool on) { setBit(m_bytes[OptionBits], NoBackupBit, on); }
     bool smartBuild() const { return (m_bytes[HelpGenFlags] & SmartBuildBit) != 0; }
-    void setSmartBuild(bool on);
+    void setSmartBuild(bool on) { setBit(m_bytes[HelpGenFlags], SmartBuildBit, on); }
 
-    Rect16 rect(int offset) const;
-    void setRect(int offset, const Rect16& r);
+    Rect16 rect(int offset) const { return getRect(m_bytes.data() + offset); }
+    void setRect(int offset, const Rect16& r) { putRect(m_bytes.data() + offset, r); }
 
     friend bool operator==(const FolderHeader&, const FolderHeader&) = default;
 

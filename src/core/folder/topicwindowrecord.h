@@ -3,7 +3,7 @@
 // user-order keys and desktop flags, kept as the bytes of the file so that
 // reserved and unknown bits survive a save untouched.
 
-#include "core/base/littleendian.h"
+#include "core/base/bytefields.h"
 #include "core/folder/rect16.h"
 
 #include <array>
@@ -15,6 +15,20 @@ class TopicWindowRecord {
 public:
     static constexpr int kSize = 36;
     static constexpr int kOrderKeyCount = 7;
+
+    // Offsets of the fields inside the record.
+    enum Offset : int {
+        WordWrap = 0,
+        AutoIndent = 2,
+        WindowRect = 4,
+        SelectionStart = 12,
+        SelectionEnd = 14,
+        OrderKeys = 16, // the order number and six further keys
+        DesktopFlags = 30,
+        IconX = 32,
+        IconY = 34,
+    };
+    static_assert(IconY + 2 == kSize);
 
     enum DesktopFlag : std::uint16_t {
         WindowOpen = 1 << 0,
@@ -31,39 +45,39 @@ public:
     std::array<unsigned char, kSize>& bytes() { return m_bytes; }
     const std::array<unsigned char, kSize>& bytes() const { return m_bytes; }
 
-    bool wordWrap() const { return word(0) != 0; }
-    void setWordWrap(bool on) { setWord(0, on ? 1 : 0); }
-    bool autoIndent() const { return word(2) != 0; }
-    void setAutoIndent(bool on) { setWord(2, on ? 1 : 0); }
+    bool wordWrap() const { return getFlag(at(WordWrap)); }
+    void setWordWrap(bool on) { putFlag(at(WordWrap), on); }
+    bool autoIndent() const { return getFlag(at(AutoIndent)); }
+    void setAutoIndent(bool on) { putFlag(at(AutoIndent), on); }
 
-    Rect16 rect() const;
-    void setRect(const Rect16& r);
-    std::uint16_t selectionStart() const { return word(12); }
-    std::uint16_t selectionEnd() const { return word(14); }
+    Rect16 rect() const { return getRect(at(WindowRect)); }
+    void setRect(const Rect16& r) { putRect(at(WindowRect), r); }
+    std::uint16_t selectionStart() const { return getWord(at(SelectionStart)); }
+    std::uint16_t selectionEnd() const { return getWord(at(SelectionEnd)); }
     void setSelection(std::uint16_t start, std::uint16_t end) {
-        setWord(12, start);
-        setWord(14, end);
+        putWord(at(SelectionStart), start);
+        putWord(at(SelectionEnd), end);
     }
 
-    std::uint16_t orderKey(int i) const { return word(16 + 2 * i); }
-    void setOrderKey(int i, std::uint16_t v) { setWord(16 + 2 * i, v); }
+    std::uint16_t orderKey(int i) const { return getWord(at(OrderKeys + 2 * i)); }
+    void setOrderKey(int i, std::uint16_t v) { putWord(at(OrderKeys + 2 * i), v); }
     std::uint16_t orderNumber() const { return orderKey(0); }
     void setOrderNumber(std::uint16_t v) { setOrderKey(0, v); }
 
-    std::uint16_t desktopFlags() const { return word(30); }
-    void setDesktopFlags(std::uint16_t f) { setWord(30, f); }
-    std::int16_t iconX() const { return static_cast<std::int16_t>(word(32)); }
-    std::int16_t iconY() const { return static_cast<std::int16_t>(word(34)); }
+    std::uint16_t desktopFlags() const { return getWord(at(DesktopFlags)); }
+    void setDesktopFlags(std::uint16_t f) { putWord(at(DesktopFlags), f); }
+    std::int16_t iconX() const { return getSignedWord(at(IconX)); }
+    std::int16_t iconY() const { return getSignedWord(at(IconY)); }
     void setIconPosition(std::int16_t x, std::int16_t y) {
-        setWord(32, static_cast<std::uint16_t>(x));
-        setWord(34, static_cast<std::uint16_t>(y));
+        putSignedWord(at(IconX), x);
+        putSignedWord(at(IconY), y);
     }
 
     friend bool operator==(const TopicWindowRecord&, const TopicWindowRecord&) = default;
 
 private:
-    std::uint16_t word(int off) const { return getWord(m_bytes.data() + off); }
-    void setWord(int off, std::uint16_t v) { putWord(m_bytes.data() + off, v); }
+    const unsigned char* at(int offset) const { return m_bytes.data() + offset; }
+    unsigned char* at(int offset) { return m_bytes.data() + offset; }
 
     std::array<unsigned char, kSize> m_bytes{};
 };

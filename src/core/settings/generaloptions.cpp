@@ -1,6 +1,6 @@
 #include "core/settings/generaloptions.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 
 #include <algorithm>
 
@@ -25,10 +25,6 @@ enum Offset : int {
     TextExport = 151,
 };
 static_assert(TextExport + TextExportOptions::kSize == 184);
-
-void setBit(unsigned char& byte, std::uint8_t bit, bool on) {
-    byte = static_cast<unsigned char>(on ? (byte | bit) : (byte & ~bit));
-}
 
 } // namespace
 
@@ -72,15 +68,15 @@ void GeneralOptions::toBytes(unsigned char* p) const {
     editorFont.toBytes(p + EditorFont);
     putWord(p + EditorFontPointSize, editorFontPointSize);
     putWord(p + EditorTabSize, editorTabSize);
-    putFlag(p + RestoreDesktop, restoreDesktop);
-    putFlag(p + NoConfirmReorder, noConfirmReorder);
-    putFlag(p + NoConfirmMove, noConfirmMove);
+    putFlagIfChanged(p + RestoreDesktop, restoreDesktop);
+    putFlagIfChanged(p + NoConfirmReorder, noConfirmReorder);
+    putFlagIfChanged(p + NoConfirmMove, noConfirmMove);
     setBit(p[OptionByte], kNoPathInTitlesBit, noPathInTitles);
     setBit(p[OptionByte], kNoConfirmSaveTopicsBit, noConfirmSaveTopics);
-    putFlag(p + ToolBarHidden, toolBarHidden);
-    putFlag(p + StatusBarHidden, statusBarHidden);
-    putFlag(p + AlwaysOnTop, alwaysOnTop);
-    putFlag(p + LongDateFormat, longDateFormat);
+    putFlagIfChanged(p + ToolBarHidden, toolBarHidden);
+    putFlagIfChanged(p + StatusBarHidden, statusBarHidden);
+    putFlagIfChanged(p + AlwaysOnTop, alwaysOnTop);
+    putFlagIfChanged(p + LongDateFormat, longDateFormat);
     printing.toBytes(p + Printing);
     textImport.toBytes(p + TextImport);
     textExport.toBytes(p + TextExport);

@@ -127,6 +127,14 @@ bool hasOuterBlanks(std::string_view s) {
     return !s.empty() && (isBlank(s.front()) || isBlank(s.back()));
 }
 
+// A value written as "Y" or 'Y' reads as Y, as the profile functions give it;
+// only one matching pair goes, so a lone or mismatched quote is part of the value.
+std::string_view withoutQuotes(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
 } // namespace
 
 bool IniFile::isWritableSection(std::string_view section) {
@@ -152,7 +160,7 @@ std::optional<std::string> IniFile::lookup(std::string_view text, std::string_vi
     std::size_t line = doc.findKey(header, key);
     if (line == Document::npos)
         return std::nullopt;
-    return std::string(doc.info[line].value);
+    return std::string(withoutQuotes(doc.info[line].value));
 }
 
 std::optional<std::string> IniFile::withValue(std::string_view text, std::string_view section,
@@ -183,12 +191,22 @@ std::optional<std::string> IniFile::withValue(std::string_view text, std::string
     }
 
     std::size_t keyLine = doc.findKey(header, key);
+    if (keyLine != Document::npos && !value) {
+        // A read takes the first copy of a key in the section, so removing only
+        // that one would let the next copy read back: every copy goes. Copies in
+        // a later section of the same name stay, as no read ever reaches them.
+        std::size_t from = 0;
+        for (std::size_t i = keyLine, end = doc.sectionEnd(header); i < end; ++i) {
+            if (doc.info[i].kind != LineKind::Key || !ansi::equalNoCase(doc.info[i].name, key))
+                continue;
+            out.append(text.substr(from, doc.lines[i].begin - from));
+            from = doc.lines[i].end;
+        }
+        out.append(text.substr(from));
+        return out;
+    }
     if (keyLine != Document::npos) {
         const Line& l = doc.lines[keyLine];
-        if (!value) {
-            out.append(text.substr(0, l.begin)).append(text.substr(l.end));
-            return out;
-        }
         // Keep the key's own spelling and spacing up to the value.
         std::string_view content = contentOf(text, l);
         std::size_t valueStart = content.find('=') + 1;

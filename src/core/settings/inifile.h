@@ -5,8 +5,9 @@
 // Reading: section names and keys compare without regard to letter case; the
 // first section of a name is the one that counts, and in it the first line
 // with the key; the value is the text after the first '=' with blanks and tabs
-// removed at both ends. Lines whose first non-blank character is ';' are
-// comments. A missing file, section or key gives the caller's default.
+// removed at both ends, then one pair of matching single or double quotes
+// around it. Lines whose first non-blank character is ';' are comments. A missing file, section or
+// key gives the caller's default.
 //
 // Writing: only the line of the key changes (or is added or removed); every
 // other byte of the file — comments, blank lines, unknown sections, the order
@@ -41,7 +42,8 @@ public:
     // written (a line break anywhere, '=' or a leading '[' or ';' in the key,
     // ']' in the section name, blanks at either end of a name).
     bool writeString(std::string_view section, std::string_view key, std::string_view value);
-    // Removes the first line of the key; true when the key is gone.
+    // Removes every line of the key in the section that reads; true when the
+    // key is gone, so that it no longer reads back.
     bool deleteKey(std::string_view section, std::string_view key);
     // Removes every section of that name with all its lines, so that no later
     // duplicate of the section takes its place.
@@ -51,7 +53,7 @@ public:
     static std::optional<std::string> lookup(std::string_view text, std::string_view section,
                                              std::string_view key);
     // The edited text; nullopt when the names or the value are not writable.
-    // A missing value removes the key.
+    // A missing value removes the key (every copy of it that a read finds).
     static std::optional<std::string> withValue(std::string_view text, std::string_view section,
                                                 std::string_view key,
                                                 std::optional<std::string_view> value);

@@ -1,6 +1,6 @@
 #include "core/settings/logfont.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 
 namespace topicraft::settings {
 
@@ -19,7 +19,7 @@ LogFont LogFont::fromBytes(const unsigned char* p) {
     f.clipPrecision = p[15];
     f.quality = p[16];
     f.pitchAndFamily = p[17];
-    f.faceName = getText(p + 18, kFaceNameSize);
+    f.faceName = fittedText(p + 18, kFaceNameSize);
     return f;
 }
 
@@ -37,7 +37,7 @@ void LogFont::toBytes(unsigned char* p) const {
     p[15] = clipPrecision;
     p[16] = quality;
     p[17] = pitchAndFamily;
-    putText(p + 18, kFaceNameSize, faceName);
+    putTextIfChanged(p + 18, kFaceNameSize, faceName);
 }
 
 } // namespace topicraft::settings

@@ -1,7 +1,8 @@
 #include "core/settings/preferencefile.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 #include "core/base/fileio.h"
+#include "core/base/rect16.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ enum BlockOffset : int {
     Reserved = 936,
 };
 static_assert(Reserved + sizeof(Preferences::reserved) == PreferenceFile::kBlockSize);
+static_assert(FolderHeaderPrefix + Preferences::kFolderHeaderPrefixSize == SearchRecord);
 static_assert(SearchRecord + Preferences::kSearchRecordSize == DesktopCount);
 
 const unsigned char* bytesOf(std::string_view s) {
@@ -67,10 +69,7 @@ Preferences PreferenceFile::read(std::string_view bytes, int* version) {
         return p;
 
     std::copy_n(block + SearchRecord, p.searchRecord.size(), p.searchRecord.begin());
-    p.frameRect.x = getSignedWord(block + FrameRect);
-    p.frameRect.y = getSignedWord(block + FrameRect + 2);
-    p.frameRect.width = getSignedWord(block + FrameRect + 4);
-    p.frameRect.height = getSignedWord(block + FrameRect + 6);
+    p.frameRect = getRect(block + FrameRect);
     p.frameMaximized = getFlag(block + FrameMaximized);
     std::copy_n(block + Reserved, p.reserved.size(), p.reserved.begin());
 
@@ -123,10 +122,7 @@ std::string PreferenceFile::write(const Preferences& p) {
     putWord(block + DesktopCount, static_cast<std::uint16_t>(desktop.size()));
     putWord(block + RecentCount, static_cast<std::uint16_t>(recent.size()));
     putWord(block + ActiveEntry, active);
-    putSignedWord(block + FrameRect, p.frameRect.x);
-    putSignedWord(block + FrameRect + 2, p.frameRect.y);
-    putSignedWord(block + FrameRect + 4, p.frameRect.width);
-    putSignedWord(block + FrameRect + 6, p.frameRect.height);
+    putRect(block + FrameRect, p.frameRect);
     putFlag(block + FrameMaximized, p.frameMaximized);
     std::copy(p.reserved.begin(), p.reserved.end(), block + Reserved);
 

@@ -17,7 +17,7 @@
 //  920     2  D, the number of desktop entries
 //  922     2  R, the number of recently used files, at most 25
 //  924     2  index of the desktop entry that was active; 0xFFFF: none
-//  926     8  frame rectangle (WindowRect; not recorded: the default size)
+//  926     8  frame rectangle (Rect16; not recorded: the default size)
 //  934     2  frame maximized (flag)
 //  936    14  reserved (kept as read)
 //

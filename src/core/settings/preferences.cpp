@@ -1,17 +1,18 @@
 #include "core/settings/preferences.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 
 namespace topicraft::settings {
 
 Preferences::Preferences() {
     // A new folder: word wrap and auto indent on, the application's standard
     // topic font (empty face name), tab size 8, topics in user order.
+    using folder::FolderHeader;
     unsigned char* h = newFolderHeader.data();
-    putWord(h + 0, 1);
-    putWord(h + 2, 1);
-    putWord(h + 56, 8);
-    putWord(h + 60, 1);
+    putFlag(h + FolderHeader::WordWrapDefault, true);
+    putFlag(h + FolderHeader::AutoIndentDefault, true);
+    putWord(h + FolderHeader::TabSize, 8);
+    putFlag(h + FolderHeader::UserOrder, true);
 }
 
 } // namespace topicraft::settings

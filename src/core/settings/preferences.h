@@ -2,10 +2,11 @@
 // Everything the preference file keeps between runs: the global options, the
 // frame's placement, the remembered desktop and the recently used files.
 
+#include "core/base/rect16.h"
+#include "core/folder/folderheader.h"
 #include "core/settings/desktopentry.h"
 #include "core/settings/generaloptions.h"
 #include "core/settings/recentfile.h"
-#include "core/settings/windowrect.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 namespace topicraft::settings {
 
 struct Preferences {
-    static constexpr int kFolderHeaderPrefixSize = 88;
+    static constexpr int kFolderHeaderPrefixSize = folder::FolderHeader::kNewFolderDefaultsSize;
     static constexpr int kSearchRecordSize = 520;
     static constexpr int kMaxRecentFiles = 25;
     static constexpr std::uint16_t kNoActiveEntry = 0xFFFF;
@@ -27,7 +28,7 @@ struct Preferences {
     // store reads it.
     std::array<unsigned char, kSearchRecordSize> searchRecord{};
 
-    WindowRect frameRect; // not recorded: the frame picks a size from the screen
+    Rect16 frameRect; // not recorded: the frame picks a size from the screen
     bool frameMaximized = true;
 
     // Only while the restore-desktop option is on; in window order.

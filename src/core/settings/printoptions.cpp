@@ -1,6 +1,6 @@
 #include "core/settings/printoptions.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 
 namespace topicraft::settings {
 
@@ -42,22 +42,22 @@ PrintOptions PrintOptions::fromBytes(const unsigned char* p) {
 }
 
 void PrintOptions::toBytes(unsigned char* p) const {
-    putFloat(p, leftMargin);
-    putFloat(p + 4, rightMargin);
-    putFloat(p + 8, topMargin);
-    putFloat(p + 12, bottomMargin);
-    putFlag(p + 16, titleUnderline);
-    putFlag(p + 18, titleBold);
-    putFlag(p + 20, titleItalic);
-    putFlag(p + 22, titleCentered);
+    putFloatIfChanged(p, leftMargin);
+    putFloatIfChanged(p + 4, rightMargin);
+    putFloatIfChanged(p + 8, topMargin);
+    putFloatIfChanged(p + 12, bottomMargin);
+    putFlagIfChanged(p + 16, titleUnderline);
+    putFlagIfChanged(p + 18, titleBold);
+    putFlagIfChanged(p + 20, titleItalic);
+    putFlagIfChanged(p + 22, titleCentered);
     putWord(p + 24, linesBeforeTitle);
     putWord(p + 26, linesAfterTitle);
     putWord(p + 28, keepLines);
     putWord(p + 30, spacingLines);
-    putFlag(p + 32, noPageHeader);
-    putFlag(p + 34, noPageFooter);
-    putFlag(p + 36, noDateTimeOnContents);
-    putFlag(p + 38, noTableOfContents);
+    putFlagIfChanged(p + 32, noPageHeader);
+    putFlagIfChanged(p + 34, noPageFooter);
+    putFlagIfChanged(p + 36, noDateTimeOnContents);
+    putFlagIfChanged(p + 38, noTableOfContents);
 }
 
 } // namespace topicraft::settings

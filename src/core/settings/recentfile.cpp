@@ -1,15 +1,15 @@
 #include "core/settings/recentfile.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 
 namespace topicraft::settings {
 
 RecentFile RecentFile::fromBytes(const unsigned char* p, bool withSecondPath) {
     RecentFile f;
-    f.path = getText(p, kPathSize);
-    f.label = getText(p + kPathSize, kLabelSize);
+    f.path = fittedText(p, kPathSize);
+    f.label = fittedText(p + kPathSize, kLabelSize);
     if (withSecondPath)
-        f.secondPath = getText(p + kShortSize, kSecondPathSize);
+        f.secondPath = fittedText(p + kShortSize, kSecondPathSize);
     return f;
 }
 

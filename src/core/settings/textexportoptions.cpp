@@ -1,14 +1,14 @@
 #include "core/settings/textexportoptions.h"
 
-#include "core/settings/bytefields.h"
+#include "core/base/bytefields.h"
 
 namespace topicraft::settings {
 
 TextExportOptions TextExportOptions::fromBytes(const unsigned char* p) {
     TextExportOptions o;
-    o.delimiterLine = getText(p, kDelimiterSize);
+    o.delimiterLine = fittedText(p, kDelimiterSize);
     o.breakLines = getFlag(p + 21);
-    o.breakColumn = getText(p + 23, kBreakColumnSize);
+    o.breakColumn = fittedText(p + 23, kBreakColumnSize);
     o.noTopicName = getFlag(p + 27);
     o.blankLinesAroundName = getFlag(p + 29);
     o.dashesAfterName = getFlag(p + 31);
@@ -16,12 +16,12 @@ TextExportOptions TextExportOptions::fromBytes(const unsigned char* p) {
 }
 
 void TextExportOptions::toBytes(unsigned char* p) const {
-    putText(p, kDelimiterSize, delimiterLine);
-    putFlag(p + 21, breakLines);
-    putText(p + 23, kBreakColumnSize, breakColumn);
-    putFlag(p + 27, noTopicName);
-    putFlag(p + 29, blankLinesAroundName);
-    putFlag(p + 31, dashesAfterName);
+    putTextIfChanged(p, kDelimiterSize, delimiterLine);
+    putFlagIfChanged(p + 21, breakLines);
+    putTextIfChanged(p + 23, kBreakColumnSize, breakColumn);
+    putFlagIfChanged(p + 27, noTopicName);
+    putFlagIfChanged(p + 29, blankLinesAroundName);
+    putFlagIfChanged(p + 31, dashesAfterName);
 }
 
 } // namespace topicraft::settings

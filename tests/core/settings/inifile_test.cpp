@@ -52,6 +52,39 @@ TEST(IniFileLookup, ProfileRules) {
             << c.section << "/" << c.key;
 }
 
+TEST(IniFileLookup, OneMatchingPairOfQuotesIsRemoved) {
+    struct {
+        std::string_view line, value;
+    } cases[] = {
+        {"k=\"Y\"", "Y"},
+        {"k='Y'", "Y"},
+        {"k = \" spaced \" ", " spaced "}, // blanks go first, those inside stay
+        {"k=\"\"", ""},
+        {"k=\"\"x\"\"", "\"x\""}, // only the outer pair
+        {"k=\"", "\""},           // a lone quote stays
+        {"k=\"Y", "\"Y"},
+        {"k=Y'", "Y'"},
+        {"k=\"Y'", "\"Y'"}, // mismatched
+        {"k='a\"", "'a\""},
+        {"k=a\"b\"", "a\"b\""}, // quotes that do not enclose the value
+    };
+    for (const auto& c : cases) {
+        std::string text = "[A]\r\n" + std::string(c.line) + "\r\n";
+        EXPECT_EQ(IniFile::lookup(text, "A", "k"), std::string(c.value)) << c.line;
+    }
+}
+
+TEST(IniFileDisk, QuotedValuesReadWithoutQuotesAndTheirLinesStayAsWritten) {
+    TempDir dir;
+    const std::string text = "[RareUsageFlags]\r\nNoLimitOpenWins=\"Y\"\r\nLevel='12'\r\n";
+    writeFileBytes(dir / "Q.INI", text);
+    IniFile ini(dir / "Q.INI");
+    EXPECT_EQ(ini.readString("RareUsageFlags", "NoLimitOpenWins"), "Y");
+    EXPECT_EQ(ini.readInt("RareUsageFlags", "Level", 0), 12);
+    ASSERT_TRUE(ini.writeString("RareUsageFlags", "Other", "1"));
+    EXPECT_EQ(readFileBytes(ini.path()), text + "Other=1\r\n");
+}
+
 TEST(IniFileEdit, ChangesOnlyTheKeysLine) {
     std::string s(kFixture);
     struct {
@@ -102,6 +135,33 @@ TEST(IniFileEdit, DeletingASectionRemovesEveryCopyAndNothingElse) {
                             "[PREFERENCES]\r\n; stale\r\nx=2\r\n";
     EXPECT_EQ(IniFile::withoutSection(text, "preferences"), "[INIT]\r\nk=v\r\n\r\n");
     EXPECT_EQ(IniFile::withoutSection(kFixture, "Absent"), kFixture);
+}
+
+TEST(IniFileEdit, DeletedKeyNoLongerReadsBack) {
+    struct {
+        const char* what;
+        std::string_view text, expected;
+    } cases[] = {
+        {"a second copy in the section", "[A]\r\nk=1\r\nj=2\r\nK=3\r\n", "[A]\r\nj=2\r\n"},
+        {"three copies, the last at the end without line end", "[A]\nk=1\nk=2\n; c\nk=3",
+         "[A]\n; c\n"},
+        {"copies in a later section of the name are never read",
+         "[A]\nk=1\nk=2\n[B]\nk=b\n[a]\nk=9\n", "[A]\n[B]\nk=b\n[a]\nk=9\n"},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> edited = IniFile::withValue(c.text, "A", "k", std::nullopt);
+        ASSERT_TRUE(edited.has_value()) << c.what;
+        EXPECT_EQ(*edited, c.expected) << c.what;
+        EXPECT_EQ(IniFile::lookup(*edited, "A", "k"), std::nullopt) << c.what;
+        EXPECT_EQ(IniFile::lookup(*edited, "B", "k"), IniFile::lookup(c.text, "B", "k")) << c.what;
+    }
+
+    TempDir dir;
+    writeFileBytes(dir / "D.INI", std::string(kFixture));
+    IniFile ini(dir / "D.INI");
+    ASSERT_TRUE(ini.deleteKey("INIT", "LastTxtExtension"));
+    EXPECT_FALSE(ini.hasKey("INIT", "LastTxtExtension"));
+    EXPECT_EQ(ini.readString("INIT", "LastTxtExtension", "gone"), "gone");
 }
 
 TEST(IniFileEdit, RefusesWhatWouldNotReadBack) {

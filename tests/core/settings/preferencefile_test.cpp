@@ -165,7 +165,7 @@ TEST(PreferenceFile, Version5049HasRecentFilesWithoutSecondPath) {
     EXPECT_EQ(p.desktop[0].path, "/docs/A.QXN");
     EXPECT_EQ(p.desktop[0].showState, DesktopEntry::Maximized);
     EXPECT_EQ(p.activeDesktopEntry, 0);
-    EXPECT_EQ(p.frameRect, (WindowRect{5, 0, 700, 0}));
+    EXPECT_EQ(p.frameRect, (topicraft::Rect16{5, 0, 700, 0}));
     const std::vector<RecentFile> expected = {{"/docs/B.QXN", "B.QXN", ""},
                                               {"/docs/C.TXT", "C.TXT", ""}};
     EXPECT_EQ(p.recentFiles, expected);

@@ -74,16 +74,22 @@ TEST_F(ProgramSettingsTest, FlagIsOnOnlyWhenItsFirstCharacterIsY) {
                     "NoAskJumpRef= Yes\r\n"
                     "RunHpjCompile=no\r\n"
                     "PrintJumpsVerbatim=\r\n"
+                    "NoRestoreFolder=\"Y\"\r\n"
+                    "useWorkTempDir='yes'\r\n"
+                    "TestHelpFromShell=\"N\"\r\n"
+                    "HpjNoOemConvert=\"Y\r\n"
                     "[INIT]\r\n"
                     "InsertTimeOnly=Y\r\n");
     struct {
         FlagSetting flag;
         bool on;
     } cases[] = {
-        {kNoLimitOpenWins, true}, {kTryFix2, false},
-        {kCheckBWCC, true},       {kNoAskJumpRef, true},
-        {kRunHpjCompile, false},  {kPrintJumpsVerbatim, false}, // present but empty: off
-        {kInsertTimeOnly, false},                               // only RareUsageFlags counts
+        {kNoLimitOpenWins, true},    {kTryFix2, false},
+        {kCheckBWCC, true},          {kNoAskJumpRef, true},
+        {kRunHpjCompile, false},     {kPrintJumpsVerbatim, false}, // present but empty: off
+        {kInsertTimeOnly, false},                                  // only RareUsageFlags counts
+        {kNoRestoreFolder, true},    {kUseWorkTempDir, true},      // quotes around the value go
+        {kTestHelpFromShell, false}, {kHpjNoOemConvert, false},    // a lone quote stays
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_settings.readFlag(c.flag), c.on) << c.flag.key;
