@@ -23,11 +23,13 @@ constexpr std::uint32_t kNumberedWorkingCopies = 10'000'000;
 
 } // namespace
 
-Folder::Folder(std::filesystem::path scratchDirectory, const unsigned char* defaults)
+Folder::Folder(std::filesystem::path scratchDirectory)
     : m_path(stringRing().load(msg::UntitledName)), m_index(&m_list),
-      m_scratch(std::move(scratchDirectory)) {
-    if (defaults)
-        std::copy(defaults, defaults + 88, m_header.bytes().begin());
+      m_scratch(std::move(scratchDirectory)) {}
+
+Folder::Folder(std::filesystem::path scratchDirectory, NewFolderDefaults defaults)
+    : Folder(std::move(scratchDirectory)) {
+    std::copy(defaults.begin(), defaults.end(), m_header.bytes().begin());
 }
 
 Folder::~Folder() {

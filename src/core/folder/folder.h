@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,12 @@ class TMemoFile;
 
 class Folder {
 public:
+    // The first bytes of a new folder's header: the application's defaults.
+    using NewFolderDefaults = std::span<const unsigned char, FolderHeader::kNewFolderDefaultsSize>;
     // A new untitled folder whose working copies go into `scratchDirectory`
-    // (which must exist). `defaults` gives the first 88 header bytes of a new
-    // folder (the application's defaults); null keeps the built-in ones.
-    explicit Folder(std::filesystem::path scratchDirectory,
-                    const unsigned char* defaults = nullptr);
+    // (which must exist), with the built-in header or the given defaults.
+    explicit Folder(std::filesystem::path scratchDirectory);
+    Folder(std::filesystem::path scratchDirectory, NewFolderDefaults defaults);
     // Deletes working copies, scratch files and SMARTINF.SYM, leaves the
     // open-folder registry and closes the file.
     ~Folder();

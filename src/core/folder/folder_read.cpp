@@ -55,7 +55,8 @@ bool readRecord(SourceCursor& in, int version, TopicWindowRecord& record) {
     default: {
         // The marks around the record are not checked: damaged marks still read.
         unsigned char mark[2];
-        return in.readExact(mark, 2) && in.readExact(bytes.data(), 36) && in.readExact(mark, 2);
+        return in.readExact(mark, 2) && in.readExact(bytes.data(), TopicWindowRecord::kSize) &&
+               in.readExact(mark, 2);
     }
     }
 }

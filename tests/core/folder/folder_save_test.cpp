@@ -1,3 +1,4 @@
+#include "core/base/termination.h"
 #include "core/folder/folder.h"
 #include "core/folder/topicoperations.h"
 #include "folderfixture.h"
@@ -175,7 +176,9 @@ TEST_F(SaveTest, WriteFailingPartWayLeavesTheOriginalAndNoTemporaryFile) {
             }
         } recorder;
         messages().setSink(&recorder);
-        signal(SIGXFSZ, SIG_IGN);
+        // What the programs install at start: a write past the limit then
+        // fails like a full disk instead of killing the process.
+        installTerminationHandlers();
         struct rlimit lim {
             300000, 300000
         };
