@@ -204,8 +204,9 @@ TEST_F(SafetyTest, NoBackupOptionNeverLeavesTheNameEmpty) {
     f->header().setNoBackup(true);
     const fs::path target = f->path();
     ScriptedFaults watch([&](fileio::Op op, const fs::path& p) {
-        if (op == fileio::Op::Rename && p == target)
+        if (op == fileio::Op::Rename && p == target) {
             EXPECT_EQ(readFileBytes(target), original());
+        }
         return 0;
     });
     f->setModified();
