@@ -7,12 +7,6 @@ namespace topicraft {
 
 namespace {
 
-std::string_view tableText(int id) {
-    if (auto t = StringTable::find(id))
-        return *t;
-    return *StringTable::find(msg::MessageUnavailable);
-}
-
 // Without any sink installed nothing may be lost silently: errors still reach
 // stderr and questions are answered Cancel.
 class FallbackSink : public platform::IMessageSink {
@@ -27,19 +21,19 @@ public:
 } // namespace
 
 std::string MessageService::programName() {
-    return std::string(tableText(msg::ProgramName));
+    return std::string(StringTable::text(msg::ProgramName));
 }
 
 std::string MessageService::errorCaption() {
-    return formatText(tableText(msg::ErrorCaption), programName());
+    return formatText(StringTable::text(msg::ErrorCaption), programName());
 }
 
 std::string MessageService::warningCaption() {
-    return formatText(tableText(msg::WarningCaption), programName());
+    return formatText(StringTable::text(msg::WarningCaption), programName());
 }
 
 std::string MessageService::formatTableArgs(int id, std::span<const FormatArg> args) {
-    std::string text = formatArgs(tableText(id), args);
+    std::string text = formatArgs(StringTable::text(id), args);
     if (text.size() > kMessageBufferSize - 1)
         text.resize(kMessageBufferSize - 1);
     return text;
@@ -62,7 +56,7 @@ MessageService::MessageService() : m_memoryCaption(errorCaption()) {}
 
 void MessageService::memoryShortage() {
     const std::string& caption = m_memoryCaption;
-    const std::string_view text = tableText(msg::MemoryShortage);
+    const std::string_view text = StringTable::text(msg::MemoryShortage);
     try {
         if (m_sink) {
             m_sink->showBox(BoxKind::Error, msg::MemoryShortage, caption, text);
@@ -103,7 +97,7 @@ void MessageService::longOperationOn(std::string_view text, bool plain) {
     m_longOperation = true;
     if (m_sink)
         m_sink->statusText(plain ? std::string(text)
-                                 : formatText(tableText(msg::PressEscToCancel), text));
+                                 : formatText(StringTable::text(msg::PressEscToCancel), text));
 }
 
 void MessageService::longOperationOff() {

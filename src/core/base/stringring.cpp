@@ -6,16 +6,6 @@
 
 namespace topicraft {
 
-namespace {
-
-std::string_view textOrFallback(int id) {
-    if (auto t = StringTable::find(id))
-        return *t;
-    return *StringTable::find(msg::MessageUnavailable);
-}
-
-} // namespace
-
 char* StringRing::store(std::string_view text) {
     char* buf = m_buffers[static_cast<size_t>(m_next)].data();
     m_next = (m_next + 1) % kBuffers;
@@ -26,13 +16,13 @@ char* StringRing::store(std::string_view text) {
 }
 
 const char* StringRing::load(int id) {
-    return store(textOrFallback(id));
+    return store(StringTable::text(id));
 }
 
 const char* StringRing::loadFormatArgs(int id, std::span<const FormatArg> args) {
     // Formatting from the loaded (already cut) text keeps the 255 limit of
     // the loaded format as well as of the result.
-    std::string_view fmt = textOrFallback(id);
+    std::string_view fmt = StringTable::text(id);
     if (fmt.size() > kBufferSize - 1)
         fmt = fmt.substr(0, kBufferSize - 1);
     return store(formatArgs(fmt, args));

@@ -12,4 +12,14 @@ std::optional<std::string_view> StringTable::find(int id) {
     return std::string_view(e->text);
 }
 
+std::string_view StringTable::text(int id) {
+    if (auto t = find(id))
+        return *t;
+    static const std::string_view fallback = [] {
+        auto t = find(msg::MessageUnavailable);
+        return t ? *t : std::string_view("Can not obtain message.");
+    }();
+    return fallback;
+}
+
 } // namespace topicraft

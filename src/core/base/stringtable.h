@@ -18,6 +18,9 @@ public:
 
     // The text with this number, or nothing when the table has none.
     static std::optional<std::string_view> find(int id);
+    // The text with this number; "Can not obtain message..." when the table
+    // has none, so a caller never holds an empty optional.
+    static std::string_view text(int id);
     static unsigned count() { return kEntryCount; }
     static const Entry* begin() { return kEntries; }
     static const Entry* end() { return kEntries + kEntryCount; }

@@ -58,7 +58,7 @@ Folder* Folder::findOpenFolder(const std::filesystem::path& path) const {
 
 void Folder::clearTopics() {
     m_index.clearScratchFiles();
-    for (QzAssociation* e : m_index.listTopics({}, TopicIndex::ListMode::KeepOrdinals)) {
+    for (QzAssociation* e : m_index.listTopics()) {
         if (e->value().hasWorkingCopy())
             fileio::removeFile(e->value().workingCopyName());
     }
@@ -108,7 +108,7 @@ std::vector<ITopicEditor*> Folder::editors() const {
     std::vector<ITopicEditor*> out;
     if (!m_editors || m_editors->count() == 0)
         return out;
-    for (QzAssociation* e : m_index.listTopics({}, TopicIndex::ListMode::KeepOrdinals))
+    for (QzAssociation* e : m_index.listTopics())
         if (e->value().hasWorkingCopy())
             if (ITopicEditor* ed = m_editors->find(e->value().workingCopyName()))
                 out.push_back(ed);

@@ -142,7 +142,7 @@ bool Folder::read(const ByteSource& source) {
             std::string repaired;
             for (int n = 2; n <= 999 && repaired.empty(); ++n) {
                 std::string candidate =
-                    base + formatText(*StringTable::find(msg::DuplicateSuffix), n);
+                    base + formatText(StringTable::text(msg::DuplicateSuffix), n);
                 if (!m_index.find(candidate))
                     repaired = candidate;
             }

@@ -135,7 +135,7 @@ bool Folder::storeModifiedEditors() {
 bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     std::string content;
     content.reserve(kMaxContentLength + 2);
-    const std::vector<QzAssociation*> topics = m_index.listTopics();
+    const std::vector<QzAssociation*> topics = m_index.listAndNumberTopics();
     for (std::size_t row = 0; row < topics.size(); ++row) {
         // A name that does not read back would cut the file short there: the
         // reader stops at a zero length and trims blanks.

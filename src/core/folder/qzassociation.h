@@ -12,7 +12,7 @@ namespace topicraft::folder {
 class QzAssociation {
 public:
     QzAssociation(std::string_view name, std::string_view workingCopy)
-        : m_key(name), m_value(workingCopy) {}
+        : m_key(name, this), m_value(workingCopy) {}
     QzAssociation(const QzAssociation&) = delete;
     QzAssociation& operator=(const QzAssociation&) = delete;
 

@@ -14,7 +14,6 @@ TopicIndex::~TopicIndex() {
 QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view workingCopy) {
     // One lookup: a name already present is found by the insert itself.
     auto entry = std::make_unique<QzAssociation>(name, workingCopy);
-    entry->key().link(this, &entry->value());
     QzAssociation* raw = entry.get();
     if (m_entries.insert(std::move(entry)))
         return nullptr;
@@ -56,7 +55,7 @@ QzAssociation* TopicIndex::find(std::string_view name) const {
 }
 
 QzAssociation* TopicIndex::entryOf(const VTopic* key) const {
-    return key ? find(key->text()) : nullptr;
+    return key ? key->entry() : nullptr;
 }
 
 QzAssociation* TopicIndex::atRow(int row) const {
@@ -99,28 +98,29 @@ void TopicIndex::takeOrderKeys(int row) {
         e->key().takeOrderKeys(e->value().record());
 }
 
-std::vector<QzAssociation*> TopicIndex::listTopics(std::string_view prefix, ListMode mode) const {
+std::vector<QzAssociation*> TopicIndex::listTopics(std::string_view prefix) const {
     std::vector<QzAssociation*> out;
     if (!m_list)
         return out;
     out.reserve(prefix.empty() ? static_cast<size_t>(m_list->count()) : 0);
     for (int row = 0; row < m_list->count(); ++row) {
         VTopic* key = m_list->at(row);
-        if (mode == ListMode::Plain)
-            key->setListOrdinal(row);
-        if (!prefix.empty() && !ansi::startsWithNoCase(key->text(), prefix))
-            continue;
-        // The value knows its entry only through the index; keys and values
-        // are made in pairs, so looking the key up is exact.
-        if (QzAssociation* e = entryOf(key))
-            out.push_back(e);
+        if (prefix.empty() || ansi::startsWithNoCase(key->text(), prefix))
+            out.push_back(key->entry());
     }
     return out;
 }
 
+std::vector<QzAssociation*> TopicIndex::listAndNumberTopics(std::string_view prefix) {
+    if (m_list)
+        for (int row = 0; row < m_list->count(); ++row)
+            m_list->at(row)->setListOrdinal(row);
+    return listTopics(prefix);
+}
+
 std::vector<QzAssociation*> TopicIndex::listOrdinaryTopics() const {
     std::vector<QzAssociation*> out;
-    for (QzAssociation* e : listTopics({}, ListMode::KeepOrdinals))
+    for (QzAssociation* e : listTopics())
         if (!isSpecialTopicName(e->name()))
             out.push_back(e);
     return out;

@@ -55,11 +55,11 @@ public:
     // Copies the order keys of the topic in `row` from its record into its key.
     void takeOrderKeys(int row);
 
-    enum class ListMode { Plain, KeepOrdinals };
     // Topics in topic-list order whose names begin with `prefix` (ignoring
-    // case; empty: all). Plain mode stores each key's row as its list ordinal.
-    std::vector<QzAssociation*> listTopics(std::string_view prefix = {},
-                                           ListMode mode = ListMode::Plain) const;
+    // case; empty: all).
+    std::vector<QzAssociation*> listTopics(std::string_view prefix = {}) const;
+    // The same list, storing each key's row as its list ordinal first.
+    std::vector<QzAssociation*> listAndNumberTopics(std::string_view prefix = {});
     // Topic-list order without the special topics.
     std::vector<QzAssociation*> listOrdinaryTopics() const;
 
@@ -68,7 +68,7 @@ public:
     // Destroys every entry.
     void clear();
 
-    // The entry owning this key (keys are only ever made by the index).
+    // The entry owning this key.
     QzAssociation* entryOf(const VTopic* key) const;
 
 private:

@@ -124,6 +124,7 @@ int TopicListModel::insert(VTopic* topic) {
 }
 
 void TopicListModel::removeRow(int row) {
+    TOPICRAFT_ASSERT(validRow(row), return );
     m_rows.erase(m_rows.begin() + row);
     if (m_caret > row || m_caret >= count())
         --m_caret;
@@ -161,6 +162,7 @@ void TopicListModel::endBulkInsert() {
 }
 
 void TopicListModel::setSelected(int row, bool on) {
+    TOPICRAFT_ASSERT(validRow(row), return );
     m_rows[static_cast<size_t>(row)].selected = on;
     if (m_observer)
         m_observer->selectionChanged();

@@ -3,6 +3,7 @@
 // name, or by order keys in user order), with selection and caret row. Views
 // adapt it; they never order or select on their own.
 
+#include "core/base/softassert.h"
 #include "core/folder/vtopic.h"
 
 #include <cstdint>
@@ -31,7 +32,12 @@ public:
     void setUserOrder(bool on);
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    VTopic* at(int row) const { return m_rows[static_cast<size_t>(row)].topic; }
+    // Null (after a soft assert) for a row that is not there.
+    VTopic* at(int row) const {
+        TOPICRAFT_ASSERT(validRow(row), return nullptr);
+        return m_rows[static_cast<size_t>(row)].topic;
+    }
+    bool validRow(int row) const { return row >= 0 && row < count(); }
     // The row of a topic in the list, or -1.
     int rowOf(const VTopic* topic) const;
 
@@ -46,7 +52,10 @@ public:
     bool appendBulk(VTopic* topic);
     void endBulkInsert();
 
-    bool isSelected(int row) const { return m_rows[static_cast<size_t>(row)].selected; }
+    bool isSelected(int row) const {
+        TOPICRAFT_ASSERT(validRow(row), return false);
+        return m_rows[static_cast<size_t>(row)].selected;
+    }
     void setSelected(int row, bool on);
     void selectOnly(int row);
     void clearSelection();

@@ -12,12 +12,11 @@
 
 namespace topicraft::folder {
 
-class TopicIndex;
-class TopicValue;
+class QzAssociation;
 
 class VTopic : public VString {
 public:
-    explicit VTopic(std::string_view name) : VString(name) {}
+    VTopic(std::string_view name, QzAssociation* entry) : VString(name), m_entry(entry) {}
     ~VTopic();
     VTopic(const VTopic&) = delete;
     VTopic& operator=(const VTopic&) = delete;
@@ -28,12 +27,9 @@ public:
     // so the list's order cannot change under it while it stands there.
     void takeOrderKeys(const TopicWindowRecord& record);
 
-    TopicIndex* owner() const { return m_owner; }
-    TopicValue* value() const { return m_value; }
-    void link(TopicIndex* owner, TopicValue* value) {
-        m_owner = owner;
-        m_value = value;
-    }
+    // The index entry this key belongs to: a list row reaches its topic's
+    // value without a lookup.
+    QzAssociation* entry() const { return m_entry; }
 
     std::int32_t listOrdinal() const { return m_listOrdinal; }
     void setListOrdinal(std::int32_t row) { m_listOrdinal = row; }
@@ -45,8 +41,7 @@ public:
 
 private:
     OrderKeys m_orderKeys{};
-    TopicIndex* m_owner = nullptr;
-    TopicValue* m_value = nullptr;
+    QzAssociation* m_entry;
     std::int32_t m_listOrdinal = -1;
     std::unique_ptr<std::filesystem::path> m_scratchFile;
 };

@@ -74,6 +74,9 @@ TEST(TopicIndex, ListsInTopicListOrderWithPrefixAndOrdinals) {
     EXPECT_EQ(
         names(index.listTopics()),
         (std::vector<std::string>{"Apple", "banana", "~HelpAttributes main", "~plain tilde"}));
+    // Listing leaves the ordinals alone; numbering stores each row.
+    EXPECT_EQ(index.find("banana")->key().listOrdinal(), -1);
+    EXPECT_EQ(names(index.listAndNumberTopics()), names(index.listTopics()));
     EXPECT_EQ(index.find("banana")->key().listOrdinal(), 1);
     EXPECT_EQ(names(index.listTopics("~HELP")), (std::vector<std::string>{"~HelpAttributes main"}));
     EXPECT_EQ(names(index.listOrdinaryTopics()),
