@@ -11,6 +11,7 @@
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/folder/scratchdirectory.h"
+#include "core/folder/topicoperations.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,11 +52,11 @@ int main(int argc, char** argv) {
     if (!scratch)
         return 3;
     folder::Folder f(scratch->path());
-    if (!f.open(argv[1]) || !f.addTopicWithText(argv[3], argv[4]))
+    if (!f.open(argv[1]) || !addTopicWithText(f, argv[3], argv[4]))
         return 1;
     awaitGo(caller);
     tell(caller, 'S');
-    if (!f.save(f.path(), true))
+    if (!f.save(folder::Folder::SaveMode::IfModified))
         return 1;
     tell(caller, 'D');
     return 0;
