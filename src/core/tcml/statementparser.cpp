@@ -100,12 +100,13 @@ bool StatementParser::fail() {
     return false;
 }
 
-void StatementParser::missing(std::string_view context, std::string_view type,
+bool StatementParser::missing(std::string_view context, std::string_view type,
                               std::string_view instance, const Token& token,
                               std::string_view what) {
     if (token.kind == TokenKind::End || token.reachedEnd)
         what = "}";
     messages().error(msg::MissingToken, utf8(context), utf8(type), utf8(instance), utf8(what));
+    return fail();
 }
 
 StatementType* StatementParser::findType(std::string_view typeName) const {

@@ -109,8 +109,9 @@ private:
 
     Token next(bool continueQuoted);
     bool fail();
-    // Message 100 naming `what`, or the close brace when the text ended first.
-    void missing(std::string_view context, std::string_view type, std::string_view instance,
+    // Message 100 naming `what`, or the close brace when the text ended
+    // first; then the failure at the token.
+    bool missing(std::string_view context, std::string_view type, std::string_view instance,
                  const Token& token, std::string_view what);
 
     StatementType* findType(std::string_view typeName) const;

@@ -38,8 +38,7 @@ bool StatementParser::parseDefinition(std::string_view context) {
         return fail();
     }
     auto missingHere = [&](const Token& t, std::string_view what) {
-        missing(context, "macro", name.text, t, what);
-        return fail();
+        return missing(context, "macro", name.text, t, what);
     };
     auto type = std::make_unique<StatementType>(name.text);
     Token t = next(false);
@@ -134,10 +133,8 @@ bool StatementParser::parseInstance(StatementType& type, std::string_view contex
         std::make_unique<StatementInstance>(instanceName, std::string(context), m_reader.offset());
     if (!brace) {
         const Token open = next(false);
-        if (open.kind != TokenKind::OpenBrace) {
-            missing(context, type.name(), instanceName, open, "{");
-            return fail();
-        }
+        if (open.kind != TokenKind::OpenBrace)
+            return missing(context, type.name(), instanceName, open, "{");
     }
     const bool ok = type.isList() ? parseEntries(type, *instance, context)
                                   : parseParameters(type, *instance, context);
@@ -150,8 +147,7 @@ bool StatementParser::parseInstance(StatementType& type, std::string_view contex
 bool StatementParser::parseParameters(StatementType& type, StatementInstance& instance,
                                       std::string_view context) {
     auto missingHere = [&](const Token& t, std::string_view what) {
-        missing(context, type.name(), instance.name(), t, what);
-        return fail();
+        return missing(context, type.name(), instance.name(), t, what);
     };
     auto error = [&](int id, const std::string& parameter, auto... more) {
         messages().error(id, utf8(context), utf8(type.name()), utf8(instance.name()),
@@ -205,8 +201,7 @@ bool StatementParser::parseParameters(StatementType& type, StatementInstance& in
 bool StatementParser::parseEntries(StatementType& type, StatementInstance& instance,
                                    std::string_view context) {
     auto missingHere = [&](const Token& t, std::string_view what) {
-        missing(context, type.name(), instance.name(), t, what);
-        return fail();
+        return missing(context, type.name(), instance.name(), t, what);
     };
     std::size_t count = 0;
     for (;;) {

@@ -14,11 +14,14 @@ using namespace topicraft;
 using topicraft::tcml::IStatementSource;
 using topicraft::tcml::StatementParser;
 using topicraft::testing::kTopic;
+using topicraft::testing::lastText;
 using topicraft::testing::loadSchemas;
 using topicraft::testing::parseTopic;
 using topicraft::testing::ScriptedMessages;
 
 namespace {
+
+class StatementSources : public topicraft::testing::SchemaParserTest {};
 
 constexpr const char* kStatements =
     "GlobalHelpOptions { ContentsTopicName = \"Start\" }\r\n"
@@ -27,14 +30,12 @@ constexpr const char* kStatements =
     "ListBrowseGroup \"Tour\" { \"Alpha\", \"Beta\", \"Gamma\" }\r\n"
     "ListBrowseGroup { \"Beta\" }\r\n";
 
-class StatementLookup : public ::testing::Test {
+class StatementLookup : public topicraft::testing::SchemaParserTest {
 protected:
     void SetUp() override {
-        loadSchemas(parser);
+        SchemaParserTest::SetUp();
         ASSERT_TRUE(parseTopic(parser, kStatements));
     }
-    ScriptedMessages sink;
-    StatementParser parser;
 };
 
 TEST_F(StatementLookup, ValueAtFallsBackToTheDefault) {
@@ -178,16 +179,12 @@ public:
     std::string fileName() const override { return "/tmp/scratch/T0001.TMP"; }
 };
 
-TEST(StatementSources, OpenAndReadFailuresAreReportedWithoutAnErrorPosition) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementSources, OpenAndReadFailuresAreReportedWithoutAnErrorPosition) {
     FailingSource cannotOpen;
     cannotOpen.openStatus = IStatementSource::Status::Failed;
     sink.expect(msg::CantOpenFile);
     EXPECT_FALSE(parser.loadTopic(cannotOpen, "~HelpAttributes"));
-    EXPECT_EQ(sink.recorded().back().text,
-              "Can not open ~HelpAttributes file: /tmp/scratch/T0001.TMP");
+    EXPECT_EQ(lastText(sink), "Can not open ~HelpAttributes file: /tmp/scratch/T0001.TMP");
     EXPECT_FALSE(parser.hasError());
 
     FailingSource reported;
@@ -201,10 +198,7 @@ TEST(StatementSources, OpenAndReadFailuresAreReportedWithoutAnErrorPosition) {
     EXPECT_FALSE(parser.hasError());
 }
 
-TEST(StatementSources, MemoryShortageIsMessageFive) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementSources, MemoryShortageIsMessageFive) {
     FailingSource source;
     source.linesBeforeFailure = 0;
     source.throwBadAlloc = true;
@@ -213,10 +207,7 @@ TEST(StatementSources, MemoryShortageIsMessageFive) {
     EXPECT_FALSE(parser.hasError());
 }
 
-TEST(StatementSources, CancelStopsBeforeTheNextStatement) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementSources, CancelStopsBeforeTheNextStatement) {
     int asked = 0;
     tcml::MemoryStatementSource source("HelpTopic \"A\" {}\r\nHelpTopic \"\" {}");
     EXPECT_FALSE(parser.loadTopic(source, kTopic, [&] { return ++asked == 2; }));
@@ -259,8 +250,8 @@ TEST(HelpTopicLocator, RecordsEveryStatementWhenNoneIsWanted) {
     tcml::MemoryStatementSource second("HelpTopic \"beta\" {}\r\nHelpTopic \"ALPHA\" {}");
     sink.expect(msg::HelpTopicAlreadyDefined);
     EXPECT_FALSE(parser.locateHelpTopic(second, "~HelpAttributes 2", folder, ""));
-    EXPECT_EQ(sink.recorded().back().text, "Error found in '~HelpAttributes 2' definitions: "
-                                           "HelpTopic statement for 'alpha' is already defined!");
+    EXPECT_EQ(lastText(sink), "Error found in '~HelpAttributes 2' definitions: "
+                              "HelpTopic statement for 'alpha' is already defined!");
     EXPECT_TRUE(parser.lookupLocated("beta"));
     EXPECT_TRUE(parser.hasError());
 }
@@ -278,15 +269,15 @@ TEST(HelpTopicLocator, GlobalOptionsAndBadNames) {
     tcml::MemoryStatementSource unquoted("HelpTopic Alpha {}");
     sink.expect(msg::HelpTopicNameExpected);
     EXPECT_FALSE(parser.locateHelpTopic(unquoted, "~HelpAttributes", folder, "alpha"));
-    EXPECT_EQ(sink.recorded().back().text, "Error found in '~HelpAttributes' definitions: A "
-                                           "double-quoted topic name is expected after HelpTopic "
-                                           "keyword.");
+    EXPECT_EQ(lastText(sink), "Error found in '~HelpAttributes' definitions: A "
+                              "double-quoted topic name is expected after HelpTopic "
+                              "keyword.");
     EXPECT_EQ(parser.errorPosition(), 10u);
     tcml::MemoryStatementSource unknown("HelpTopic \"Gamma\" {}");
     sink.expect(msg::InvalidDefinedTopicName);
     EXPECT_FALSE(parser.locateHelpTopic(unknown, "~HelpAttributes", folder, "alpha"));
-    EXPECT_EQ(sink.recorded().back().text, "Error found in '~HelpAttributes' definitions: "
-                                           "Unrecognized or invalid topic name 'gamma'!");
+    EXPECT_EQ(lastText(sink), "Error found in '~HelpAttributes' definitions: "
+                              "Unrecognized or invalid topic name 'gamma'!");
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 using namespace topicraft;
 using topicraft::tcml::StatementParser;
 using topicraft::testing::kTopic;
+using topicraft::testing::lastText;
 using topicraft::testing::loadSchemas;
 using topicraft::testing::parseTopic;
 using topicraft::testing::ScriptedMessages;
 
 namespace {
+
+class StatementParserErrors : public topicraft::testing::SchemaParserTest {};
+class StatementParserTokens : public topicraft::testing::SchemaParserTest {};
+class StatementParserNames : public topicraft::testing::SchemaParserTest {};
 
 // A topic text whose statements all succeed, and one value they must give.
 struct ValueCase {
@@ -63,7 +68,7 @@ const ValueCase kValueCases[] = {
      "2"},
 };
 
-TEST(StatementParserValues, EachRuleGivesItsValue) {
+TEST(StatementParserRules, EachRuleGivesItsValue) {
     for (const auto& c : kValueCases) {
         SCOPED_TRACE(c.rule);
         ScriptedMessages sink;
@@ -167,7 +172,7 @@ const ErrorCase kErrorCases[] = {
      "~HelpAttributes Main : listbrowsegroup 'g' -> missing ',' detected!"},
 };
 
-TEST(StatementParserErrors, EachRuleStopsWithItsMessageAndPosition) {
+TEST(StatementParserRules, EachErrorStopsWithItsMessageAndPosition) {
     for (const auto& c : kErrorCases) {
         SCOPED_TRACE(c.rule);
         std::string text = c.text;
@@ -180,16 +185,13 @@ TEST(StatementParserErrors, EachRuleStopsWithItsMessageAndPosition) {
         sink.expect(c.id);
         EXPECT_FALSE(parseTopic(parser, text));
         ASSERT_EQ(sink.recorded().size(), 1u);
-        EXPECT_EQ(sink.recorded()[0].text, c.message);
+        EXPECT_EQ(lastText(sink), c.message);
         EXPECT_TRUE(parser.hasError());
         EXPECT_EQ(parser.errorPosition(), mark);
     }
 }
 
-TEST(StatementParserErrors, StatementsAfterTheFirstErrorAreNotRead) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserErrors, StatementsAfterTheFirstErrorAreNotRead) {
     sink.expect(msg::NonEmptyStringExpected);
     EXPECT_FALSE(
         parseTopic(parser, "HelpTopic \"A\" {}\r\nHelpTopic \"\" {}\r\nHelpTopic \"B\" {}"));
@@ -201,10 +203,7 @@ TEST(StatementParserErrors, StatementsAfterTheFirstErrorAreNotRead) {
     EXPECT_FALSE(parser.hasError());
 }
 
-TEST(StatementParserErrors, PositionsCountALineFeedAsTwoCharacters) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserErrors, PositionsCountALineFeedAsTwoCharacters) {
     sink.expect(msg::UnexpectedCharacters).expect(msg::UnexpectedCharacters);
     EXPECT_FALSE(parseTopic(parser, "HelpTopic \"A\" {}\n\n  ;"));
     EXPECT_EQ(parser.errorPosition(), 16u + 4u + 2u);
@@ -214,14 +213,11 @@ TEST(StatementParserErrors, PositionsCountALineFeedAsTwoCharacters) {
     EXPECT_EQ(parser.errorPosition(), 122u);
 }
 
-TEST(StatementParserErrors, ParameterGivenTwiceIsReportedAndPassedOver) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserErrors, ParameterGivenTwiceIsReportedAndPassedOver) {
     sink.expect(msg::DuplicateParameter);
     EXPECT_TRUE(parseTopic(parser, "HelpTopic \"A\" { Keywords = \"first\", KEYWORDS = \"second\", "
                                    "Macros = \"m\" }\r\nHelpTopic \"B\" {}"));
-    EXPECT_EQ(sink.recorded()[0].text,
+    EXPECT_EQ(lastText(sink),
               "~HelpAttributes Main : helptopic 'a' -> Duplicate parameter keywords specified!");
     EXPECT_FALSE(parser.hasError());
     EXPECT_EQ(parser.valueOf("helptopic", "a", "keywords"), "first");
@@ -229,26 +225,20 @@ TEST(StatementParserErrors, ParameterGivenTwiceIsReportedAndPassedOver) {
     EXPECT_EQ(parser.instanceCount("helptopic"), 2u);
 }
 
-TEST(StatementParserTokens, TokenLimitIs32766Characters) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserTokens, TokenLimitIs32766Characters) {
     const std::string longest(32766, 'k');
     EXPECT_TRUE(parseTopic(parser, "HelpTopic \"A\" { Keywords = \"" + longest + "\" }"));
     EXPECT_EQ(parser.valueOf("helptopic", "a", "keywords"), longest);
     // Continued pieces count together.
     sink.expect(msg::MissingToken);
     EXPECT_FALSE(parseTopic(parser, "HelpTopic \"B\" { Keywords = \"" + longest + "\"\r\n\"k\" }"));
-    EXPECT_EQ(sink.recorded()[0].text,
+    EXPECT_EQ(lastText(sink),
               "~HelpAttributes Main : helptopic 'b' -> missing 'quoted text value' detected!");
     sink.expect(msg::UnexpectedCharacters);
     EXPECT_FALSE(parseTopic(parser, std::string(32767, 'h')));
 }
 
-TEST(StatementParserTokens, MemoryTextKeepsLineEndsInsideQuotedTexts) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserTokens, MemoryTextKeepsLineEndsInsideQuotedTexts) {
     EXPECT_TRUE(parser.loadText("JumpToContext { ContextString = \"c\r\nd\", VisibleText = \"v\" }",
                                 "Topic X"));
     EXPECT_EQ(parser.valueOf("jumptocontext", "jumptocontext1", "contextstring"), "c\r\nd");
@@ -258,29 +248,20 @@ TEST(StatementParserTokens, MemoryTextKeepsLineEndsInsideQuotedTexts) {
     EXPECT_EQ(parser.instanceOrigin(0)->offset, 15u); // just after the open brace
 }
 
-TEST(StatementParserTokens, EmptyAndCommentOnlyTopicsSucceed) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserTokens, EmptyAndCommentOnlyTopicsSucceed) {
     EXPECT_TRUE(parseTopic(parser, ""));
     EXPECT_TRUE(parseTopic(parser, "  \r\n\t// HelpTopic \"A\" {}\r\n//"));
     EXPECT_EQ(parser.instanceCount("helptopic"), 0u);
 }
 
-TEST(StatementParserNames, InstanceNamesAreCutTo255Characters) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserNames, InstanceNamesAreCutTo255Characters) {
     const std::string name(256, 'X');
     ASSERT_TRUE(parseTopic(parser, "HelpTopic \"" + name + "\" {}"));
     parser.selectType("helptopic");
     EXPECT_EQ(parser.instanceName(0), std::string(255, 'x'));
 }
 
-TEST(StatementParserNames, NamelessInstancesGetTheSmallestFreeNumber) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserNames, NamelessInstancesGetTheSmallestFreeNumber) {
     EXPECT_TRUE(parseTopic(parser,
                            "ListBrowseGroup { \"a\" }\r\nListBrowseGroup \"ListBrowseGroup2\" "
                            "{ \"b\" }\r\nListBrowseGroup { \"c\", \"d\" }"));
@@ -295,10 +276,7 @@ TEST(StatementParserNames, NamelessInstancesGetTheSmallestFreeNumber) {
     EXPECT_EQ(parser.instanceName(2), "listbrowsegroup1");
 }
 
-TEST(StatementParserNames, NoMoreThan9998GeneratedNames) {
-    StatementParser parser;
-    loadSchemas(parser);
-    ScriptedMessages sink;
+TEST_F(StatementParserNames, NoMoreThan9998GeneratedNames) {
     std::string text;
     for (int i = 0; i < 9998; ++i)
         text += "ListBrowseGroup{\"a\"}\r\n";
@@ -306,7 +284,7 @@ TEST(StatementParserNames, NoMoreThan9998GeneratedNames) {
     EXPECT_EQ(parser.valueOf("listbrowsegroup", "listbrowsegroup9998", "item1"), "a");
     sink.expect(msg::TooManyItems);
     EXPECT_FALSE(parser.loadText("ListBrowseGroup{\"b\"}", "many"));
-    EXPECT_EQ(sink.recorded()[0].text, "Can not accommodate any more listbrowsegroup items!");
+    EXPECT_EQ(lastText(sink), "Can not accommodate any more listbrowsegroup items!");
     // Type names are cut to 28 characters before the number.
     ASSERT_TRUE(parser.loadText("MACRO LISTABCDEFGHIJKLMNOPQRSTUVWXYZ { NameOptional }",
                                 "Internal Execute"));
@@ -343,7 +321,7 @@ const DefinitionCase kDefinitionCases[] = {
      "Internal Execute : macro 'helptopic' already defined!"},
 };
 
-TEST(StatementParserDefinitions, EachRuleOfTheSchemaLanguage) {
+TEST(StatementParserRules, EachDefinitionOfTheSchemaLanguage) {
     for (const auto& c : kDefinitionCases) {
         SCOPED_TRACE(c.rule);
         StatementParser parser;
@@ -354,7 +332,7 @@ TEST(StatementParserDefinitions, EachRuleOfTheSchemaLanguage) {
         EXPECT_EQ(parser.loadText(c.text, "Internal Execute"), c.id == 0);
         if (c.id) {
             ASSERT_EQ(sink.recorded().size(), 1u);
-            EXPECT_EQ(sink.recorded()[0].text, c.message);
+            EXPECT_EQ(lastText(sink), c.message);
         }
     }
 }
@@ -366,8 +344,7 @@ TEST(StatementParserDefinitions, FlagsOfADeclaredType) {
                                 "Internal Execute"));
     sink.expect(msg::BraceOrIdentifierExpected);
     EXPECT_FALSE(parser.loadText("OptId \"x\" { }", "T"));
-    EXPECT_EQ(sink.recorded()[0].text,
-              "T : Either open braces or an identifier is expected after optid.");
+    EXPECT_EQ(lastText(sink), "T : Either open braces or an identifier is expected after optid.");
     EXPECT_TRUE(parser.loadText("OptId Name { a = \"1\" } OptId { a = \"2\" }", "T"));
     EXPECT_EQ(parser.valueOf("optid", "name", "a"), "1");
     EXPECT_EQ(parser.valueOf("optid", "optid1", "a"), "2");

@@ -5,8 +5,10 @@
 #include "core/tcml/builtintexts.h"
 #include "core/tcml/memorystatementsource.h"
 #include "core/tcml/statementparser.h"
+#include "scriptedmessages.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 
 namespace topicraft::testing {
@@ -24,5 +26,18 @@ inline bool parseTopic(tcml::StatementParser& parser, std::string_view text,
     tcml::MemoryStatementSource source(text, "topic.tmp");
     return parser.loadTopic(source, context);
 }
+
+// The text of the last message shown, empty when none was.
+inline std::string lastText(const ScriptedMessages& sink) {
+    return sink.recorded().empty() ? std::string() : sink.recorded().back().text;
+}
+
+// Strict messages around a parser that knows every statement type.
+class SchemaParserTest : public ::testing::Test {
+protected:
+    void SetUp() override { loadSchemas(parser); }
+    ScriptedMessages sink;
+    tcml::StatementParser parser;
+};
 
 } // namespace topicraft::testing
