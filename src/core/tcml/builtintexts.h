@@ -1,0 +1,25 @@
+#pragma once
+// The statement texts the program carries in itself: the two schema texts that
+// declare every statement type, and the built-in RTF macros (WBUILTINRTF).
+// All are parsed with the context name "Internal Execute".
+
+#include "resources/embeddedtexts.h"
+
+#include <string_view>
+
+namespace topicraft::tcml {
+
+// GlobalHelpOptions, ListBrowseGroup, HelpTopic: the ~HelpAttributes types.
+inline std::string_view helpAttributesSchema() {
+    return resources::kHelpAttributesSchema;
+}
+// RtfMacro, RtfFont, DefineWin and the in-text HelpMacro, JumpToContext, RefToContext.
+inline std::string_view rtfMacrosSchema() {
+    return resources::kRtfMacrosSchema;
+}
+// WBUILTINRTF: the fonts and RTF macros every help build starts with.
+inline std::string_view builtinRtfMacros() {
+    return resources::kBuiltinRtfMacros;
+}
+
+} // namespace topicraft::tcml
