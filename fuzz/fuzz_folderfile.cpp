@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before.emplace_back(e->name(), text);
     }
     std::string saved;
-    MemoryByteSink sink(saved);
+    MemoryByteSink out(saved);
     f.setContentSource(&source);
-    if (!f.write(sink))
+    if (!f.write(out))
         return 0; // refused with a message (an unstorable name, a topic too large)
     MemoryByteSource again(saved);
     folder::Folder g(scratch);
