@@ -8,6 +8,13 @@
 
 namespace topicraft::cli {
 
+namespace {
+
+// Enough for the clean-up of a folder of a million topics.
+constexpr std::size_t kMemoryReserve = 8u << 20;
+
+} // namespace
+
 CliApp::CliApp()
     : m_app("The Topicraft Pro folder store from the command line.", kProgramName),
       m_formatter(std::make_shared<CLI::Formatter>()) {
@@ -38,6 +45,7 @@ void CliApp::addFolderArgument(CLI::App* command, std::string& path) {
 
 int CliApp::run(int argc, char** argv) {
     StderrMessageSink sink(platform::ResultNo);
+    sink.holdMemoryReserve(kMemoryReserve);
     messages().setSink(&sink);
     int status = kFailed;
     try {

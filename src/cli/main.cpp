@@ -3,15 +3,28 @@
 #include "cli/cliapp.h"
 #include "cli/commands.h"
 #include "cli/standardoutput.h"
+#include "core/base/messageservice.h"
 #include "core/base/termination.h"
 
+#include <new>
+
+using namespace topicraft;
+
 int main(int argc, char** argv) {
-    topicraft::installTerminationHandlers();
-    topicraft::cli::prepareStandardStreams();
-    topicraft::cli::CliApp app;
-    topicraft::cli::addInfoCommand(app);
-    topicraft::cli::addListCommand(app);
-    topicraft::cli::addShowCommand(app);
-    topicraft::cli::addUpgradeCommand(app);
-    return app.run(argc, argv);
+    installTerminationHandlers();
+    cli::prepareStandardStreams();
+    try {
+        // Made first, while there is memory: message 5 relies on it.
+        messages();
+        cli::CliApp app;
+        cli::addInfoCommand(app);
+        cli::addListCommand(app);
+        cli::addShowCommand(app);
+        cli::addUpgradeCommand(app);
+        return app.run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out before the command line could be read.
+        messages().memoryShortage();
+        return cli::kFailed;
+    }
 }

@@ -1,5 +1,7 @@
 #include "cli/stderrmessagesink.h"
 
+#include "core/base/stringtable.h"
+
 #include <cstdio>
 
 namespace topicraft::cli {
@@ -10,8 +12,16 @@ std::string StderrMessageSink::oneLine(std::string_view caption, std::string_vie
     return line;
 }
 
-int StderrMessageSink::showBox(platform::BoxKind kind, int, std::string_view caption,
+void StderrMessageSink::holdMemoryReserve(std::size_t bytes) {
+    m_reserve.reset();
+    for (std::size_t n = bytes; n >= (64u << 10) && !m_reserve; n /= 2)
+        m_reserve.reset(new (std::nothrow) char[n]);
+}
+
+int StderrMessageSink::showBox(platform::BoxKind kind, int id, std::string_view caption,
                                std::string_view text) {
+    if (id == msg::MemoryShortage)
+        m_reserve.reset();
     // One lock for the whole line, so that no other write of this process
     // lands in the middle of it.
     flockfile(stderr);

@@ -4,6 +4,9 @@
 
 #include "core/platform/imessagesink.h"
 
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,11 @@ public:
     explicit StderrMessageSink(int answer) : m_answer(answer) {}
     // Questions asked from now on get `answer` (Yes or No).
     void setAnswer(int answer) { m_answer = answer; }
+    // Holds `bytes` of address space back until message 5 is shown: the
+    // clean-up after it (closing a folder lists its topics, paths are built)
+    // needs memory of its own, and a failure there would abort the program.
+    // Where there is less, it holds what there is (halving down to 64 KiB).
+    void holdMemoryReserve(std::size_t bytes);
     // Writes straight to stderr without touching the heap: message 5 is shown
     // when memory has run out.
     int showBox(platform::BoxKind kind, int id, std::string_view caption,
@@ -41,6 +49,7 @@ public:
 
 private:
     int m_answer;
+    std::unique_ptr<char[]> m_reserve; // never touched, so it costs no pages
 };
 
 } // namespace topicraft::cli

@@ -3,12 +3,22 @@
 #include "clirunner.h"
 #include "folderbytes.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOPICRAFT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOPICRAFT_ASAN 1
+#endif
+#endif
 
 using namespace topicraft::testing;
 
@@ -29,6 +39,24 @@ std::string manyTopics(int count, const std::string& bigText = "big\r\n") {
 
 int countLines(const std::string& s) {
     return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+constexpr int kManyTopics = 200000;
+
+// One folder of many topics for the tests of this file that need its size:
+// reading it takes a second and some tens of megabytes.
+const std::string& largeFolder() {
+    static const std::string bytes = manyTopics(kManyTopics);
+    return bytes;
+}
+
+const char kMessage5[] = "Topicraft Pro Error: Error detected due to possible memory shortage! "
+                         "Please try to save your work and exit.\n";
+
+// Whether the child has ended, without collecting it.
+bool ended(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
 } // namespace
@@ -77,4 +105,78 @@ TEST(CliOutput, EveryCommandFailsWhenItsOutputCannotBeWritten) {
     // The same commands succeed where the output arrives.
     for (const auto& args : commands)
         EXPECT_EQ(cli(dir, args).status, 0) << args[0];
+}
+
+// AddressSanitizer reserves terabytes of address space at start, so a limit
+// on it ends the program before main; the test runs in builds without it.
+TEST(CliOutput, RunningOutOfMemoryIsMessageFiveNeverAnAbort) {
+#ifdef TOPICRAFT_ASAN
+    GTEST_SKIP() << "RLIMIT_AS does not work under AddressSanitizer";
+#else
+    TempDir dir;
+    writeFileBytes(dir / "small.qxn", manyTopics(2));
+    writeFileBytes(dir / "big.qxn", largeFolder());
+    constexpr rlim_t kMiB = 1 << 20;
+    CliRun small =
+        cli(dir, {{"list", (dir / "small.qxn").string()}, CliLaunch::kCapture, {}, 16 * kMiB});
+    ASSERT_EQ(small.status, 0) << "the limit leaves no room to start: " << small.err;
+    CliRun big =
+        cli(dir, {{"list", (dir / "big.qxn").string()}, CliLaunch::kCapture, {}, 16 * kMiB});
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err, kMessage5);
+    // Wherever the memory ends (reading, listing, saving, cleaning up), the
+    // run fails with message 5 or succeeds in full.
+    for (const char* command : {"list", "upgrade"}) {
+        for (rlim_t mib = 8; mib <= 64; mib += 8) {
+            writeFileBytes(dir / "big.qxn", largeFolder());
+            CliRun r = cli(
+                dir, {{command, (dir / "big.qxn").string()}, CliLaunch::kCapture, {}, mib * kMiB});
+            const std::string what = std::string(command) + " at " + std::to_string(mib) + " MiB";
+            EXPECT_EQ(r.signal, 0) << what;
+            if (r.status == 1) {
+                EXPECT_EQ(r.err, kMessage5) << what;
+            } else {
+                EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+                if (std::string(command) == "list")
+                    EXPECT_EQ(countLines(r.out), kManyTopics + 1) << what;
+            }
+        }
+    }
+#endif
+}
+
+TEST(CliOutput, TerminationDuringASaveLeavesTheFolderAndNoScratch) {
+    TempDir dir;
+    const std::filesystem::path tmp = dir / "tmp", folder = dir / "big.qxn";
+    std::filesystem::create_directory(tmp);
+    const CliLaunch launch{
+        {"upgrade", folder.string()}, CliLaunch::kCapture, {"TMPDIR=" + tmp.string()}};
+    bool interrupted = false;
+    for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+        writeFileBytes(folder, largeFolder());
+        std::filesystem::remove(dir / "big.QBK");
+        pid_t pid = startCli(dir, launch);
+        ASSERT_GT(pid, 0);
+        // The temporary file beside the folder shows the save under way.
+        while (!std::filesystem::exists(dir / "big.$QX") && !ended(pid))
+            usleep(200);
+        kill(pid, SIGTERM);
+        CliRun r = waitCli(dir, pid);
+        ASSERT_EQ(r.signal, 0);
+        if (r.status == 0)
+            continue; // the save was done before the signal came: once more
+        interrupted = true;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Topicraft Pro Error: This operation has been canceled.\n");
+    }
+    ASSERT_TRUE(interrupted) << "every save was done before the signal";
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().extension(), ".$QX") << e.path();
+    const auto work = tmp / ("ZESTTEMP-" + std::to_string(getuid()));
+    if (std::filesystem::exists(work))
+        EXPECT_TRUE(std::filesystem::is_empty(work)) << "a scratch directory is left";
+    EXPECT_TRUE(readFileBytes(folder) == largeFolder()) << "the folder changed";
+    CliRun info = cli(dir, {"info", folder.string()});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("topics: " + std::to_string(kManyTopics + 1)), std::string::npos);
 }
