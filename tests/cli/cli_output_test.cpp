@@ -137,8 +137,9 @@ TEST(CliOutput, RunningOutOfMemoryIsMessageFiveNeverAnAbort) {
                 EXPECT_EQ(r.err, kMessage5) << what;
             } else {
                 EXPECT_EQ(r.status, 0) << what << ": " << r.err;
-                if (std::string(command) == "list")
+                if (std::string(command) == "list") {
                     EXPECT_EQ(countLines(r.out), kManyTopics + 1) << what;
+                }
             }
         }
     }
@@ -173,8 +174,9 @@ TEST(CliOutput, TerminationDuringASaveLeavesTheFolderAndNoScratch) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         EXPECT_NE(e.path().extension(), ".$QX") << e.path();
     const auto work = tmp / ("ZESTTEMP-" + std::to_string(getuid()));
-    if (std::filesystem::exists(work))
+    if (std::filesystem::exists(work)) {
         EXPECT_TRUE(std::filesystem::is_empty(work)) << "a scratch directory is left";
+    }
     EXPECT_TRUE(readFileBytes(folder) == largeFolder()) << "the folder changed";
     CliRun info = cli(dir, {"info", folder.string()});
     EXPECT_EQ(info.status, 0) << info.err;
