@@ -1,48 +1,12 @@
 #include "cli/stderrmessagesink.h"
+#include "clirunner.h"
 #include "folderbytes.h"
-#include "tempdir.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using namespace topicraft::testing;
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs topicraft-cli with `args`, stdout and stderr captured in files.
-CliRun cli(const TempDir& dir, std::vector<std::string> args) {
-    auto outPath = dir / "stdout", errPath = dir / "stderr";
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), TOPICRAFT_CLI);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    CliRun r;
-    if (posix_spawn(&pid, TOPICRAFT_CLI, &fa, nullptr, argv.data(), environ) == 0) {
-        int st = 0;
-        waitpid(pid, &st, 0);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = readFileBytes(outPath);
-    r.err = readFileBytes(errPath);
-    return r;
-}
 
 std::string sampleFolder() {
     std::string header = newHeader834();
@@ -123,4 +87,54 @@ TEST(Cli, ErrorsAreOneLineAndUsageIsExitTwo) {
 
 TEST(Cli, OneLineFormShowsLineBreaksAsBackslashN) {
     EXPECT_EQ(topicraft::cli::StderrMessageSink::oneLine("C", "a\r\nb\nc\r"), "C: a\\nb\\nc\\n");
+}
+
+TEST(Cli, HelpNamesTheCommandsOnStdout) {
+    TempDir dir;
+    CliRun help = cli(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* name : {"info", "list", "show", "upgrade", "--yes", "--no"})
+        EXPECT_NE(help.out.find(name), std::string::npos) << name;
+    for (std::string command : {"info", "list", "show", "upgrade"}) {
+        CliRun r = cli(dir, {command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_NE(r.out.find("usage: topicraft-cli " + command + " "), std::string::npos) << r.out;
+    }
+    EXPECT_NE(cli(dir, {"show", "--help"}).out.find("--utf8"), std::string::npos);
+}
+
+TEST(Cli, ParseErrorsExitTwoBeforeAnyWork) {
+    TempDir dir;
+    std::string old = folderBytes(9046, 3, {{"T", "text", {}}});
+    writeFileBytes(dir / "old.qxn", old);
+    const std::string f = (dir / "old.qxn").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"info", f, "extra"},
+        {"show", f},
+        {"upgrade"},
+        {"info", "--bogus", f},
+        {"--yes", "--no", "upgrade", f},
+        {"upgrade", f, "--yes", "--no"},
+        {"info", "--utf8", f},
+        {"list", f, "--utf8"},
+        {"--utf8", "show", f, "T"},
+        {"info", f, "list", f},
+    };
+    for (const auto& args : cases) {
+        CliRun r = cli(dir, args);
+        EXPECT_EQ(r.status, 2) << args[0] << " " << args.back();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("usage: topicraft-cli"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFileBytes(dir / "old.qxn"), old);
+}
+
+TEST(Cli, GlobalOptionsMayFollowTheCommand) {
+    TempDir dir;
+    writeFileBytes(dir / "old.qxn", folderBytes(9046, 3, {{"T", "text", {}}}));
+    CliRun r = cli(dir, {"upgrade", (dir / "old.qxn").string(), "--yes"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(dir / "old.qxn"),
+              folderBytes(9049, 3, {{"T", "text\r\n", {}}}, newHeader834()));
 }

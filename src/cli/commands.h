@@ -1,0 +1,13 @@
+#pragma once
+// Each command adds its subcommand, arguments and run function to the app.
+
+namespace topicraft::cli {
+
+class CliApp;
+
+void addInfoCommand(CliApp& app);
+void addListCommand(CliApp& app);
+void addShowCommand(CliApp& app);
+void addUpgradeCommand(CliApp& app);
+
+} // namespace topicraft::cli

@@ -1,0 +1,26 @@
+#pragma once
+// A folder opened for one command, in a scratch directory of its own under
+// the work directory; both go away with the object (the folder first).
+
+#include "core/folder/folder.h"
+#include "core/folder/scratchdirectory.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace topicraft::cli {
+
+class OpenFolder {
+public:
+    // False after the message. A termination request that came while the
+    // file was read fails the command here, before any output.
+    bool open(const std::filesystem::path& path);
+    folder::Folder& folder() { return *m_folder; }
+
+private:
+    std::optional<folder::ScratchDirectory> m_scratch;
+    std::unique_ptr<folder::Folder> m_folder;
+};
+
+} // namespace topicraft::cli
