@@ -58,10 +58,10 @@ Folder* Folder::findOpenFolder(const std::filesystem::path& path) const {
 
 void Folder::clearTopics() {
     m_index.clearScratchFiles();
-    for (QzAssociation* e : m_index.listTopics()) {
-        if (e->value().hasWorkingCopy())
-            fileio::removeFile(e->value().workingCopyName());
-    }
+    m_index.forEach([](QzAssociation& e) {
+        if (e.value().hasWorkingCopy())
+            fileio::removeFile(e.value().workingCopyName());
+    });
     fileio::removeFile(m_scratch / "SMARTINF.SYM");
     m_index.clear();
 }

@@ -4,6 +4,7 @@
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
+#include "core/base/termination.h"
 #include "core/folder/folder.h"
 #include "core/folder/folderreader.h"
 #include "core/folder/idesktopfile.h"
@@ -118,8 +119,13 @@ bool Folder::read(const ByteSource& source) {
             messages().error(msg::NoMoreTopics);
             return false;
         }
-        if (++topics % 20 == 0)
+        if (++topics % 20 == 0) {
             m_host->readProgress(topics);
+            if (terminationRequested()) {
+                messages().error(msg::OperationCanceled);
+                return false;
+            }
+        }
         if (topics == kTopicsBeforeEstimate && fileSize > 0) {
             // Growing the index step by step rehashes every entry again and
             // again; the records seen so far tell how many the file holds.

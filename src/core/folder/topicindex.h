@@ -63,6 +63,10 @@ public:
     // Topic-list order without the special topics.
     std::vector<QzAssociation*> listOrdinaryTopics() const;
 
+    // Calls `f` with every entry, in no particular order, allocating nothing
+    // (clean-up must work when memory is gone).
+    template <class F> void forEach(F&& f) const { m_entries.forEach(std::forward<F>(f)); }
+
     // Deletes every key's scratch file.
     void clearScratchFiles();
     // Destroys every entry.

@@ -419,3 +419,16 @@ TEST_F(SafetyTest, SaveAsOverAFolderAnotherProcessHoldsIsRefused) {
     close(ready[1]);
     EXPECT_EQ(contentsOf(fx.dir() / "held.qxn").size(), 1u);
 }
+
+TEST_F(SafetyTest, ATerminationRequestStopsALongRead) {
+    std::vector<TopicBytes> many;
+    for (int i = 0; i < 100; ++i)
+        many.push_back({"Topic " + std::to_string(i), "x\r\n", {}});
+    writeFileBytes(fx.dir() / "many.qxn", folderBytes(9049, 1, many));
+    auto f = fx.make();
+    ScriptedMessages sink;
+    sink.expect(msg::OperationCanceled);
+    requestTermination(SIGTERM);
+    EXPECT_FALSE(f->open(fx.dir() / "many.qxn"));
+    clearTerminationRequest();
+}
