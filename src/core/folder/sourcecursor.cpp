@@ -28,13 +28,6 @@ void SourceCursor::seek(std::int64_t pos) {
     m_pos = pos;
 }
 
-std::size_t SourceCursor::buffered() const {
-    if (m_pos < m_bufStart)
-        return 0;
-    const auto offset = static_cast<std::uint64_t>(m_pos) - static_cast<std::uint64_t>(m_bufStart);
-    return offset < m_length ? m_length - static_cast<std::size_t>(offset) : 0;
-}
-
 bool SourceCursor::refill(std::size_t atLeast) {
     // Reading on where the buffer ends means the reader takes every byte:
     // as dense as it gets.
@@ -56,7 +49,7 @@ bool SourceCursor::refill(std::size_t atLeast) {
     return got > 0;
 }
 
-std::size_t SourceCursor::read(void* out, std::size_t n) {
+std::size_t SourceCursor::readThrough(void* out, std::size_t n) {
     auto* dst = static_cast<unsigned char*>(out);
     std::size_t done = 0;
     while (done < n) {

@@ -8,6 +8,7 @@
 #include "core/base/bytesource.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace topicraft::folder {
@@ -19,7 +20,7 @@ public:
         std::size_t smallest = 512;
         // The largest read, and so the largest the buffer ever grows; longer
         // requests go straight into the caller's memory.
-        std::size_t largest = 512 * 1024;
+        std::size_t largest = 256 * 1024;
         // Places at most this far apart on average are read in large reads.
         // Copying about 10 KB out of the page cache costs as much as one more
         // read call (measured on the development machines), so below that
@@ -35,14 +36,31 @@ public:
     void seek(std::int64_t pos);
     // Up to `n` bytes into `out`; the count read. Stops early at the end of
     // the source or at its first error.
-    std::size_t read(void* out, std::size_t n);
+    std::size_t read(void* out, std::size_t n) {
+        // Inline for the common case: a walk makes a handful of small reads per
+        // record, nearly all inside the buffer.
+        if (n != 0 && n <= buffered()) {
+            std::memcpy(out, m_buf.get() + (m_pos - m_bufStart), n);
+            m_pos += static_cast<std::int64_t>(n);
+            return n;
+        }
+        return readThrough(out, n);
+    }
     // False when fewer than `n` bytes could be read.
     bool readExact(void* out, std::size_t n) { return read(out, n) == n; }
     bool readWord(std::uint16_t& v);
 
 private:
     // Bytes of the buffer from the current position on; 0 when it lies outside.
-    std::size_t buffered() const;
+    std::size_t buffered() const {
+        if (m_pos < m_bufStart)
+            return 0;
+        const auto offset =
+            static_cast<std::uint64_t>(m_pos) - static_cast<std::uint64_t>(m_bufStart);
+        return offset < m_length ? m_length - static_cast<std::size_t>(offset) : 0;
+    }
+    // read() where the buffer does not hold all of the request.
+    std::size_t readThrough(void* out, std::size_t n);
     // Reads at the current position, at least `atLeast` bytes when the source
     // has them; false at the end or on an error.
     bool refill(std::size_t atLeast);
