@@ -209,10 +209,20 @@ void expectBufferBounded(const RecordingSource& source, const SourceCursor::Read
     }
 }
 
+// Random bytes behind a source that records the reads, and a cursor over it.
+struct Recorded {
+    Recorded(std::size_t n, std::uint32_t seed, SourceCursor::ReadSizes s = {})
+        : sizes(s), data(randomBytes(n, seed)), memory(data), source(memory),
+          cursor(source, sizes) {}
+    const SourceCursor::ReadSizes sizes;
+    const std::string data;
+    MemoryByteSource memory;
+    RecordingSource source;
+    SourceCursor cursor;
+};
+
 TEST(SourceCursor, ClosePlacesComeInLargeReadsFarOnesInSmallReads) {
     const SourceCursor::ReadSizes sizes;
-    const std::string data = randomBytes(8 << 20, 5);
-    MemoryByteSource memory(data);
     struct {
         std::int64_t spacing;
         bool large;
@@ -220,15 +230,15 @@ TEST(SourceCursor, ClosePlacesComeInLargeReadsFarOnesInSmallReads) {
         {60, true}, {4100, true}, {sizes.denseSpacing, true}, {40'044, false}, {200'000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "spacing " << c.spacing);
-        RecordingSource source(memory);
-        SourceCursor cursor(source, sizes);
-        walk(cursor, 0, static_cast<std::int64_t>(data.size()), c.spacing);
-        const std::size_t places = data.size() / static_cast<std::size_t>(c.spacing);
+        Recorded r(8 << 20, 5);
+        walk(r.cursor, 0, static_cast<std::int64_t>(r.data.size()), c.spacing);
+        const RecordingSource& source = r.source;
+        const std::size_t places = r.data.size() / static_cast<std::size_t>(c.spacing);
         if (c.large) {
-            // The buffer grows to the largest read in a few steps, then each
-            // read covers half a megabyte; nothing is read twice.
-            EXPECT_LE(source.reads.size(), data.size() / sizes.largest + 16);
-            EXPECT_LE(source.bytesAsked(), data.size() + 2 * sizes.largest);
+            // The buffer grows to the largest read in a few steps, then every
+            // read is the largest; nothing is read twice.
+            EXPECT_LE(source.reads.size(), r.data.size() / sizes.largest + 16);
+            EXPECT_LE(source.bytesAsked(), r.data.size() + 2 * sizes.largest);
         } else {
             // One small read at each place; the skipped bytes are never asked for.
             EXPECT_LE(source.reads.size(), places + 1);
@@ -239,24 +249,19 @@ TEST(SourceCursor, ClosePlacesComeInLargeReadsFarOnesInSmallReads) {
 }
 
 TEST(SourceCursor, ReadingThroughWithoutSeeksComesInLargeReads) {
-    const SourceCursor::ReadSizes sizes;
-    const std::string data = randomBytes(4 << 20, 9);
-    MemoryByteSource memory(data);
-    RecordingSource source(memory);
-    SourceCursor cursor(source, sizes);
+    Recorded r(4 << 20, 9);
     char name[255];
-    while (cursor.readExact(name, sizeof name)) {
+    while (r.cursor.readExact(name, sizeof name)) {
     }
-    EXPECT_LE(source.reads.size(), data.size() / sizes.largest + 16);
-    expectBufferBounded(source, sizes);
+    EXPECT_LE(r.source.reads.size(), r.data.size() / r.sizes.largest + 16);
+    expectBufferBounded(r.source, r.sizes);
 }
 
 TEST(SourceCursor, ReadsFollowAChangeOfSpacing) {
-    const SourceCursor::ReadSizes sizes;
-    const std::string data = randomBytes(12 << 20, 6);
-    MemoryByteSource memory(data);
-    RecordingSource source(memory);
-    SourceCursor cursor(source, sizes);
+    Recorded r(12 << 20, 6);
+    const SourceCursor::ReadSizes& sizes = r.sizes;
+    SourceCursor& cursor = r.cursor;
+    const RecordingSource& source = r.source;
     const std::int64_t mb = 1 << 20;
     walk(cursor, 0, 4 * mb, 4100);
     walk(cursor, 4 * mb, 8 * mb, 40'000);
@@ -272,18 +277,14 @@ TEST(SourceCursor, ReadsFollowAChangeOfSpacing) {
 }
 
 TEST(SourceCursor, LongRequestsGoStraightToTheCaller) {
-    const SourceCursor::ReadSizes sizes{16, 64, 32};
-    const std::string data = randomBytes(10'000, 8);
-    MemoryByteSource memory(data);
-    RecordingSource source(memory);
-    SourceCursor cursor(source, sizes);
+    Recorded r(10'000, 8, {16, 64, 32});
     std::string got(5000, '\0');
-    ASSERT_TRUE(cursor.readExact(got.data(), 10));
-    ASSERT_TRUE(cursor.readExact(got.data(), got.size()));
-    EXPECT_EQ(got, data.substr(10, 5000));
-    expectBufferBounded(source, sizes, got.data(), got.size());
-    EXPECT_TRUE(std::any_of(source.reads.begin(), source.reads.end(), [&](const auto& r) {
-        return r.into >= got.data() && r.n > sizes.largest;
+    ASSERT_TRUE(r.cursor.readExact(got.data(), 10));
+    ASSERT_TRUE(r.cursor.readExact(got.data(), got.size()));
+    EXPECT_EQ(got, r.data.substr(10, 5000));
+    expectBufferBounded(r.source, r.sizes, got.data(), got.size());
+    EXPECT_TRUE(std::any_of(r.source.reads.begin(), r.source.reads.end(), [&](const auto& read) {
+        return read.into >= got.data() && read.n > r.sizes.largest;
     }));
 }
 
