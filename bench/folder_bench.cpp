@@ -41,6 +41,8 @@ constexpr FolderShape kMedium{10'000, 4000};
 constexpr FolderShape kLarge{100'000, 4000};
 // 40,000 bytes: 40 KiB would not fit a topic, whose text holds 40,767 bytes at most.
 constexpr FolderShape kLongTexts{10'000, 40'000};
+// The command-line program's whole run, start to exit, against cat of the file.
+constexpr FolderShape kCliInfo{50'000, 4000};
 
 constexpr double kPeakLimitKb = 64 * 1024;
 
@@ -315,8 +317,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::vector<FolderShape> shapes{kSmall, kMedium, kLarge, kLongTexts};
+    if (!o.cli.empty())
+        shapes.push_back(kCliInfo);
     std::map<std::string, fs::path> files;
-    for (FolderShape shape : {kSmall, kMedium, kLarge, kLongTexts}) {
+    for (FolderShape shape : shapes) {
         const fs::path file = ws / (shape.key() + ".QXN");
         const auto start = Clock::now();
         FolderGenerator gen(shape);
@@ -342,6 +347,18 @@ int main(int argc, char** argv) {
                                                shape.topics),
                   o);
         configure(benchmark::RegisterBenchmark(name("cat", shape).c_str(), benchProcess,
+                                               std::vector<std::string>{"cat", file.string()},
+                                               std::function<void()>()),
+                  o);
+    }
+    if (!o.cli.empty()) {
+        const fs::path file = files[kCliInfo.key()];
+        configure(benchmark::RegisterBenchmark(
+                      name("cli info", kCliInfo).c_str(), benchProcess,
+                      std::vector<std::string>{o.cli.string(), "info", file.string()},
+                      std::function<void()>()),
+                  o);
+        configure(benchmark::RegisterBenchmark(name("cat", kCliInfo).c_str(), benchProcess,
                                                std::vector<std::string>{"cat", file.string()},
                                                std::function<void()>()),
                   o);
@@ -374,16 +391,18 @@ int main(int argc, char** argv) {
                       results.failure(n), results.variation(n)};
     };
     GoalTable table;
-    table.addRatio(figure("open", kLongTexts), figure("open", kMedium), 1.5);
+    table.addRatio(figure("open", kMedium), figure("cat", kMedium), 1.5);
+    table.addRatio(figure("open", kLarge), figure("cat", kLarge), 2.0);
     table.addRatio(figure("open", kLarge), figure("open", kMedium), 12.0);
-    table.addRatio(figure("open", kLongTexts), figure("cat", kLongTexts), 0.25);
+    table.addRatio(figure("open", kLongTexts), figure("walk", kLongTexts), 1.3);
     table.addRatio(figure("save", kMedium), figure("cp", kMedium), 3.0);
     table.addMemory(memory.peak, memory.before, kPeakLimitKb);
+    if (!o.cli.empty())
+        table.addRatio(figure("cli info", kCliInfo), figure("cat", kCliInfo), 2.0);
     table.addRatio(figure("open", kSmall), figure("cat", kSmall), std::nullopt);
-    table.addRatio(figure("open", kMedium), figure("cat", kMedium), std::nullopt);
-    table.addRatio(figure("open", kLarge), figure("cat", kLarge), std::nullopt);
+    table.addRatio(figure("open", kLongTexts), figure("open", kMedium), std::nullopt);
+    table.addRatio(figure("open", kLongTexts), figure("cat", kLongTexts), std::nullopt);
     table.addRatio(figure("walk", kLongTexts), figure("cat", kLongTexts), std::nullopt);
-    table.addRatio(figure("open", kLongTexts), figure("walk", kLongTexts), std::nullopt);
     table.addRatio(figure("walk", kLarge), figure("walk", kMedium), std::nullopt);
     table.addRatio(figure("open", kLarge), figure("walk", kLarge), std::nullopt);
     table.addRatio(figure("open", kMedium), figure("walk", kMedium), std::nullopt);

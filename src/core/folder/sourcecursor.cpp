@@ -2,38 +2,77 @@
 
 #include "core/base/littleendian.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace topicraft::folder {
 
-std::size_t SourceCursor::read(void* out, std::size_t n) {
-    auto* dst = static_cast<unsigned char*>(out);
-    if (m_pos >= m_bufStart && m_pos + static_cast<std::int64_t>(n) <=
-                                   m_bufStart + static_cast<std::int64_t>(m_buf.size())) {
-        std::memcpy(dst, m_buf.data() + (m_pos - m_bufStart), n);
-        m_pos += static_cast<std::int64_t>(n);
-        return n;
+SourceCursor::SourceCursor(const ByteSource& source, ReadSizes sizes)
+    : m_source(source), m_sizes(sizes) {
+    // A read of nothing would never advance, and clamping needs largest >= smallest.
+    if (m_sizes.smallest == 0)
+        m_sizes.smallest = 1;
+    if (m_sizes.largest < m_sizes.smallest)
+        m_sizes.largest = m_sizes.smallest;
+}
+
+void SourceCursor::seek(std::int64_t pos) {
+    // Each forward seek is the reader leaving one place for the next: the
+    // distance between their targets is the spacing that decides how large the
+    // next read is. A backward seek starts the measure again from its target.
+    if (pos >= m_pos && m_lastSeek >= 0 && pos >= m_lastSeek) {
+        const std::int64_t distance = pos - m_lastSeek;
+        m_spacing = m_spacing < 0 ? distance : m_spacing + (distance - m_spacing) / 4;
     }
+    m_lastSeek = pos >= 0 ? pos : -1;
+    m_pos = pos;
+}
+
+bool SourceCursor::refill(std::size_t atLeast) {
+    // Reading on where the buffer ends means the reader takes every byte:
+    // as dense as it gets.
+    const bool continues =
+        m_length > 0 && m_pos == m_bufStart + static_cast<std::int64_t>(m_length);
+    const bool dense = continues || (m_spacing >= 0 && m_spacing <= m_sizes.denseSpacing);
+    // Doubling rather than jumping to the largest read keeps a small file, or
+    // a short dense stretch, from costing a large read it does not fill.
+    m_window =
+        dense ? std::clamp(m_window * 2, m_sizes.smallest, m_sizes.largest) : m_sizes.smallest;
+    const std::size_t want = std::max(m_window, atLeast);
+    if (want > m_capacity) {
+        m_buf = std::make_unique_for_overwrite<unsigned char[]>(want);
+        m_capacity = want;
+    }
+    const std::int64_t got = m_source.readAt(m_pos, m_buf.get(), want);
+    m_bufStart = m_pos;
+    m_length = got > 0 ? std::min(static_cast<std::size_t>(got), want) : 0;
+    return got > 0;
+}
+
+std::size_t SourceCursor::readThrough(void* out, std::size_t n) {
+    auto* dst = static_cast<unsigned char*>(out);
     std::size_t done = 0;
     while (done < n) {
-        std::int64_t bufEnd = m_bufStart + static_cast<std::int64_t>(m_buf.size());
-        if (m_pos >= m_bufStart && m_pos < bufEnd) {
-            std::size_t off = static_cast<std::size_t>(m_pos - m_bufStart);
-            std::size_t k = m_buf.size() - off;
-            if (k > n - done)
-                k = n - done;
-            std::memcpy(dst + done, m_buf.data() + off, k);
+        if (const std::size_t avail = buffered()) {
+            const std::size_t k = std::min(avail, n - done);
+            std::memcpy(dst + done, m_buf.get() + (m_pos - m_bufStart), k);
             done += k;
             m_pos += static_cast<std::int64_t>(k);
             continue;
         }
-        // Refill at the current position; a long request is read in one go.
-        std::size_t want = n - done > m_window ? n - done : m_window;
-        m_buf.resize(want);
-        std::int64_t got = m_source.readAt(m_pos, m_buf.data(), want);
-        m_bufStart = m_pos;
-        m_buf.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        if (got <= 0)
+        const std::size_t rest = n - done;
+        if (rest > m_sizes.largest) {
+            // Too long for the buffer: straight into the caller's memory, so
+            // the buffer stays within its bound.
+            const std::int64_t got = m_source.readAt(m_pos, dst + done, rest);
+            if (got <= 0)
+                break;
+            const std::size_t k = std::min(static_cast<std::size_t>(got), rest);
+            done += k;
+            m_pos += static_cast<std::int64_t>(k);
+            continue;
+        }
+        if (!refill(rest))
             break;
     }
     return done;
