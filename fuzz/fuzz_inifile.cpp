@@ -26,7 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto otherBefore = IniFile::lookup(text, otherSection, otherKey);
     const auto edited = IniFile::withValue(text, section, key, value);
     if (edited) {
-        if (IniFile::lookup(*edited, section, key) != std::string(ansi::trimBlanks(value)))
+        // A value reads back with its blanks trimmed and one matching pair of
+        // quotes around it removed, as the profile functions give it.
+        std::string_view expected = ansi::trimBlanks(value);
+        if (expected.size() >= 2 && (expected.front() == '"' || expected.front() == '\'') &&
+            expected.back() == expected.front())
+            expected = expected.substr(1, expected.size() - 2);
+        if (IniFile::lookup(*edited, section, key) != std::string(expected))
             std::abort();
         const bool same =
             ansi::equalNoCase(section, otherSection) && ansi::equalNoCase(key, otherKey);
