@@ -54,7 +54,7 @@ constexpr int kMeasuringSaves = 3;
 // after the new file has taken the folder's name even when the machine is
 // busier than it was while measuring: both outcomes must occur for the run to
 // mean anything.
-constexpr double kSpread = 1.25;
+constexpr double kSpread = 1.5;
 constexpr int kChildTimeoutMs = 60000;
 
 // (name, text) of every topic, sorted by name.
@@ -124,7 +124,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return m_pid > 0; }
-    // Lets the child start its save; it answers 'S'.
+    // Lets the child open the folder and start its save; it answers 'S'.
     char startSave() {
         const char go = 'G';
         if (send(m_socket, &go, 1, MSG_NOSIGNAL) != 1)
@@ -340,11 +340,16 @@ TEST_F(CrashConsistency, FolderNameHoldsOldOrNewFolderAfterKillDuringSave) {
         return true;
     };
 
+    // The next child is started while the one before runs, and waits: its
+    // start-up then costs no time of its own.
+    auto spare = std::make_unique<Child>(folderPath(), scratchParent(), addedTopic(saves));
     for (int i = 0; i < iterations; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         const Topic topic = addedTopic(saves++);
-        Child c(folderPath(), scratchParent(), topic);
+        std::unique_ptr<Child> child = std::move(spare);
+        Child& c = *child;
         ASSERT_TRUE(c.started());
+        spare = std::make_unique<Child>(folderPath(), scratchParent(), addedTopic(saves));
         ASSERT_EQ(c.startSave(), 'S') << "child before its save: " << describe(c.reap());
         std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(delay(random)));
         c.killNow();
