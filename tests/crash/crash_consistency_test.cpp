@@ -5,7 +5,8 @@
 //
 // Run it alone:      ctest --test-dir build -R CrashConsistency --output-on-failure
 // Run it for longer: TOPICRAFT_CRASH_ITERATIONS=5000 build/tests/crash/test_crash_consistency
-// Repeat a failure:  TOPICRAFT_CRASH_SEED=<the seed it printed> (same iteration count)
+// Same kill delays:  TOPICRAFT_CRASH_SEED=<the seed a failure printed>; the timing
+//                    of the machine still varies, so a failure may need several runs.
 //
 // A SIGKILL leaves the page cache intact, so this shows the ordering of the
 // renames, not what survives a power cut; that would also need the new file
@@ -46,7 +47,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kTopics = 20000;
-constexpr int kDefaultIterations = 150;
+// Each kill costs a child's opening of the folder plus up to one and a half
+// saves, about a quarter of a second under the sanitizers: this many keeps
+// the run near half a minute and still gives both outcomes many times over.
+constexpr int kDefaultIterations = 120;
 // Uninterrupted saves that measure the save and prove that the expected new
 // state is what a save really produces.
 constexpr int kMeasuringSaves = 3;
