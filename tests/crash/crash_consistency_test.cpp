@@ -5,7 +5,8 @@
 //
 // Run it alone:      ctest --test-dir build -R CrashConsistency --output-on-failure
 // Run it for longer: TOPICRAFT_CRASH_ITERATIONS=5000 build/tests/crash/test_crash_consistency
-// Repeat a failure:  TOPICRAFT_CRASH_SEED=<the seed it printed> (same iteration count)
+// Same kill delays:  TOPICRAFT_CRASH_SEED=<the seed a failure printed>; the timing
+//                    of the machine still varies, so a failure may need several runs.
 //
 // A SIGKILL leaves the page cache intact, so this shows the ordering of the
 // renames, not what survives a power cut; that would also need the new file
@@ -46,7 +47,10 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kTopics = 20000;
-constexpr int kDefaultIterations = 150;
+// Each kill costs a child's opening of the folder plus up to one and a half
+// saves, about a quarter of a second under the sanitizers: this many keeps
+// the run near half a minute and still gives both outcomes many times over.
+constexpr int kDefaultIterations = 120;
 // Uninterrupted saves that measure the save and prove that the expected new
 // state is what a save really produces.
 constexpr int kMeasuringSaves = 3;
@@ -54,7 +58,7 @@ constexpr int kMeasuringSaves = 3;
 // after the new file has taken the folder's name even when the machine is
 // busier than it was while measuring: both outcomes must occur for the run to
 // mean anything.
-constexpr double kSpread = 1.25;
+constexpr double kSpread = 1.5;
 constexpr int kChildTimeoutMs = 60000;
 
 // (name, text) of every topic, sorted by name.
@@ -124,7 +128,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool started() const { return m_pid > 0; }
-    // Lets the child start its save; it answers 'S'.
+    // Lets the child open the folder and start its save; it answers 'S'.
     char startSave() {
         const char go = 'G';
         if (send(m_socket, &go, 1, MSG_NOSIGNAL) != 1)
@@ -340,11 +344,16 @@ TEST_F(CrashConsistency, FolderNameHoldsOldOrNewFolderAfterKillDuringSave) {
         return true;
     };
 
+    // The next child is started while the one before runs, and waits: its
+    // start-up then costs no time of its own.
+    auto spare = std::make_unique<Child>(folderPath(), scratchParent(), addedTopic(saves));
     for (int i = 0; i < iterations; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         const Topic topic = addedTopic(saves++);
-        Child c(folderPath(), scratchParent(), topic);
+        std::unique_ptr<Child> child = std::move(spare);
+        Child& c = *child;
         ASSERT_TRUE(c.started());
+        spare = std::make_unique<Child>(folderPath(), scratchParent(), addedTopic(saves));
         ASSERT_EQ(c.startSave(), 'S') << "child before its save: " << describe(c.reap());
         std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(delay(random)));
         c.killNow();

@@ -3,10 +3,10 @@
 // in a directory the caller gives, so that what a killed run leaves behind is
 // removed with the caller's temporary directory.
 //
-// With a socket as fifth argument it waits, once the folder is open and
-// changed, for one byte from the caller, then sends 'S' as the save starts
-// and 'D' once it has returned: the caller aims its kill at the save itself,
-// and can do other work while this process starts up.
+// With a socket as fifth argument it waits for one byte from the caller
+// before it opens the folder, so the caller can start it ahead of time, and
+// sends 'S' as the save starts and 'D' once it has returned, so the caller
+// can aim its kill at the save itself.
 #include "cli/stderrmessagesink.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
@@ -51,10 +51,10 @@ int main(int argc, char** argv) {
     auto scratch = folder::ScratchDirectory::create(argv[2]);
     if (!scratch)
         return 3;
+    awaitGo(caller);
     folder::Folder f(scratch->path());
     if (!f.open(argv[1]) || !addTopicWithText(f, argv[3], argv[4]))
         return 1;
-    awaitGo(caller);
     tell(caller, 'S');
     if (!f.save(folder::Folder::SaveMode::IfModified))
         return 1;
