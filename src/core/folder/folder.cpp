@@ -134,9 +134,10 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
 
     std::filesystem::path name = newWorkingCopyName();
     fileio::UniqueFd fd =
-        name.empty() ? fileio::UniqueFd()
-                     : fileio::UniqueFd(
-                           ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        name.empty()
+            ? fileio::UniqueFd()
+            : fileio::UniqueFd(::open(name.c_str(),
+                                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) {
         messages().error(msg::CantCreateTempFile, name.string());
         return false;

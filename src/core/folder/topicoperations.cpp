@@ -37,7 +37,8 @@ QzAssociation* addTopicWithText(Folder& folder, std::string_view rawName, std::s
             messages().error(msg::NoMoreTopics);
             return nullptr;
         }
-        fileio::UniqueFd fd(::open(wc.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        fileio::UniqueFd fd(
+            ::open(wc.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
         const bool opened = static_cast<bool>(fd);
         const bool written = opened && fileio::writeAll(fd.get(), text.data(), text.size());
         const bool closed = fd.close();
