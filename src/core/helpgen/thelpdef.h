@@ -1,0 +1,44 @@
+#pragma once
+// One help topic's record in the help topic table: what the attribute
+// analysis learned about it and what the RTF writer, the INC file and the
+// project file need. The field order is the order the smart build stores
+// them in, so it must not change.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace topicraft::helpgen {
+
+struct THelpDef {
+    static constexpr std::size_t kMaxContextString = 255;
+    static constexpr std::size_t kMaxBrowse = 32;
+    static constexpr std::size_t kMaxTag = 32;
+
+    std::string title;                   // the topic name, RTF-escaped
+    std::string contextString;           // upper case
+    std::optional<std::string> keywords; // escaped
+    std::optional<std::string> macros;   // escaped
+    std::string browse;                  // empty when the topic is in no browse sequence
+    bool topicNameIsNotAKeyword = false;
+    bool skipMeansHide = false;
+    bool useNonScrollingTitle = false;
+    std::string skipIfTag;                      // first word only
+    std::string skipIfNotTag;                   // first word only
+    std::optional<std::string> visibleJumpText; // escaped
+    std::optional<std::string> jumpWin;
+    std::optional<std::string> rtfBeforeTitle;
+    std::optional<std::string> rtfAfterTitle;
+    std::optional<std::string> rtfReplaceTitle;
+    std::uint32_t contextNumber = 0;
+    bool hasHelpTopic = false;
+    bool noTopicTitleAtTop = false;
+    bool forcedPopup = false;
+
+    // What jumps to the topic show: the visible jump text, else the title.
+    const std::string& jumpText() const { return visibleJumpText ? *visibleJumpText : title; }
+
+    bool operator==(const THelpDef&) const = default;
+};
+
+} // namespace topicraft::helpgen
