@@ -8,6 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     time
     libcli11-dev
+    pandoc
 )
 missing=()
 for p in "${packages[@]}"; do
