@@ -1,0 +1,212 @@
+#include "core/helpgen/smartinfo.h"
+
+#include "core/base/littleendian.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace topicraft::helpgen {
+
+namespace {
+
+constexpr std::uint16_t kAbsent = 0xFFFF;
+
+class Encoder {
+public:
+    explicit Encoder(std::string& out) : m_out(out) {}
+    void word(std::uint16_t v) {
+        m_out += static_cast<char>(v & 0xFF);
+        m_out += static_cast<char>(v >> 8);
+    }
+    void flag(bool on) { word(on ? 1 : 0); }
+    void signedWord(std::int16_t v) { word(static_cast<std::uint16_t>(v)); }
+    void text(std::string_view s) {
+        if (s.size() >= kAbsent) {
+            m_ok = false;
+            return;
+        }
+        word(static_cast<std::uint16_t>(s.size()));
+        m_out += s;
+    }
+    void optionalText(const std::optional<std::string>& s) {
+        if (s)
+            text(*s);
+        else
+            word(kAbsent);
+    }
+    void longWord(std::uint32_t v) {
+        word(static_cast<std::uint16_t>(v & 0xFFFF));
+        word(static_cast<std::uint16_t>(v >> 16));
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::string& m_out;
+    bool m_ok = true;
+};
+
+class Decoder {
+public:
+    explicit Decoder(std::string_view in) : m_in(in) {}
+    bool word(std::uint16_t& v) {
+        if (m_in.size() - m_pos < 2)
+            return false;
+        v = getWord(reinterpret_cast<const unsigned char*>(m_in.data() + m_pos));
+        m_pos += 2;
+        return true;
+    }
+    bool flag(bool& on) {
+        std::uint16_t v;
+        if (!word(v))
+            return false;
+        on = v != 0;
+        return true;
+    }
+    bool signedWord(std::int16_t& v) {
+        std::uint16_t u;
+        if (!word(u))
+            return false;
+        v = static_cast<std::int16_t>(u);
+        return true;
+    }
+    bool optionalText(std::optional<std::string>& s, std::size_t capacity = SIZE_MAX) {
+        std::uint16_t n;
+        if (!word(n))
+            return false;
+        if (n == kAbsent) {
+            s.reset();
+            return true;
+        }
+        if (m_in.size() - m_pos < n)
+            return false;
+        // A field holds capacity - 1 characters and its terminator.
+        const std::size_t keep = capacity == SIZE_MAX ? n : std::min<std::size_t>(n, capacity - 1);
+        s = std::string(m_in.substr(m_pos, keep));
+        m_pos += n;
+        return true;
+    }
+    bool text(std::string& s, std::size_t capacity = SIZE_MAX) {
+        std::optional<std::string> o;
+        if (!optionalText(o, capacity))
+            return false;
+        s = o ? std::move(*o) : std::string();
+        return true;
+    }
+    bool longWord(std::uint32_t& v) {
+        std::uint16_t lo, hi;
+        if (!word(lo) || !word(hi))
+            return false;
+        v = static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 16);
+        return true;
+    }
+
+private:
+    std::string_view m_in;
+    std::size_t m_pos = 0;
+};
+
+void encodeDef(Encoder& e, const THelpDef& d) {
+    e.text(d.title);
+    e.text(d.contextString);
+    e.optionalText(d.keywords);
+    e.optionalText(d.macros);
+    e.text(d.browse);
+    e.flag(d.topicNameIsNotAKeyword);
+    e.flag(d.skipMeansHide);
+    e.flag(d.useNonScrollingTitle);
+    e.text(d.skipIfTag);
+    e.text(d.skipIfNotTag);
+    e.optionalText(d.visibleJumpText);
+    e.optionalText(d.jumpWin);
+    e.optionalText(d.rtfBeforeTitle);
+    e.optionalText(d.rtfAfterTitle);
+    e.optionalText(d.rtfReplaceTitle);
+    e.longWord(d.contextNumber);
+    e.flag(d.hasHelpTopic);
+    e.flag(d.noTopicTitleAtTop);
+    e.flag(d.forcedPopup);
+}
+
+bool decodeDef(Decoder& d, THelpDef& r) {
+    return d.text(r.title) && d.text(r.contextString, THelpDef::kMaxContextString + 1) &&
+           d.optionalText(r.keywords) && d.optionalText(r.macros) &&
+           d.text(r.browse, THelpDef::kMaxBrowse + 1) && d.flag(r.topicNameIsNotAKeyword) &&
+           d.flag(r.skipMeansHide) && d.flag(r.useNonScrollingTitle) &&
+           d.text(r.skipIfTag, THelpDef::kMaxTag + 1) &&
+           d.text(r.skipIfNotTag, THelpDef::kMaxTag + 1) && d.optionalText(r.visibleJumpText) &&
+           d.optionalText(r.jumpWin) && d.optionalText(r.rtfBeforeTitle) &&
+           d.optionalText(r.rtfAfterTitle) && d.optionalText(r.rtfReplaceTitle) &&
+           d.longWord(r.contextNumber) && d.flag(r.hasHelpTopic) && d.flag(r.noTopicTitleAtTop) &&
+           d.flag(r.forcedPopup);
+}
+
+} // namespace
+
+bool encodeSmartInfo(const SmartInfo& s, std::string& out) {
+    out.clear();
+    if (s.topics.size() > 0xFFFF)
+        return false;
+    Encoder e(out);
+    e.flag(s.removeBrowse);
+    e.flag(s.generateInc);
+    e.flag(s.fontStandard);
+    e.text(s.tagList);
+    e.text(s.contentsTopicName);
+    e.text(s.customHpjFile);
+    e.text(s.forcedCompiler);
+    e.optionalText(s.rtfBeforeTopicTitles);
+    e.optionalText(s.listBulletRtf);
+    e.optionalText(s.rtfAfterTopicTitles);
+    e.optionalText(s.customRtfHeaderInfo);
+    e.flag(s.applyMarginsToTitles);
+    e.flag(s.useNonScrollingTitles);
+    e.flag(s.noTopicTitlesAtTop);
+    e.flag(s.topicNamesAreNotKeywords);
+    e.flag(s.browseGroupsDefined);
+    e.word(s.startingContextNumber);
+    e.flag(s.noKeywordsTitleForForcedPopups);
+    e.flag(s.noResolveContextClashes);
+    for (std::int16_t v : {s.tabStops, s.listIndent, s.leftMargin, s.rightMargin, s.lineSpacing,
+                           s.spacingBeforeParas, s.spaceLineSpacing})
+        e.signedWord(v);
+    e.word(static_cast<std::uint16_t>(s.topics.size()));
+    for (const auto& [name, def] : s.topics) {
+        e.text(name);
+        encodeDef(e, def);
+    }
+    return e.ok();
+}
+
+bool decodeSmartInfo(std::string_view bytes, SmartInfo& s) {
+    Decoder d(bytes);
+    std::uint16_t count = 0;
+    bool ok = d.flag(s.removeBrowse) && d.flag(s.generateInc) && d.flag(s.fontStandard) &&
+              d.text(s.tagList, SmartInfo::kTagListCapacity) &&
+              d.text(s.contentsTopicName, SmartInfo::kContentsCapacity) &&
+              d.text(s.customHpjFile, SmartInfo::kPathCapacity) &&
+              d.text(s.forcedCompiler, SmartInfo::kPathCapacity) &&
+              d.optionalText(s.rtfBeforeTopicTitles) && d.optionalText(s.listBulletRtf) &&
+              d.optionalText(s.rtfAfterTopicTitles) && d.optionalText(s.customRtfHeaderInfo) &&
+              d.flag(s.applyMarginsToTitles) && d.flag(s.useNonScrollingTitles) &&
+              d.flag(s.noTopicTitlesAtTop) && d.flag(s.topicNamesAreNotKeywords) &&
+              d.flag(s.browseGroupsDefined) && d.word(s.startingContextNumber) &&
+              d.flag(s.noKeywordsTitleForForcedPopups) && d.flag(s.noResolveContextClashes) &&
+              d.signedWord(s.tabStops) && d.signedWord(s.listIndent) &&
+              d.signedWord(s.leftMargin) && d.signedWord(s.rightMargin) &&
+              d.signedWord(s.lineSpacing) && d.signedWord(s.spacingBeforeParas) &&
+              d.signedWord(s.spaceLineSpacing) && d.word(count);
+    if (!ok)
+        return false;
+    // The count comes from the file: room is made as entries arrive, not
+    // for what a damaged count claims.
+    s.topics.clear();
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::pair<std::string, THelpDef> entry;
+        if (!d.text(entry.first, SmartInfo::kNameCapacity) || !decodeDef(d, entry.second))
+            return false;
+        s.topics.push_back(std::move(entry));
+    }
+    return true;
+}
+
+} // namespace topicraft::helpgen
