@@ -83,8 +83,7 @@ bool AttributeAnalysis::buildTopicTable() {
             messages().question(MessageService::warningCaption(), msg::MisspeltAttributeTopic,
                                 ansi::toUtf8(name)) != platform::ResultYes)
             return false;
-        THelpDef def;
-        def.title = escapeRtf(name);
+        THelpDef def = newRecord(name);
         def.contextNumber = m_ids->takeAutomatic();
         m_build.topics.add(name, std::move(def));
     }
@@ -96,12 +95,23 @@ void AttributeAnalysis::addContentsRecord() {
     m_build.topics.setContentsTopicName(name);
     THelpDef* contents = m_build.topics.find(name);
     if (!contents) {
-        THelpDef def;
-        def.title = escapeRtf(name);
-        m_build.topics.add(name, std::move(def), false);
+        m_build.topics.add(name, newRecord(name), false);
         contents = m_build.topics.find(name);
     }
     contents->contextNumber = m_ids->start();
+}
+
+// The global defaults hold for every topic a HelpTopic statement does not
+// say otherwise for, also for topics that have none: the records then tell
+// the writers the whole truth.
+THelpDef AttributeAnalysis::newRecord(std::string_view name) const {
+    const GlobalHelpOptions& g = m_build.globals;
+    THelpDef def;
+    def.title = escapeRtf(name);
+    def.topicNameIsNotAKeyword = g.topicNamesAreNotKeywords;
+    def.noTopicTitleAtTop = g.noTopicTitlesAtTop;
+    def.useNonScrollingTitle = g.useNonScrollingTitles;
+    return def;
 }
 
 bool AttributeAnalysis::finish() {

@@ -10,6 +10,7 @@
 // the statement's topic at the statement (or at the parse error).
 
 #include "core/helpgen/contextids.h"
+#include "core/helpgen/thelpdef.h"
 #include "core/tcml/statementparser.h"
 
 #include <optional>
@@ -34,6 +35,7 @@ private:
     bool parseAttributeTopics();
     bool buildTopicTable();
     void addContentsRecord();
+    THelpDef newRecord(std::string_view name) const;
     bool finish();
 
     // attributeanalysis_globals.cpp
