@@ -3,6 +3,7 @@
 // search, and where errors send the author.
 #include "analysisfixture.h"
 #include "core/helpgen/attributeanalysis.h"
+#include "core/helpgen/specialtopics.h"
 #include "scriptedmessages.h"
 #include "tempdir.h"
 
@@ -345,4 +346,13 @@ TEST(AttributeAnalysis, CancellingStopsTheAnalysisAtAnyPoll) {
         EXPECT_FALSE(helpgen::analyzeAttributes(f.build())) << at;
         EXPECT_TRUE(f.opener.opened.empty());
     }
+}
+
+TEST(FolderTopicNames, OnlyOrdinaryTopicsOfTheFolderInAnyCase) {
+    AnalysisFixture f({{"Topic A", ""}, {"~RtfMacros", ""}, {"~~GenIdFile h", ""}});
+    const helpgen::FolderTopicNames names(f.build().folder());
+    EXPECT_TRUE(names.isHelpTopicName("topic a"));
+    EXPECT_FALSE(names.isHelpTopicName("~rtfmacros"));
+    EXPECT_FALSE(names.isHelpTopicName("~~GenIdFile h"));
+    EXPECT_FALSE(names.isHelpTopicName("Topic"));
 }
