@@ -5,6 +5,7 @@ namespace topicraft::cli {
 
 class CliApp;
 
+void addAnalyzeCommand(CliApp& app);
 void addInfoCommand(CliApp& app);
 void addListCommand(CliApp& app);
 void addShowCommand(CliApp& app);

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         // Made first, while there is memory: message 5 relies on it.
         messages();
         cli::CliApp app;
+        cli::addAnalyzeCommand(app);
         cli::addInfoCommand(app);
         cli::addListCommand(app);
         cli::addShowCommand(app);

@@ -1,7 +1,8 @@
 #pragma once
-// The statement texts the program carries in itself: the two schema texts that
-// declare every statement type, and the built-in RTF macros (WBUILTINRTF).
-// All are parsed with the context name "Internal Execute".
+// The texts the program carries in itself: the two schema texts that declare
+// every statement type and the built-in RTF macros (WBUILTINRTF), all parsed
+// with the context name "Internal Execute"; and the comment box that heads
+// every INC file (INCCOMMENTS).
 
 #include "resources/embeddedtexts.h"
 
@@ -20,6 +21,10 @@ inline std::string_view rtfMacrosSchema() {
 // WBUILTINRTF: the fonts and RTF macros every help build starts with.
 inline std::string_view builtinRtfMacros() {
     return resources::kBuiltinRtfMacros;
+}
+// INCCOMMENTS as stored: CR LF line ends and the end marker "~~".
+inline std::string_view incComments() {
+    return resources::kIncComments;
 }
 
 } // namespace topicraft::tcml

@@ -1,0 +1,97 @@
+#include "cli/cliapp.h"
+#include "cli/clitopicopener.h"
+#include "cli/commands.h"
+#include "cli/openfolder.h"
+#include "cli/standardoutput.h"
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/helpgen/attributeanalysis.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/tags.h"
+#include "core/settings/programsettings.h"
+#include "core/settings/settingscatalogue.h"
+
+#include <memory>
+#include <optional>
+
+namespace topicraft::cli {
+
+namespace {
+
+struct AnalyzeArguments {
+    std::string path;
+    std::optional<std::string> tags; // UTF-8, as typed
+    bool noBrowse = false;
+};
+
+// The stored form of the typed tag list; nothing after the message.
+std::optional<std::string> tagList(const std::string& typed) {
+    std::string ansiText, bad;
+    if (!ansi::fromUtf8(typed, ansiText, &bad)) {
+        messages().error(msg::InvalidTag, bad, static_cast<int>(helpgen::kMaxTagLength));
+        return std::nullopt;
+    }
+    helpgen::TagListResult result = helpgen::normalizeTagList(ansiText);
+    if (result.badTag) {
+        messages().error(msg::InvalidTag, ansi::toUtf8(*result.badTag),
+                         static_cast<int>(helpgen::kMaxTagLength));
+        return std::nullopt;
+    }
+    return result.stored;
+}
+
+char flag(bool on) {
+    return on ? '1' : '0';
+}
+
+int analyze(const AnalyzeArguments& a) {
+    std::optional<std::string> tags;
+    if (a.tags && !(tags = tagList(*a.tags)))
+        return kFailed;
+    OpenFolder o;
+    if (!o.open(a.path))
+        return kFailed;
+    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help);
+    if (tags)
+        build.options.tagList = *tags;
+    if (a.noBrowse)
+        build.options.removeBrowse = true;
+    const settings::ProgramSettings settings;
+    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
+    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
+    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    CliTopicOpener opener;
+    build.setOpener(&opener);
+    if (!helpgen::analyzeAttributes(build))
+        return kFailed;
+
+    std::string out;
+    for (const helpgen::HelpTopicTable::Entry& e : build.topics.entries()) {
+        const helpgen::THelpDef& d = e.def;
+        out += ansi::toUtf8(e.name) + '\t' + d.contextString + '\t' +
+               std::to_string(d.contextNumber) + '\t' + ansi::toUtf8(d.browse) + '\t' +
+               flag(d.hasHelpTopic) + '\t' + flag(d.forcedPopup) + '\t' + flag(d.skipMeansHide) +
+               '\n';
+    }
+    return writeOutput(out) ? kOk : kFailed;
+}
+
+} // namespace
+
+void addAnalyzeCommand(CliApp& app) {
+    auto args = std::make_shared<AnalyzeArguments>();
+    CLI::App* command = app.addCommand(
+        "analyze",
+        "Runs the attribute analysis of a help build and prints the help topic table, one "
+        "record a line: topic name, context string, context number, browse string, and the "
+        "flags hasHelpTopic, forcedPopup, skipMeansHide as 0/1, separated by tabs (UTF-8).",
+        [args] { return analyze(*args); });
+    CliApp::addFolderArgument(command, args->path);
+    command
+        ->add_option("--tags", args->tags, "the build's tags, separated by ';' (e.g. BETA;PRINT)")
+        ->type_name("T;U");
+    command->add_flag("--no-browse", args->noBrowse,
+                      "browse sequences off (remove browse buttons)");
+}
+
+} // namespace topicraft::cli

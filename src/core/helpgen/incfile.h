@@ -1,0 +1,31 @@
+#pragma once
+// The INC file: a C header that lists every help topic's context string and
+// context number, for programs that open the help file by topic; and the
+// optional extra header whose lines the author shapes in the ~~GenIdFile
+// topic. Both are written when the build's include-file option is on, in
+// help mode, when the RTF writer writes the contents topic; the generated
+// contents topic (when there is one) comes first, then the help topics in
+// folder order, those left out by tags included.
+
+#include <string>
+#include <string_view>
+
+namespace topicraft::helpgen {
+
+class HelpBuild;
+class HelpTopicTable;
+
+// Writes both files as the build's options ask (nothing when the option is
+// off or the build exports plain RTF). False after the message (28, 415, 416).
+bool writeIncFiles(const HelpBuild& build);
+
+// INCCOMMENTS without its carriage returns, up to its end marker "~~".
+std::string incComments(std::string_view builtinText);
+// The whole INC file.
+std::string incFileText(const HelpTopicTable& table);
+// The extra header: `templateText` once per topic, its place-holders
+// %context-string, %context-number and %topic-name (any case) filled in,
+// each followed by a line feed.
+std::string genIdFileText(const HelpTopicTable& table, std::string_view templateText);
+
+} // namespace topicraft::helpgen
