@@ -9,6 +9,7 @@ packages=(
     time
     libcli11-dev
     pandoc
+    libmspack-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -47,6 +47,13 @@ struct BuildIniFlags {
     bool noResolveContextClashes = false;
 };
 
+// The help compiler of this build, as the compiler step chooses it.
+struct CompilerChoice {
+    std::string name; // at most 79 characters
+    bool forced = false;
+    bool windows = false;
+};
+
 class HelpBuild {
 public:
     HelpBuild(folder::Folder& folder, BuildMode mode);
@@ -75,6 +82,14 @@ public:
     // in-text HelpMacro, JumpToContext and RefToContext statements.
     tcml::StatementParser rtfMacros;
     tcml::StatementParser inTextStatements;
+
+    CompilerChoice compiler;
+    // The author let full help-file paths in jumps stand, once for the build.
+    bool fullHlpPathAccepted = false;
+    // Switched on when the project file is meant for a Windows compiler.
+    bool noOem = false;
+    // Project-file text is written as it stands, not in the DOS character set.
+    bool noOemMode() const { return noOem || iniFlags.hpjNoOemConvert || compiler.windows; }
 
     // Where texts, cancellation and error positions go; never null.
     IBuildProgress& progress() const { return *m_progress; }

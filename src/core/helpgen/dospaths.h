@@ -1,0 +1,25 @@
+#pragma once
+// Paths between the two worlds of a help build: the DOS programs the build
+// writes for (help compilers, batch files) see drive-qualified paths with
+// backslashes; this program works with native paths. The whole native tree
+// is drive Z:, as Wine maps it, so a native absolute path keeps its meaning.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace topicraft::helpgen {
+
+inline constexpr char kDosRootDrive = 'Z';
+
+// The absolute form of `path` as a DOS program reads it ("Z:\dir\FILE.RTF"),
+// in ANSI bytes. A name with characters that have no ANSI form keeps their
+// UTF-8 bytes rather than losing them.
+std::string dosPath(const std::filesystem::path& path);
+
+// A path an author wrote in DOS form (ANSI bytes): a drive letter means an
+// absolute path, backslashes separate directories, and a relative path is
+// taken from `base`.
+std::filesystem::path nativePath(std::string_view dosText, const std::filesystem::path& base);
+
+} // namespace topicraft::helpgen

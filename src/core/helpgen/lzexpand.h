@@ -1,0 +1,15 @@
+#pragma once
+// Files in the Windows LZ format (the SZDD files that COMPRESS.EXE makes and
+// LZCopy expands), expanded in memory.
+
+#include <string>
+#include <string_view>
+
+namespace topicraft::helpgen {
+
+bool isLzCompressed(std::string_view bytes);
+
+// The expanded bytes; false when the data is not a sound SZDD file.
+bool expandLz(std::string_view compressed, std::string& out);
+
+} // namespace topicraft::helpgen

@@ -1,0 +1,366 @@
+#include "core/base/fileio.h"
+#include "core/helpgen/lzexpand.h"
+#include "core/helpgen/projectfile.h"
+#include "core/helpgen/windowlines.h"
+#include "projectfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace topicraft::testing {
+namespace {
+
+using helpgen::writeProjectSections;
+
+class ProjectFileTest : public ProjectFixture {
+protected:
+    std::string sections(bool windowsCompiler = false) {
+        std::string out;
+        MemoryByteSink sink(out);
+        EXPECT_TRUE(writeProjectSections(*build, sink, windowsCompiler));
+        EXPECT_TRUE(messages.allMet());
+        return out;
+    }
+    bool sectionsFail() {
+        std::string out;
+        MemoryByteSink sink(out);
+        return !writeProjectSections(*build, sink, false);
+    }
+    // The WINDOWS section's lines, up to the next section.
+    std::string windowsSection() {
+        const std::string all = sections();
+        const std::size_t start = all.find("[WINDOWS]\r\n");
+        EXPECT_NE(start, std::string::npos);
+        const std::string rest = all.substr(start + 11);
+        return rest.substr(0, rest.find("\r\n\r\n"));
+    }
+};
+
+const std::string kOptionsStart = "[OPTIONS]\r\n"
+                                  "TITLE=My Help\r\n"
+                                  "CITATION=Help created with Topicraft Pro\r\n"
+                                  "COMPRESS=0\r\n"
+                                  "OLDKEYPHRASE=NO\r\n"
+                                  "CONTENTS=CONTENTS\r\n";
+
+TEST_F(ProjectFileTest, AFolderWithoutSpecialTopicsGetsTheGeneratedSections) {
+    EXPECT_EQ(sections(), kOptionsStart + "\r\n\r\n[FILES]\r\n"
+                                          "Z:\\help\\HELP.RTF\r\n"
+                                          "\r\n\r\n[WINDOWS]\r\n"
+                                          "main=,,0,,\r\n"
+                                          "\r\n\r\n[CONFIG]\r\n"
+                                          "BrowseButtons()\r\n"
+                                          "\r\n");
+}
+
+TEST_F(ProjectFileTest, OptionsOfTheDialogShowInOptionsMapAndConfig) {
+    build->options.copyright = "Me";
+    build->options.compress = true;
+    build->options.optimizeCdRom = true;
+    build->options.generateInc = true;
+    build->options.removeBrowse = true;
+    EXPECT_EQ(sections(), "[OPTIONS]\r\n"
+                          "TITLE=My Help\r\n"
+                          "COPYRIGHT=Me\r\n"
+                          "CITATION=Help created with Topicraft Pro\r\n"
+                          "COMPRESS=1\r\n"
+                          "OLDKEYPHRASE=NO\r\n"
+                          "OPTCDROM=YES\r\n"
+                          "CONTENTS=CONTENTS\r\n"
+                          "\r\n\r\n[FILES]\r\n"
+                          "Z:\\help\\HELP.RTF\r\n"
+                          "\r\n\r\n[MAP]\r\n"
+                          "#include <Z:\\help\\HELP.INC>\r\n"
+                          "\r\n\r\n[WINDOWS]\r\n"
+                          "main=,,0,,\r\n"
+                          "\r\n");
+}
+
+TEST_F(ProjectFileTest, AWindowsCompilerGetsTheDefaultFontOfTheFontChoice) {
+    build->noOem = true;
+    EXPECT_NE(
+        sections(true).find("CONTENTS=CONTENTS\r\nDEFFONT=MS Sans Serif,8,0\r\n\r\n\r\n[FILES]"),
+        std::string::npos);
+    build->options.fontStandard = false;
+    folder->header().setFixedString(folder::FolderHeader::TopicFont + 18, 32, "Arial");
+    EXPECT_NE(sections(true).find("DEFFONT=Arial,8,0\r\n"), std::string::npos);
+    EXPECT_EQ(sections(false).find("DEFFONT"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, SectionTopicsReplaceAddToAndCreateSections) {
+    topic("~HpjReplaceSection FILES", "a.rtf\r\nb.rtf\r\n");
+    topic("~HpjAddToSection FILES", "never.rtf\r\n");
+    topic("~HpjAddToSection options", "WARNING=3\r\n");
+    topic("~HpjAddToSection BAGGAGE", "bag.bmp\r\n");
+    topic("~HpjAddToSection MAP", "IDH_X 5\r\n");
+    topic("~HpjReplaceSection CONFIG", ""); // empty: as if absent
+    topic("~HpjAddToSection EMPTY", "");
+    topic("~StartupHelpMacros 1", "RR(\"x.dll\")\r\n");
+    topic("~StartupHelpMacros 2", "CB(\"b\")\r\n");
+    topic("~HpjAddToSection CONFIG", "; last\r\n");
+    EXPECT_EQ(sections(), kOptionsStart + "WARNING=3\r\n"
+                                          "\r\n\r\n[FILES]\r\n"
+                                          "a.rtf\r\nb.rtf\r\n"
+                                          "\r\n\r\n[MAP]\r\n"
+                                          "IDH_X 5\r\n"
+                                          "\r\n\r\n[WINDOWS]\r\n"
+                                          "main=,,0,,\r\n"
+                                          "\r\n\r\n[CONFIG]\r\n"
+                                          "BrowseButtons()\r\n"
+                                          "RR(\"x.dll\")\r\n"
+                                          "CB(\"b\")\r\n"
+                                          "; last\r\n"
+                                          "\r\n\r\n[BAGGAGE]\r\n"
+                                          "bag.bmp\r\n"
+                                          "\r\n");
+}
+
+TEST_F(ProjectFileTest, ReplacedOptionsLeaveOutEverythingGenerated) {
+    topic("~HpjReplaceSection OPTIONS", "TITLE=Own\r\n");
+    topic("~HpjAddToSection OPTIONS", "LOST=1\r\n");
+    const std::string out = sections();
+    EXPECT_EQ(out.substr(0, out.find("[FILES]")), "[OPTIONS]\r\nTITLE=Own\r\n\r\n\r\n");
+}
+
+TEST_F(ProjectFileTest, StartupMacrosAloneMakeTheConfigSectionWithoutBrowseButtons) {
+    build->options.removeBrowse = true;
+    topic("~StartupHelpMacros", "CB(\"b\")\r\n");
+    const std::string out = sections();
+    EXPECT_NE(out.find("[CONFIG]\r\nCB(\"b\")\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("BrowseButtons"), std::string::npos);
+}
+
+TEST_F(ProjectFileTest, AnAddToTopicWithoutSectionNameFailsTheBuild) {
+    topic("~HpjAddToSection", "x\r\n");
+    messages.expect(msg::InvalidHpjSectionTopic);
+    EXPECT_TRUE(sectionsFail());
+    EXPECT_EQ(messages.recorded().back().text,
+              "Invalid topic name '~HpjAddToSection'! Please see online help for "
+              "'~HpjReplaceSection' and '~HpjAddToSection'.");
+}
+
+TEST_F(ProjectFileTest, CopyrightSignAndAccentsGoIntoTheDosCharacterSet) {
+    build->options.copyright = "\xA9 1996 Ren\xE9";
+    topic("~HpjAddToSection OPTIONS", "NOTE=caf\xE9\r\n");
+    topic("~StartupHelpMacros", "SetTitle(\"caf\xE9\")\r\n");
+    std::string out = sections();
+    EXPECT_NE(out.find("COPYRIGHT=\xB8 1996 Ren\x82\r\n"), std::string::npos);
+    EXPECT_NE(out.find("NOTE=caf\x82\r\n"), std::string::npos);
+    EXPECT_NE(out.find("SetTitle(\"caf\xE9\")"), std::string::npos);
+
+    build->iniFlags.hpjNoOemConvert = true;
+    out = sections();
+    EXPECT_NE(out.find("COPYRIGHT=\xA9 1996 Ren\xE9\r\n"), std::string::npos);
+    EXPECT_NE(out.find("NOTE=caf\xE9\r\n"), std::string::npos);
+}
+
+TEST(WindowFactor, FactorsBecomeUnitsOfOneInOneThousandTwentyFour) {
+    struct Case {
+        const char* text;
+        std::optional<int> units;
+    } cases[] = {
+        {"", 0},
+        {"0", 0},
+        {"0.5", 512},
+        {"1.0", 1023},
+        {"1", 1023},
+        {"0.999", 1022},
+        {" 0.25 ", 256},
+        {"-0.1", std::nullopt},
+        {"1.01", std::nullopt},
+        {"half", std::nullopt},
+        {"0.5x", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(helpgen::windowFactor(c.text), c.units);
+    }
+}
+
+#define kDefaultMain "\r\nmain=,,0,,"
+
+TEST_F(ProjectFileTest, DefineWinStatementsBecomeWindowLines) {
+    struct Case {
+        const char* statement;
+        const char* line;
+    } cases[] = {
+        {"DefineWin W1 { title = \"T\", posXFactor = \"0\", posYFactor = \"0.5\", "
+         "widthFactor = \"1.0\", heightFactor = \"1\" }",
+         "w1=\"T\",(0,512,1023,1023),0,," kDefaultMain},
+        {"DefineWin w2 { title = \"Two\", defaultSize = \"yes\", alwaysOnTop = \"Y\" }",
+         "w2=\"Two\",,0,,,1" kDefaultMain},
+        {"DefineWin w3 { clientRGB = \"(192,192,192)\", autoSize = \"yes\" }",
+         "w3=\"\",(653,102,360,600),0,(192,192,192),,f2" kDefaultMain},
+        {"DefineWin w4 { directSizeVals = \"\", autoSize = \"yes\", alwaysOnTop = \"yes\", "
+         "buttons = \"index find\" }",
+         "w4=\"\",,34816,,,f3" kDefaultMain},
+        {"DefineWin Main { buttons = \"browse and print\" }", "main=,(653,102,360,600),8708,,"},
+        {"DefineWin MAIN { buttons = \"Browse;Print\", maximize = \"yes\", title = \"x\" }",
+         "main=,(653,102,360,600),8709,,"},
+        {"DefineWin main { maximize = \"yes\" }", "main=,(653,102,360,600),1,,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        build->rtfMacros.selectType("DefineWin");
+        while (build->rtfMacros.instanceCount() > 0)
+            build->rtfMacros.removeInstance("DefineWin", 0);
+        defineWindows(c.statement);
+        // Only a defined main window replaces the default main line.
+        EXPECT_EQ(windowsSection(), c.line);
+    }
+}
+
+TEST_F(ProjectFileTest, WindowLinesFollowTheTableOrder) {
+    defineWindows("DefineWin b { defaultSize = \"yes\" } DefineWin a { defaultSize = \"yes\" }");
+    EXPECT_EQ(windowsSection(), "b=\"\",,0,,\r\na=\"\",,0,,\r\nmain=,,0,,");
+}
+
+TEST_F(ProjectFileTest, InvalidWindowValuesFailWithTheirMessage) {
+    struct Case {
+        const char* statement;
+        int message;
+        const char* text;
+    } cases[] = {
+        {"DefineWin w { posXFactor = \"-0.1\" }", msg::DefineWinInvalidFactor,
+         "DEFINEWIN 'w': Invalid value for 'posXFactor': '-0.1'!\nSpecify a sensible value in "
+         "decimal that represents a factor of the total screen dimension in that "
+         "direction.\nExample: '0.5' for half screen position."},
+        {"DefineWin w { posXFactor = \"0\", heightFactor = \"1.01\" }", msg::DefineWinInvalidFactor,
+         nullptr},
+        {"DefineWin w { nonScrollRGB = \"192,0,0\" }", msg::DefineWinInvalidRgb,
+         "DEFINEWIN 'w': Invalid 'nonScrollRGB' value: '192,0,0'! Specify a proper (R,G,B) "
+         "value, example: \"(192,192,192)\". Or, else leave it \"\" for default."},
+        {"DefineWin main { autoSize = \"yes\" }", msg::DefineWinNotMain,
+         "DEFINEWIN 'main': 'autoSize' can not be used with main window."},
+        {"DefineWin w { autoSize = \"yes\", maximize = \"yes\" }", msg::DefineWinExclusive,
+         "DEFINEWIN 'w': 'autoSize' can not be used with 'maximize'. They are mutually "
+         "exclusive options."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        build->rtfMacros.selectType("DefineWin");
+        while (build->rtfMacros.instanceCount() > 0)
+            build->rtfMacros.removeInstance("DefineWin", 0);
+        defineWindows(std::string("  ") + c.statement);
+        messages.expect(c.message);
+        EXPECT_TRUE(sectionsFail());
+        if (c.text) {
+            EXPECT_EQ(messages.recorded().back().text, MessageService::toBoxText(c.text));
+        }
+    }
+    // Only the invalid factors show the statement in its topic.
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0].topic, "~RtfMacros");
+    EXPECT_EQ(opener.opened[1].topic, "~RtfMacros");
+}
+
+class ProjectFileOnDiskTest : public ProjectFileTest {
+protected:
+    void SetUp() override {
+        ProjectFileTest::SetUp();
+        onDisk();
+    }
+    std::string hpj() const { return readFileBytes(build->paths.hpj); }
+};
+
+TEST_F(ProjectFileOnDiskTest, TheFileHoldsTheSectionsAndTheProbeSeesItExist) {
+    bool existed = false;
+    ASSERT_TRUE(helpgen::writeProjectFile(*build, [&](const helpgen::HelpBuild& b) {
+        existed = fileio::nameExists(b.paths.hpj);
+        return true;
+    }));
+    EXPECT_TRUE(existed);
+    EXPECT_TRUE(build->noOemMode());
+    std::string expected;
+    MemoryByteSink sink(expected);
+    ASSERT_TRUE(writeProjectSections(*build, sink, true));
+    EXPECT_EQ(hpj(), expected);
+    EXPECT_NE(expected.find("DEFFONT="), std::string::npos);
+}
+
+TEST_F(ProjectFileOnDiskTest, DontOverwriteKeepsAnExistingFile) {
+    build->options.keepHpj = true;
+    writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nmine\r\n");
+    ASSERT_TRUE(helpgen::writeProjectFile(*build));
+    EXPECT_EQ(hpj(), "[OPTIONS]\r\nmine\r\n");
+    // Without a file there is nothing to keep.
+    std::filesystem::remove(build->paths.hpj);
+    ASSERT_TRUE(helpgen::writeProjectFile(*build));
+    EXPECT_EQ(hpj().substr(0, 11), "[OPTIONS]\r\n");
+}
+
+// "[OPTIONS]\r\nTITLE=X\r\n" as the Windows LZ compressor stores it, all
+// literals: each flag byte announces eight literal bytes.
+std::string szdd(std::string_view plain) {
+    std::string out("SZDD\x88\xF0\x27\x33", 8);
+    out += 'A';
+    out += '_';
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>((plain.size() >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < plain.size(); i += 8) {
+        const std::size_t n = std::min<std::size_t>(8, plain.size() - i);
+        out += static_cast<char>((1u << n) - 1);
+        out += plain.substr(i, n);
+    }
+    return out;
+}
+
+TEST_F(ProjectFileOnDiskTest, ACustomProjectFileIsCopiedAndExpanded) {
+    const std::string text = "[OPTIONS]\r\nTITLE=Custom one\r\n[FILES]\r\nx.rtf\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"PLAIN.HPJ", text}, {"PACKED.HP_", szdd(text)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(dir / c.name, c.bytes);
+        // Written as an author would, with a drive and backslashes.
+        build->globals.customHpjFile = "C:" + (dir / c.name).string();
+        std::replace(build->globals.customHpjFile.begin(), build->globals.customHpjFile.end(), '/',
+                     '\\');
+        ASSERT_TRUE(helpgen::writeProjectFile(*build));
+        EXPECT_EQ(hpj(), text);
+    }
+}
+
+TEST_F(ProjectFileOnDiskTest, AMissingOrDamagedCustomFileFailsTheBuild) {
+    writeFileBytes(dir / "BAD.HP_", szdd("[OPTIONS]\r\n").substr(0, 14) + "\x01");
+    for (const char* name : {"MISSING.HPJ", "BAD.HP_"}) {
+        SCOPED_TRACE(name);
+        build->globals.customHpjFile = name; // relative to the folder's directory
+        messages.expect(msg::CantCopyCustomHpj);
+        EXPECT_FALSE(helpgen::writeProjectFile(*build));
+        EXPECT_NE(messages.recorded().back().text.find(std::string("Can not copy custom ") + name),
+                  std::string::npos);
+    }
+}
+
+TEST(LzExpand, ExpandsBackReferences) {
+    // "abcabcabc": three literals, then a match of six from window position
+    // 0xFF0 + 0 (the dictionary starts at 4096 - 16).
+    std::string data("SZDD\x88\xF0\x27\x33"
+                     "A_\x09\x00\x00\x00",
+                     14);
+    data += '\x07'; // literal, literal, literal, match
+    data += "abc";
+    data += '\xF0';
+    data += '\xF3'; // offset 0xFF0, length 3 + 3
+    std::string out;
+    ASSERT_TRUE(helpgen::expandLz(data, out));
+    EXPECT_EQ(out, "abcabcabc");
+}
+
+TEST_F(ProjectFileOnDiskTest, TheErrorLogEntryIsAddedOrReplacedInOptions) {
+    writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nTITLE=x\r\n\r\n\r\n[FILES]\r\na.rtf\r\n");
+    ASSERT_TRUE(helpgen::setErrorLogEntry(*build));
+    std::string expectedLog = "ERRORLOG=Z:" + (dir / "HELP.HPO").string();
+    std::replace(expectedLog.begin(), expectedLog.end(), '/', '\\');
+    std::string text = hpj();
+    EXPECT_EQ(text.substr(0, text.find("[FILES]")),
+              "[OPTIONS]\r\nTITLE=x\r\n" + expectedLog + "\r\n\r\n\r\n");
+    writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nERRORLOG=old.log\r\n");
+    ASSERT_TRUE(helpgen::setErrorLogEntry(*build));
+    EXPECT_EQ(hpj(), "[OPTIONS]\r\n" + expectedLog + "\r\n");
+}
+
+} // namespace
+} // namespace topicraft::testing
