@@ -47,6 +47,16 @@ struct BuildIniFlags {
     bool noResolveContextClashes = false;
 };
 
+// The help compiler of this build, chosen by the compiler step.
+struct CompilerChoice {
+    // forceHelpCompilerToUse, or the program associated with the project file.
+    std::string name;
+    // Named by forceHelpCompilerToUse.
+    bool forced = false;
+    // A Windows program (NE or PE executable); any other file is a DOS program.
+    bool windows = false;
+};
+
 class HelpBuild {
 public:
     HelpBuild(folder::Folder& folder, BuildMode mode);
@@ -60,6 +70,7 @@ public:
     HelpGenOptions options;
     BuildPaths paths;
     BuildIniFlags iniFlags;
+    CompilerChoice compiler;
     // Browse sequences off for this build (the remove-browse-buttons option).
     bool browseOff() const { return options.removeBrowse; }
     // A tag of an IFTAG, IFNOTTAG, SkipIfTag or SkipIfNotTag statement.
