@@ -186,11 +186,7 @@ bool HelpCompiler::startDosCompiler(platform::StartResult& started) {
         messages().error(msg::ShellExecuteError, found.code);
         return false;
     }
-    platform::ProcessRequest request;
-    request.program = found.program();
-    request.arguments.assign(found.command.begin() + 1, found.command.end());
-    request.workingDirectory = m_build.paths.hpj.parent_path();
-    started = m_services.runner->start(request);
+    started = m_services.runner->start(found.request(m_build.paths.hpj.parent_path()));
     if (!started.ok()) {
         messages().error(msg::ShellExecuteError, started.code);
         return false;

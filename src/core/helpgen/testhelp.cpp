@@ -13,12 +13,8 @@ bool TestHelp::open(const std::filesystem::path& helpFile,
     const platform::AssociationResult found = associations.commandFor(helpFile);
     if (!found.found())
         return false;
-    platform::ProcessRequest request;
-    request.program = found.program();
-    request.arguments.assign(found.command.begin() + 1, found.command.end());
-    request.workingDirectory = helpFile.parent_path();
     // Nobody waits for a viewer; the runner collects it when it ends.
-    return runner.start(request).ok();
+    return runner.start(found.request(helpFile.parent_path())).ok();
 }
 
 bool TestHelp::command(const std::filesystem::path& folderFile, bool untitled,

@@ -7,6 +7,8 @@
 // Codes as the Windows lookup gives them: above 32 found, 31 no association,
 // 2 the document does not exist.
 
+#include "core/platform/iprocessrunner.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ struct AssociationResult {
     std::vector<std::string> command;
     bool found() const { return code > 32 && !command.empty(); }
     const std::string& program() const { return command.front(); }
+    // The command started in `workingDirectory`.
+    ProcessRequest request(const std::filesystem::path& workingDirectory) const {
+        return {command.front(), {command.begin() + 1, command.end()}, workingDirectory};
+    }
 };
 
 class IAssociations {
