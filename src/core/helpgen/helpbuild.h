@@ -47,10 +47,13 @@ struct BuildIniFlags {
     bool noResolveContextClashes = false;
 };
 
-// The help compiler of this build, as the compiler step chooses it.
+// The help compiler of this build, chosen by the compiler step.
 struct CompilerChoice {
-    std::string name; // at most 79 characters
+    // forceHelpCompilerToUse, or the program associated with the project file.
+    std::string name;
+    // Named by forceHelpCompilerToUse.
     bool forced = false;
+    // A Windows program (NE or PE executable); any other file is a DOS program.
     bool windows = false;
 };
 
@@ -67,6 +70,7 @@ public:
     HelpGenOptions options;
     BuildPaths paths;
     BuildIniFlags iniFlags;
+    CompilerChoice compiler;
     // Browse sequences off for this build (the remove-browse-buttons option).
     bool browseOff() const { return options.removeBrowse; }
     // A tag of an IFTAG, IFNOTTAG, SkipIfTag or SkipIfNotTag statement.
@@ -83,7 +87,6 @@ public:
     tcml::StatementParser rtfMacros;
     tcml::StatementParser inTextStatements;
 
-    CompilerChoice compiler;
     // The author let full help-file paths in jumps stand, once for the build.
     bool fullHlpPathAccepted = false;
     // Switched on when the project file is meant for a Windows compiler.

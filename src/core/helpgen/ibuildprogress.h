@@ -17,6 +17,11 @@ public:
     // cancel (the implementation has shown "This operation has been canceled.").
     // Loops call it once per topic or statement and end their phase as failed.
     virtual bool cancelled() = 0;
+    // The help compiler runs: Cancel is hidden and the symbol stops; Stop
+    // Waiting is shown when the build waits for the compiler.
+    virtual void compilerStarted(bool /*waiting*/) {}
+    // The window goes away; calling it again does nothing.
+    virtual void close() {}
 };
 
 // Shows nothing; cancels when the process is asked to terminate.

@@ -1,0 +1,270 @@
+#include "core/helpgen/helpcompiler.h"
+
+#include "core/base/fileio.h"
+#include "core/base/filenames.h"
+#include "core/base/messageservice.h"
+#include "core/base/softassert.h"
+#include "core/base/termination.h"
+#include "core/folder/folder.h"
+#include "core/helpgen/compilercommand.h"
+#include "core/helpgen/compilerresults.h"
+#include "core/helpgen/executableheader.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/testhelp.h"
+#include "core/platform/iassociations.h"
+#include "core/platform/programsearch.h"
+#include "core/settings/programsettings.h"
+
+namespace topicraft::helpgen {
+
+namespace {
+
+// The compiler that the old association default named, tried when the
+// lookup fails in a way it should not.
+constexpr std::string_view kFallbackCompiler = "HC31.EXE";
+constexpr std::string_view kWine = "wine";
+
+std::string_view text(int id) {
+    return StringTable::text(id);
+}
+
+bool fileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+} // namespace
+
+HelpCompiler::HelpCompiler(HelpBuild& build, CompilerServices services)
+    : m_build(build), m_services(std::move(services)) {}
+
+HelpCompiler::~HelpCompiler() {
+    if (m_state == State::Waiting && m_services.runner)
+        m_services.runner->unwatch(m_process);
+}
+
+bool HelpCompiler::fail() {
+    m_build.progress().close();
+    return false;
+}
+
+bool HelpCompiler::run() {
+    if (!m_build.options.justRtf)
+        fileio::removeFile(m_build.paths.hlp);
+    if (!fileExists(m_build.paths.hpj)) {
+        messages().error(msg::ProjectFileMissing);
+        return fail();
+    }
+    return compilerStep();
+}
+
+bool HelpCompiler::chooseCompiler() {
+    CompilerChoice& c = m_build.compiler;
+    c.forced = !m_build.globals.forceHelpCompilerToUse.empty();
+    if (c.forced) {
+        c.name = m_build.globals.forceHelpCompilerToUse;
+    } else {
+        const platform::AssociationResult found =
+            m_services.associations->commandFor(m_build.paths.hpj);
+        if (found.found()) {
+            c.name = found.program();
+        } else if (found.code == platform::kNoAssociation) {
+            messages().error(msg::NoHpjAssociation);
+            return false;
+        } else {
+            const int answer = messages().question(MessageService::errorCaption(),
+                                                   msg::FindExecutableError, found.code);
+            if (answer != platform::ResultYes)
+                return false;
+            c.name = kFallbackCompiler;
+            m_build.iniFlags.runHpjCompile = false;
+        }
+    }
+    c.windows = ExecutableHeader::isWindowsHelpCompiler(c.name);
+    return true;
+}
+
+bool HelpCompiler::compilerStep() {
+    TOPICRAFT_ASSERT(m_services.runner && m_services.associations && m_services.settings,
+                     return fail());
+    if (!chooseCompiler())
+        return fail();
+
+    HelpGenOptions& options = m_build.options;
+    if (m_build.compiler.windows) {
+        m_build.progress().setPhase(text(msg::AvoidingBatFile));
+        fileio::removeFile(m_build.paths.bat);
+        if (!options.noWait) {
+            const std::string program = MessageService::programName();
+            messages().information(program, msg::ForcingNoWait, program,
+                                   MessageService::formatFromTable(msg::ForcedSwitchC, program));
+            options.noWait = true;
+            // The folder keeps it, so the box comes once and not at every build.
+            auto& bytes = m_build.folder().header().bytes();
+            bytes[folder::FolderHeader::HelpGenFlags] |= folder::FolderHeader::NoWaitBit;
+        }
+        m_build.iniFlags.runHpjCompile = true;
+    } else {
+        if (!m_services.writeBatchFile || !m_services.writeBatchFile(m_build))
+            return fail();
+    }
+
+    // A results file of an earlier run must not pass for this one's.
+    fileio::removeFile(m_build.paths.hpo);
+
+    if (options.justRtf)
+        return true;
+    messages().processPending();
+    return startCompiler();
+}
+
+bool HelpCompiler::startCompiler() {
+    HelpGenOptions& options = m_build.options;
+    const CompilerChoice& compiler = m_build.compiler;
+    if (m_build.iniFlags.runHpjCompile && compiler.forced && !compiler.windows) {
+        messages().warning(msg::IgnoringRunHpjCompile);
+        m_build.iniFlags.runHpjCompile = false;
+    }
+
+    IBuildProgress& progress = m_build.progress();
+    progress.setPhase(text(compiler.windows ? msg::InvokingHcw : msg::RunningDosCompile));
+    if (options.noWait)
+        progress.setDetail(text(msg::NotWaiting));
+    else if (m_build.iniFlags.runHpjCompile)
+        progress.setDetail(MessageService::formatFromTable(msg::WaitingCompilation,
+                                                           displayName(m_build.paths.hpj)));
+    else
+        progress.setDetail(
+            MessageService::formatFromTable(msg::WaitingBatch, displayName(m_build.paths.bat)));
+    progress.compilerStarted(!options.noWait);
+
+    platform::StartResult started;
+    const bool ok = compiler.windows ? startWindowsCompiler(started) : startDosCompiler(started);
+    if (!ok)
+        return fail();
+
+    if (options.noWait) {
+        progress.close();
+        m_state = State::Finished;
+        return true;
+    }
+    if (!m_services.runner->watch(started.id, [this](int code) { deliver(code); })) {
+        messages().error(msg::CantMonitorTask, fullName(m_build.paths.hpo));
+        return fail();
+    }
+    m_process = started.id;
+    m_state = State::Waiting;
+    return true;
+}
+
+bool HelpCompiler::startWindowsCompiler(platform::StartResult& started) {
+    const settings::ProgramSettings& settings = *m_services.settings;
+    const std::string switches =
+        CompilerCommand::switches(settings.readString(settings::kHcwCmdLineSwitches));
+    const std::string& name = m_build.compiler.name;
+    const auto wine = platform::findProgram(kWine, platform::SearchFor::Executable);
+    // Wine looks a program up along its own search path, not ours.
+    const auto file = platform::findProgram(name, platform::SearchFor::AnyFile);
+    CompilerCommand command =
+        CompilerCommand::forWindowsCompiler(name, switches, m_build.paths.hpj, wine);
+    if (wine && file)
+        command.request.arguments.front() = file->string();
+    started = m_services.runner->start(command.request);
+    if (!started.ok()) {
+        messages().error(msg::HcwStartError, fullName(settings.programIni().path()), started.code,
+                         command.shown);
+        return false;
+    }
+    return true;
+}
+
+bool HelpCompiler::startDosCompiler(platform::StartResult& started) {
+    const std::filesystem::path& document =
+        m_build.iniFlags.runHpjCompile ? m_build.paths.hpj : m_build.paths.bat;
+    const platform::AssociationResult found = m_services.associations->commandFor(document);
+    if (!found.found()) {
+        messages().error(msg::ShellExecuteError, found.code);
+        return false;
+    }
+    started = m_services.runner->start(found.request(m_build.paths.hpj.parent_path()));
+    if (!started.ok()) {
+        messages().error(msg::ShellExecuteError, started.code);
+        return false;
+    }
+    return true;
+}
+
+void HelpCompiler::deliver(int exitCode) {
+    if (m_finished)
+        m_finished(exitCode);
+    else
+        finish(exitCode);
+}
+
+void HelpCompiler::stopWaiting() {
+    if (m_state != State::Waiting || m_stopped)
+        return;
+    m_stopped = true;
+    m_services.runner->unwatch(m_process);
+    deliver(0);
+}
+
+CompileOutcome HelpCompiler::finish(int /*exitCode*/) {
+    // The compiler's own exit code says nothing the results file does not.
+    if (m_state != State::Waiting)
+        return m_outcome;
+    m_state = State::Finished;
+    m_build.progress().close();
+    m_services.runner->unwatch(m_process);
+
+    if (m_stopped)
+        return m_outcome = CompileOutcome::Stopped;
+
+    const std::filesystem::path& hpo = m_build.paths.hpo;
+    const CompilerResults results = CompilerResults::scan(hpo);
+    if (!results.opened) {
+        messages().information(MessageService::errorCaption(), msg::CantRunCompiler,
+                               m_build.compiler.name);
+        return m_outcome = CompileOutcome::NoResults;
+    }
+    if (results.errors || results.warnings) {
+        if (results.errors)
+            messages().error(msg::CompileErrors, displayName(hpo));
+        else
+            messages().error(msg::CompileWarnings, displayName(hpo));
+        if (m_services.showTextFile) {
+            const std::string caption =
+                MessageService::formatFromTable(msg::ResultsViewerTitle, displayName(hpo));
+            if (m_services.showTextFile(caption, hpo) == 0) {
+                messages().memoryShortage();
+                return m_outcome = CompileOutcome::ViewerFailed;
+            }
+        }
+        if (results.errors)
+            return m_outcome = CompileOutcome::Errors;
+    }
+
+    const std::filesystem::path& hlp = m_build.paths.hlp;
+    if (!fileExists(hlp)) {
+        messages().error(msg::HelpFileNotCreated, fullName(hlp));
+        return m_outcome = CompileOutcome::NoHelpFile;
+    }
+    const std::string caption =
+        MessageService::formatFromTable(msg::HelpCreationCaption, MessageService::programName());
+    if (messages().question(caption, msg::TestHelpQuestion, fullName(hlp)) == platform::ResultYes)
+        TestHelp::open(hlp, *m_services.associations, *m_services.runner);
+    return m_outcome = CompileOutcome::Created;
+}
+
+CompileOutcome HelpCompiler::waitForCompiler() {
+    while (m_state == State::Waiting) {
+        if (terminationRequested()) {
+            stopWaiting();
+            break;
+        }
+        m_services.runner->dispatch(true);
+    }
+    return m_outcome;
+}
+
+} // namespace topicraft::helpgen

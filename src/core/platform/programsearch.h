@@ -1,0 +1,24 @@
+#pragma once
+// Finding a program's file the way the start functions do: a name with a
+// directory part is taken as it is, a bare name is looked for in the
+// directories of PATH, in order.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace topicraft::platform {
+
+enum class SearchFor {
+    AnyFile,   // a file to be read (an executable header; a Windows program run through wine)
+    Executable // a file this system can start
+};
+
+// `searchPath` is a PATH-style list; the empty directory of "a::b" is the
+// current directory, as for the shell.
+std::optional<std::filesystem::path> findProgram(std::string_view name, std::string_view searchPath,
+                                                 SearchFor kind);
+// Along the process's own PATH.
+std::optional<std::filesystem::path> findProgram(std::string_view name, SearchFor kind);
+
+} // namespace topicraft::platform
