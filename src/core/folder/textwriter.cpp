@@ -19,7 +19,11 @@ void TextWriter::writeLine(std::string_view line) {
     if (m_breakColumn > 0) {
         for (std::size_t cut = breakPoint(content); cut != std::string_view::npos;
              cut = breakPoint(content)) {
-            m_sink.write(content.substr(0, cut));
+            // The blanks at a break go with it.
+            std::string_view part = content.substr(0, cut);
+            while (part.size() > 1 && isBlankOrTab(part.back()))
+                part.remove_suffix(1);
+            m_sink.write(part);
             content.remove_prefix(cut);
             while (!content.empty() && isBlankOrTab(content.front()))
                 content.remove_prefix(1);
