@@ -133,6 +133,8 @@ bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> top
 bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
                         const fs::path& file, const settings::TextExportOptions& options) {
     return guardMemory([&] {
+        if (!folder.storeModifiedEditors())
+            return false;
         const std::string shown = file.string();
         const bool exists = fileio::nameExists(file);
         if (exists) {

@@ -25,7 +25,8 @@ bool checkBreakColumn(const settings::TextExportOptions& options);
 bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> topics, ByteSink& sink,
                        const settings::TextExportOptions& options);
 
-// The export after the file dialog: asks before overwriting a file (73),
+// The export after the file dialog: open editors store their changes, then
+// it asks before overwriting a file (73),
 // refuses a read-only one (286), keeps the old one as .BAK, writes the new
 // one and remembers it as the folder's last export file.
 bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,

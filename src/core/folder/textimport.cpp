@@ -151,6 +151,8 @@ bool importTopicsFromText(Folder& folder, const ByteSource& source, std::string_
 bool importTopicsFromText(Folder& folder, const fs::path& file,
                           const settings::TextImportOptions& options) {
     return guardMemory([&] {
+        if (!folder.storeModifiedEditors())
+            return false;
         FileByteSource source;
         if (!source.open(file)) {
             messages().error(msg::CantOpenFile, textKind(), file.string());
@@ -174,6 +176,8 @@ bool askJoinLines(settings::TextImportOptions& options) {
 
 bool importWholeFiles(Folder& folder, std::span<const fs::path> files, bool joinLines) {
     return guardMemory([&] {
+        if (!folder.storeModifiedEditors())
+            return false;
         ImportStatus status(files.size() > kQuietFiles);
         for (const fs::path& file : files) {
             bool skipped = false;

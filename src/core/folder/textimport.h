@@ -3,8 +3,9 @@
 // line, the name on the next line, the text after it), or whole files that
 // become one topic each. Texts longer than 20000 characters go on in
 // numbered continuation topics. These are the steps after the file and
-// options dialogs; each failure has shown its message, and the topics
-// imported before it stay in the folder.
+// options dialogs; open editors of the folder store their changes first.
+// Each failure has shown its message, and the topics imported before it stay
+// in the folder.
 
 #include "core/base/bytesource.h"
 #include "core/settings/textimportoptions.h"

@@ -1,5 +1,7 @@
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
+#include "core/folder/itopiceditor.h"
+#include "core/folder/nameregistry.h"
 #include "core/folder/textexport.h"
 #include "core/folder/textimport.h"
 #include "core/folder/textwriter.h"
@@ -174,6 +176,36 @@ TEST_F(TextExportTest, AnUnreadableTopicEndsTheExportWithoutTouchingTheFile) {
     messages.expect(msg::CantOpenFile);
     EXPECT_FALSE(exportTopicsToFile(*folder, topics, fx.dir() / "new.txt", o));
     EXPECT_FALSE(fs::exists(fx.dir() / "new.txt"));
+}
+
+TEST_F(TextExportTest, OpenEditorsStoreTheirChangesFirst) {
+    // An editor holding unsaved text for Beta; it writes that text when asked.
+    struct Editor : ITopicEditor {
+        std::string path;
+        bool refuse = false;
+        bool isModified() const override { return true; }
+        bool storeText() override {
+            if (refuse)
+                return false;
+            writeFileBytes(path, "edited\r\n");
+            return true;
+        }
+        bool agreeToClose() override { return true; }
+        void close() override {}
+    } editor;
+    editor.path = beta->value().workingCopyName();
+    NameRegistry<ITopicEditor> editors;
+    editors.add(editor.path, &editor);
+    folder->setEditorRegistry(&editors);
+    settings::TextExportOptions o;
+    o.noTopicName = true;
+    const std::vector<QzAssociation*> topics = {beta};
+    ScriptedMessages messages;
+    ASSERT_TRUE(exportTopicsToFile(*folder, topics, fx.dir() / "e.txt", o));
+    EXPECT_EQ(readFileBytes(fx.dir() / "e.txt"), "edited\r\n");
+    editor.refuse = true;
+    EXPECT_FALSE(exportTopicsToFile(*folder, topics, fx.dir() / "f.txt", o));
+    EXPECT_FALSE(fs::exists(fx.dir() / "f.txt"));
 }
 
 // A generated folder exported and imported into a new folder gives back the
