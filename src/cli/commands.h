@@ -6,6 +6,9 @@ namespace topicraft::cli {
 class CliApp;
 
 void addAnalyzeCommand(CliApp& app);
+void addExportCommand(CliApp& app);
+void addImportCommand(CliApp& app);
+void addImportFilesCommand(CliApp& app);
 void addInfoCommand(CliApp& app);
 void addListCommand(CliApp& app);
 void addShowCommand(CliApp& app);

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
         cli::addListCommand(app);
         cli::addShowCommand(app);
         cli::addUpgradeCommand(app);
+        cli::addImportCommand(app);
+        cli::addImportFilesCommand(app);
+        cli::addExportCommand(app);
         return app.run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Memory ran out before the command line could be read.

@@ -1,12 +1,13 @@
 #include "cli/openfolder.h"
 
 #include "cli/cliapp.h"
+#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/base/termination.h"
 
 namespace topicraft::cli {
 
-bool OpenFolder::open(const std::filesystem::path& path) {
+bool OpenFolder::makeFolder() {
     if (auto work = folder::ScratchDirectory::workDirectory())
         m_scratch = folder::ScratchDirectory::create(*work);
     if (!m_scratch) {
@@ -14,6 +15,25 @@ bool OpenFolder::open(const std::filesystem::path& path) {
         return false;
     }
     m_folder = std::make_unique<folder::Folder>(m_scratch->path());
+    return true;
+}
+
+bool OpenFolder::openOrCreate(const std::filesystem::path& path) {
+    if (fileio::nameExists(path))
+        return open(path);
+    m_newPath = path;
+    return makeFolder();
+}
+
+bool OpenFolder::saveChanges() {
+    if (m_folder->untitled())
+        return m_folder->saveAs(m_newPath);
+    return m_folder->save(folder::Folder::SaveMode::IfModified);
+}
+
+bool OpenFolder::open(const std::filesystem::path& path) {
+    if (!makeFolder())
+        return false;
     if (!m_folder->open(path))
         return false;
     if (terminationRequested()) {

@@ -16,9 +16,17 @@ public:
     // False after the message. A termination request that came while the
     // file was read fails the command here, before any output.
     bool open(const std::filesystem::path& path);
+    // Opens the folder file, or makes a new folder when nothing stands under
+    // the name yet; saveChanges() then writes it there.
+    bool openOrCreate(const std::filesystem::path& path);
+    // Saves a changed folder; a new one under the name it was made for.
+    bool saveChanges();
     folder::Folder& folder() { return *m_folder; }
 
 private:
+    bool makeFolder();
+
+    std::filesystem::path m_newPath; // where a new folder goes
     std::optional<folder::ScratchDirectory> m_scratch;
     std::unique_ptr<folder::Folder> m_folder;
 };

@@ -144,8 +144,11 @@ public:
     // The open folder (this one included) whose file is `path`, if any.
     Folder* findOpenFolder(const std::filesystem::path& path) const;
 
-private:
+    // Open editors with changes write them into their working copies (and
+    // the folder counts as modified); false when one fails.
     bool storeModifiedEditors();
+
+private:
     // A new file standing under its final name, locked, not yet the folder's own.
     struct NewFile {
         fileio::UniqueFd fd;

@@ -1,0 +1,161 @@
+#include "core/folder/topicimporter.h"
+
+#include "core/base/ansi.h"
+#include "core/base/fileio.h"
+#include "core/base/messageservice.h"
+#include "core/base/stringring.h"
+#include "core/base/termination.h"
+#include "core/folder/folder.h"
+#include "core/folder/topicnormalize.h"
+#include "core/folder/topicoperations.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace topicraft::folder {
+
+namespace {
+
+// The window gets a chance to show progress every few topics.
+constexpr int kTopicsPerNotification = 5;
+
+bool cancelled() {
+    if (!messages().escape() && !terminationRequested())
+        return false;
+    messages().error(msg::OperationCanceled);
+    return true;
+}
+
+const char* temporaryKind() {
+    return stringRing().load(msg::TemporaryFileKind);
+}
+
+} // namespace
+
+TopicImporter::TopicImporter(Folder& folder, ImportedText& text, std::string_view shownFile)
+    : m_folder(folder), m_text(text), m_file(shownFile) {}
+
+TopicImporter::~TopicImporter() {
+    if (m_last)
+        m_folder.list().selectOnly(m_folder.list().rowOf(&m_last->key()));
+}
+
+bool TopicImporter::importTopic(const std::string& base, bool appendDuplicates) {
+    m_reachedDelimiter = false;
+    if (cancelled())
+        return false;
+    const TopicIndex& index = m_folder.index();
+    std::string name = base;
+    QzAssociation* target = nullptr;
+    if (QzAssociation* existing = index.find(base)) {
+        if (appendDuplicates) {
+            QzAssociation* last = lastContinuation(index, base);
+            target = last ? last : existing;
+        } else {
+            name = firstFreeContinuationName(index, base);
+        }
+    }
+    for (;;) {
+        if (!target && name.empty()) {
+            messages().error(msg::TooManyTopicNames, ansi::toUtf8(base));
+            return false;
+        }
+        std::int64_t size = 0;
+        if (target && !currentSize(*target, size))
+            return false;
+        std::string text;
+        const Stop stop = collect(text, size);
+        if (stop == Stop::Error) {
+            messages().error(msg::CantReadFile, stringRing().load(msg::TextFileKind), m_file);
+            return false;
+        }
+        if (target) {
+            if (!text.empty() && !append(*target, text))
+                return false;
+        } else if (!addNew(name, text.empty() ? std::string_view(" ") : std::string_view(text))) {
+            return false;
+        }
+        if (stop != Stop::Full) {
+            m_reachedDelimiter = stop == Stop::Delimiter;
+            return true;
+        }
+        target = nullptr;
+        name = firstFreeContinuationName(index, base);
+        if (cancelled())
+            return false;
+    }
+}
+
+TopicImporter::Stop TopicImporter::collect(std::string& text, std::int64_t size) {
+    std::string piece;
+    for (;;) {
+        switch (m_text.next(piece)) {
+        case ImportedText::Status::Piece:
+            if (size + static_cast<std::int64_t>(text.size() + piece.size()) >
+                static_cast<std::int64_t>(kTopicLimit)) {
+                m_text.putBack(std::move(piece));
+                return Stop::Full;
+            }
+            text += piece;
+            break;
+        case ImportedText::Status::Delimiter:
+            return Stop::Delimiter;
+        case ImportedText::Status::End:
+            return Stop::End;
+        case ImportedText::Status::Error:
+            return Stop::Error;
+        }
+    }
+}
+
+bool TopicImporter::addNew(const std::string& name, std::string_view text) {
+    QzAssociation* e = addTopicWithText(m_folder, name, text);
+    if (!e)
+        return false;
+    e->value().record().setWordWrap(true);
+    e->value().record().setAutoIndent(true);
+    m_last = e;
+    if (++m_made % kTopicsPerNotification == 0)
+        messages().processPending();
+    return true;
+}
+
+bool TopicImporter::currentSize(QzAssociation& topic, std::int64_t& size) {
+    if (!m_folder.makeWorkingCopy(topic, false))
+        return false;
+    struct stat st {};
+    const std::string& wc = topic.value().workingCopyName();
+    if (::lstat(wc.c_str(), &st) != 0) {
+        messages().error(msg::CantOpenFile, temporaryKind(), wc);
+        return false;
+    }
+    size = st.st_size;
+    return true;
+}
+
+bool TopicImporter::append(QzAssociation& topic, std::string_view text) {
+    const std::string& wc = topic.value().workingCopyName();
+    fileio::UniqueFd fd(::open(wc.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        messages().error(msg::CantOpenFile, temporaryKind(), wc);
+        return false;
+    }
+    // A failed append must not cost the topic the text it had: the file is
+    // cut back to it, and the topic stays.
+    const bool written = fileio::writeAll(fd.get(), text.data(), text.size());
+    if (!written)
+        (void)::ftruncate(fd.get(), st.st_size);
+    const bool closed = fd.close();
+    if (!written || !closed) {
+        if (written)
+            (void)::truncate(wc.c_str(), st.st_size);
+        messages().error(msg::CantWriteFile, temporaryKind(), wc);
+        return false;
+    }
+    m_folder.setModified();
+    return true;
+}
+
+} // namespace topicraft::folder

@@ -1,0 +1,153 @@
+// The text import and export commands of topicraft-cli, run as a script runs them.
+#include "clirunner.h"
+#include "folderbytes.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace topicraft::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string topicsFolder() {
+    return folderBytes(9049, 1,
+                       {{"Zeta", "last\r\n", {}},
+                        {"Alpha", "first\r\nline two\r\n", {}},
+                        {"~HelpAttributes", "HelpTopic ...\r\n", {}},
+                        {"~single tilde", "ordinary\r\n", {}}},
+                       newHeader834());
+}
+
+std::string path(const TempDir& dir, const char* name) {
+    return (dir / name).string();
+}
+
+} // namespace
+
+TEST(CliTextIo, ImportMakesANewFolderAndAddsToAnExistingOne) {
+    TempDir dir;
+    writeFileBytes(dir / "in.txt", "#T\nAlpha\none\n#T\nBeta\nb\n");
+    const std::string f = path(dir, "new.qxn");
+    CliRun first = cli(dir, {"import", f, path(dir, "in.txt"), "--delimiter", "#T"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(cli(dir, {"list", f}).out, "Alpha\nBeta\n");
+    EXPECT_EQ(cli(dir, {"show", f, "Alpha"}).out, "one\r\n");
+
+    writeFileBytes(dir / "more.txt", "#T\nalpha\ntwo\nthree\n");
+    CliRun append = cli(dir, {"import", f, path(dir, "more.txt"), "--delimiter", "#t",
+                              "--append-duplicates", "--join"});
+    ASSERT_EQ(append.status, 0) << append.err;
+    EXPECT_EQ(cli(dir, {"show", f, "Alpha"}).out, "one\r\ntwo three\r\n");
+    CliRun numbered = cli(dir, {"import", f, path(dir, "more.txt"), "--delimiter", "#T"});
+    ASSERT_EQ(numbered.status, 0) << numbered.err;
+    EXPECT_EQ(cli(dir, {"list", f}).out, "Alpha\nalpha (Part 002.00)\nBeta\n");
+}
+
+TEST(CliTextIo, AFailedImportLeavesTheFolderAsItWas) {
+    TempDir dir;
+    writeFileBytes(dir / "f.qxn", topicsFolder());
+    writeFileBytes(dir / "none.txt", "no delimiter here\n");
+    const std::string f = path(dir, "f.qxn");
+    CliRun r = cli(dir, {"import", f, path(dir, "none.txt"), "--delimiter", "#T"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Topicraft Pro Error: File '" + path(dir, "none.txt") +
+                         "' does not contain any topic.\n");
+    EXPECT_EQ(readFileBytes(dir / "f.qxn"), topicsFolder());
+
+    CliRun missing =
+        cli(dir, {"import", path(dir, "g.qxn"), path(dir, "absent.txt"), "--delimiter", "#T"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err,
+              "Topicraft Pro Error: Can not open Text file: " + path(dir, "absent.txt") + "\n");
+    EXPECT_FALSE(fs::exists(dir / "g.qxn"));
+
+    CliRun empty = cli(dir, {"import", f, path(dir, "none.txt"), "--delimiter", ""});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "Topicraft Pro Error: You must enter a delimiter line.\n");
+}
+
+TEST(CliTextIo, ImportFilesSkipsExistingTopicsOnlyWithYes) {
+    TempDir dir;
+    writeFileBytes(dir / "a.txt", "joined\nlines\n");
+    const std::string f = path(dir, "w.qxn");
+    CliRun r = cli(dir, {"import-files", f, path(dir, "a.txt"), "--join"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string name = "Copy of " + path(dir, "a.txt");
+    EXPECT_EQ(cli(dir, {"list", f}).out, name + "\n");
+    EXPECT_EQ(cli(dir, {"show", f, name}).out, "joined lines\r\n");
+
+    writeFileBytes(dir / "b.txt", "bee\n");
+    const std::string before = readFileBytes(dir / "w.qxn");
+    CliRun no = cli(dir, {"import-files", f, path(dir, "a.txt"), path(dir, "b.txt")});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_NE(no.err.find("already exists as topic! It will be skipped."), std::string::npos);
+    EXPECT_EQ(readFileBytes(dir / "w.qxn"), before);
+    CliRun yes = cli(dir, {"--yes", "import-files", f, path(dir, "a.txt"), path(dir, "b.txt")});
+    ASSERT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(cli(dir, {"list", f}).out, name + "\nCopy of " + path(dir, "b.txt") + "\n");
+}
+
+TEST(CliTextIo, ExportWritesOrdinaryTopicsOrTheNamedOnesInListOrder) {
+    TempDir dir;
+    writeFileBytes(dir / "f.qxn", topicsFolder());
+    const std::string f = path(dir, "f.qxn");
+    CliRun all = cli(dir, {"export", f, path(dir, "all.txt"), "--delimiter", "#T"});
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(readFileBytes(dir / "all.txt"),
+              "#T\r\nAlpha\r\nfirst\r\nline two\r\n#T\r\nZeta\r\nlast\r\n"
+              "#T\r\n~single tilde\r\nordinary\r\n");
+
+    CliRun named = cli(dir, {"export", f, path(dir, "two.txt"), "zeta", "Alpha", "--dashes",
+                             "--blank-lines", "--break", "5"});
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(readFileBytes(dir / "two.txt"), "\r\nAlpha\r\n-----\r\n\r\nfirst\r\nline\r\ntwo\r\n"
+                                              "\r\nZeta\r\n----\r\n\r\nlast\r\n");
+
+    CliRun bad = cli(dir, {"export", f, path(dir, "x.txt"), "--break", "0"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "Topicraft Pro Error: Invalid value for break column 0\n");
+    CliRun unknown = cli(dir, {"export", f, path(dir, "x.txt"), "Nope"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_FALSE(fs::exists(dir / "x.txt"));
+    EXPECT_EQ(cli(dir, {"export", f, path(dir, "x.txt"), "--no-names", "--dashes"}).status, 2);
+}
+
+TEST(CliTextIo, ExportReplacesAnExistingFileOnlyWithYesKeepingABackup) {
+    TempDir dir;
+    writeFileBytes(dir / "f.qxn", topicsFolder());
+    writeFileBytes(dir / "out.txt", "precious");
+    const std::string f = path(dir, "f.qxn");
+    CliRun no = cli(dir, {"export", f, path(dir, "out.txt"), "Zeta", "--no-names"});
+    EXPECT_EQ(no.status, 1);
+    EXPECT_EQ(readFileBytes(dir / "out.txt"), "precious");
+    CliRun yes = cli(dir, {"export", f, path(dir, "out.txt"), "Zeta", "--no-names", "--yes"});
+    ASSERT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(readFileBytes(dir / "out.txt"), "last\r\n");
+    EXPECT_EQ(readFileBytes(dir / "out.BAK"), "precious");
+}
+
+TEST(CliTextIo, ExportThenImportIntoANewFolderGivesTheSameTopics) {
+    TempDir dir;
+    writeFileBytes(dir / "f.qxn", topicsFolder());
+    const std::string f = path(dir, "f.qxn");
+    ASSERT_EQ(cli(dir, {"export", f, path(dir, "t.txt"), "--delimiter", "@@topic"}).status, 0);
+    const std::string g = path(dir, "g.qxn");
+    CliRun in = cli(dir, {"import", g, path(dir, "t.txt"), "--delimiter", "@@TOPIC"});
+    ASSERT_EQ(in.status, 0) << in.err;
+    const std::string names = cli(dir, {"list", g}).out;
+    EXPECT_EQ(names, "Alpha\nZeta\n~single tilde\n");
+    for (const char* name : {"Alpha", "Zeta", "~single tilde"})
+        EXPECT_EQ(cli(dir, {"show", g, name}).out, cli(dir, {"show", f, name}).out) << name;
+}
+
+TEST(CliTextIo, EachCommandHasHelp) {
+    TempDir dir;
+    for (const char* command : {"import", "import-files", "export"}) {
+        CliRun r = cli(dir, {command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_NE(r.out.find(std::string("topicraft-cli ") + command), std::string::npos) << r.out;
+    }
+    EXPECT_EQ(cli(dir, {"import", path(dir, "f.qxn"), path(dir, "t.txt")}).status, 2);
+}
