@@ -53,9 +53,10 @@ std::string hpjSectionName(std::string_view name) {
 void warnSpecialNameOnce() {
     if (g_specialNameWarned.exchange(true))
         return;
-    messages().warning(msg::SpecialTopicNames, "~~", kSpecialPrefixes[0], kSpecialPrefixes[1],
-                       kSpecialPrefixes[2], kSpecialPrefixes[3], kSpecialPrefixes[4],
-                       kSpecialPrefixes[5], MessageService::programName());
+    messages().information(MessageService::programName(), msg::SpecialTopicNames, "~~",
+                           kSpecialPrefixes[0], kSpecialPrefixes[1], kSpecialPrefixes[2],
+                           kSpecialPrefixes[3], kSpecialPrefixes[4], kSpecialPrefixes[5],
+                           MessageService::programName());
 }
 
 } // namespace
