@@ -1,0 +1,247 @@
+// The help RTF writer's speed: writing the RTF of generated folders of 1,000
+// and 10,000 topics (2 KB of text each, a HelpTopic record for every topic,
+// jumps between them), beside pandoc turning the same text, as Markdown, into
+// RTF in the same run. See README.md, section "Help RTF".
+#include "benchworkspace.h"
+#include "childprocess.h"
+#include "core/base/bytesink.h"
+#include "core/base/messageservice.h"
+#include "core/folder/folder.h"
+#include "core/folder/topicoperations.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/helprtfwriter.h"
+#include "core/helpgen/rtfmacroloading.h"
+#include "core/helpgen/windowsfontcatalogue.h"
+#include "goaltable.h"
+#include "resultcollector.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace topicraft;
+using namespace topicraft::bench;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSmallTopics = 1'000;
+constexpr int kLargeTopics = 10'000;
+constexpr std::size_t kTextSize = 2000;
+
+struct Options {
+    fs::path workParent;
+    int repetitions = 9;
+    double minTime = 0.5;
+    // pandoc takes seconds per run; a median of a few is enough beside it.
+    int pandocRepetitions = 3;
+};
+
+bool takeOption(const char* arg, const char* name, std::string& value) {
+    const std::size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
+        return false;
+    value = arg + n + 1;
+    return true;
+}
+
+bool parseOptions(int& argc, char** argv, Options& o) {
+    const char* tmp = std::getenv("TMPDIR");
+    o.workParent = tmp && *tmp ? tmp : "/tmp";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string v;
+        if (takeOption(argv[i], "--workdir", v))
+            o.workParent = v;
+        else if (takeOption(argv[i], "--repetitions", v))
+            o.repetitions = std::atoi(v.c_str());
+        else if (takeOption(argv[i], "--min-time", v))
+            o.minTime = std::atof(v.c_str());
+        else if (takeOption(argv[i], "--pandoc-repetitions", v))
+            o.pandocRepetitions = std::atoi(v.c_str());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (o.repetitions < 3 || o.pandocRepetitions < 1 || o.minTime <= 0) {
+        std::fprintf(stderr, "--repetitions must be at least 3, --pandoc-repetitions and "
+                             "--min-time positive\n");
+        return false;
+    }
+    return true;
+}
+
+std::string topicName(int i) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Topic %06d", i);
+    return buf;
+}
+
+// One topic's text in both forms: the folder's own statements and Markdown.
+// Lines of prose with a jump to a neighbour every few lines and some bold.
+struct TopicText {
+    std::string folder;
+    std::string markdown;
+};
+
+TopicText makeText(int i, int topics) {
+    static const char* const kWords[] = {"help",  "topic", "window", "jump",   "file",
+                                         "index", "text",  "author", "folder", "build"};
+    TopicText t;
+    unsigned seed = static_cast<unsigned>(i) * 2654435761u + 1;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    int line = 0;
+    while (t.folder.size() < kTextSize - 80) {
+        std::string f, m;
+        for (int w = 0; w < 9; ++w) {
+            const char* word = kWords[next() % 10];
+            f += word;
+            m += word;
+            f += ' ';
+            m += ' ';
+        }
+        if (line % 3 == 0) {
+            const std::string target = topicName(static_cast<int>(next() % topics));
+            f += "see [~JUMP " + target + "]";
+            m += "see [" + target + "](#" + target.substr(6) + ")";
+        } else {
+            f += "[~Bold note]";
+            m += "**note**";
+        }
+        t.folder += f + "\r\n";
+        t.markdown += m + "\n\n";
+        ++line;
+    }
+    return t;
+}
+
+// A folder whose topics are working copies, with the help topic table and
+// the RTF macros ready, as they are when the writer starts.
+struct PreparedBuild {
+    std::unique_ptr<folder::Folder> folder;
+    std::unique_ptr<helpgen::HelpBuild> build;
+    helpgen::WindowsFontCatalogue fonts;
+    std::size_t textBytes = 0;
+};
+
+bool prepare(PreparedBuild& p, int topics, const fs::path& scratch, const fs::path& markdown) {
+    fs::create_directories(scratch);
+    p.folder = std::make_unique<folder::Folder>(scratch);
+    p.build = std::make_unique<helpgen::HelpBuild>(*p.folder, helpgen::BuildMode::Help);
+    p.build->setFonts(&p.fonts);
+    p.build->topics.setContentsTopicName(topicName(0));
+    std::ofstream md(markdown, std::ios::binary);
+    for (int i = 0; i < topics; ++i) {
+        const std::string name = topicName(i);
+        const TopicText text = makeText(i, topics);
+        if (!folder::addTopicWithText(*p.folder, name, text.folder))
+            return false;
+        p.textBytes += text.folder.size();
+        helpgen::THelpDef d;
+        d.title = name;
+        d.contextString = "IDH_TOPIC_" + name.substr(6);
+        d.contextNumber = 257 + static_cast<std::uint32_t>(i);
+        d.hasHelpTopic = true;
+        d.keywords = "topic " + name.substr(6) + ";bench";
+        d.browse = "bench:" + name.substr(6);
+        p.build->topics.add(name, d);
+        md << "# " << name << " {#" << name.substr(6) << "}\n\n" << text.markdown;
+    }
+    return md.good() && helpgen::loadRtfMacros(*p.build);
+}
+
+void benchRtf(benchmark::State& state, PreparedBuild* p) {
+    std::string rtf;
+    rtf.reserve(p->textBytes * 2);
+    for (auto _ : state) {
+        rtf.clear();
+        const auto start = Clock::now();
+        MemoryByteSink sink(rtf);
+        const bool ok = helpgen::writeHelpRtf(*p->build, sink, {});
+        const auto end = Clock::now();
+        if (!ok || rtf.size() < p->textBytes) {
+            state.SkipWithError("the RTF was not written");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void benchProcess(benchmark::State& state, std::vector<std::string> argv) {
+    for (auto _ : state) {
+        std::string error;
+        const double seconds = runChild(argv, {}, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b, int repetitions,
+                                          double minTime) {
+    return b->UseManualTime()
+        ->Repetitions(repetitions)
+        ->MinTime(minTime)
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv, o))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    BenchWorkspace ws;
+    std::string error;
+    if (!ws.create(o.workParent, error)) {
+        std::fprintf(stderr, "rtf bench: %s\n", error.c_str());
+        return 2;
+    }
+    PreparedBuild small, large;
+    const fs::path markdown = ws / "small.md";
+    if (!prepare(small, kSmallTopics, ws.scratch() / "small", markdown) ||
+        !prepare(large, kLargeTopics, ws.scratch() / "large", ws / "large.md")) {
+        std::fprintf(stderr, "rtf bench: the folders could not be prepared\n");
+        return 2;
+    }
+    configure(benchmark::RegisterBenchmark("rtf/1k", benchRtf, &small), o.repetitions, o.minTime);
+    configure(benchmark::RegisterBenchmark("rtf/10k", benchRtf, &large), o.repetitions, o.minTime);
+    configure(benchmark::RegisterBenchmark(
+                  "pandoc/1k", benchProcess,
+                  std::vector<std::string>{"pandoc", "-f", "markdown", "-t", "rtf", "-s",
+                                           markdown.string(), "-o", "/dev/null"}),
+              o.pandocRepetitions, 0.001);
+
+    ResultCollector results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    benchmark::Shutdown();
+
+    auto figure = [&](const char* key, const char* label) {
+        return Figure{label, results.medianSeconds(key), results.failure(key),
+                      results.variation(key)};
+    };
+    GoalTable table;
+    table.addRatio(figure("rtf/1k", "help RTF 1k x 2KB"), figure("pandoc/1k", "pandoc md->rtf 1k"),
+                   1.0 / 50);
+    table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"), figure("rtf/1k", "help RTF 1k x 2KB"),
+                   12.0);
+    table.addNote("help RTF: writeHelpRtf into memory with the help topic table filled and the "
+                  "RTF macros loaded; pandoc: the same texts as one Markdown file, a process");
+    return table.print() ? 1 : 0;
+}

@@ -1,0 +1,305 @@
+// The help RTF of small folders: document frame, text conversion, jumps,
+// lists, conditionals, macros, fonts and the tag rules of whole topics.
+#include "core/base/messageids.h"
+#include "core/settings/logfont.h"
+#include "rtffixture.h"
+#include "scriptedmessages.h"
+
+#include <gtest/gtest.h>
+
+namespace topicraft::testing {
+namespace {
+
+using helpgen::BuildMode;
+
+bool has(const std::string& haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string::npos;
+}
+
+TEST(HelpRtf, DocumentHeaderTablesAndTopicFrame) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "Hello\r\n");
+    ASSERT_TRUE(f.write());
+    const std::string& rtf = f.rtf();
+    EXPECT_EQ(rtf.rfind("{\\rtf1 \\ansi\\deff0\\fs20 {\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
+                        "{\\f1\\froman Symbol;}{\\f2\\froman Times New Roman;}}\n{\\colortbl;\n"
+                        "\\red0\\green0\\blue0;\n\\red0\\green0\\blue255;\n",
+                        0),
+              0u);
+    EXPECT_TRUE(has(rtf, "\\red192\\green192\\blue192;\n}\\page\n"));
+    EXPECT_TRUE(has(rtf, "${\\footnote \\pard\\plain \\fs20 {\\fs20 $} Contents}\n"
+                         "K{\\footnote \\pard\\plain \\fs20 {\\fs20 K} Contents}\n"
+                         "#{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 #} CONTENTS}\n"
+                         "\\pard\\li0\\sl0\\tx720"));
+    EXPECT_TRUE(has(rtf, "{\\b\\cf1\\fs24 Contents}\\par\n\n\\pard\\li0\\ri0\\sl0\\tx720"));
+    EXPECT_TRUE(has(rtf, "\\tx11520\n\n\\par\n\\plain\\sl0\\f0\\fs20 Hello\\par\n}"));
+    EXPECT_EQ(rtf.back(), '}');
+}
+
+TEST(HelpRtf, TextIsEscapedAndDoubleTildeIsText) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "a{b}c\\d\te\xe9 [~~JUMP x]\r\n");
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), " a\\{b\\}c\\\\d\\tab e\\'e9 [~JUMP x]\\par\n")) << f.rtf();
+}
+
+TEST(HelpRtf, EmptyFormFeedAndPageLinesEndNoParagraph) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "one\r\n\r\n\fx\r\n[~page] y\r\n   \r\n");
+    f.build().globals.spaceLineSpacing = 120;
+    f.build().globals.spacingBeforeParas = 60;
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(),
+                    "one\\sb60\\par\n\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 "
+                    "\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20    \\sb0\\sl120\\par\n"))
+        << f.rtf();
+}
+
+TEST(HelpRtf, PlainJumpNextJumpPlainAndExportMode) {
+    const std::string text = "[~JUMP Target] [~wNextJumpPlain][~JUMP Target] [~JUMP Target]\r\n";
+    {
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", text);
+        f.addTopic("Target", "t\r\n");
+        ASSERT_TRUE(f.write());
+        EXPECT_TRUE(has(f.rtf(), "{\\uldb Target}{\\v TARGET} {\\uldb Target}{\\v %TARGET} "
+                                 "{\\uldb Target}{\\v TARGET}\\par"))
+            << f.rtf();
+    }
+    {
+        ScriptedMessages sink;
+        RtfFixture f(BuildMode::RtfExport);
+        f.addTopic("Contents", text);
+        f.addTopic("Target", "t\r\n");
+        helpgen::RtfWriteOptions o;
+        o.exportTopics = {"Contents", "Target"};
+        ASSERT_TRUE(f.write(o));
+        EXPECT_TRUE(has(f.rtf(), "{\\uldb Target} {\\uldb Target} {\\uldb Target}\\par"));
+        EXPECT_FALSE(has(f.rtf(), "\\footnote"));
+        EXPECT_FALSE(has(f.rtf(), "\\page"));
+        EXPECT_TRUE(has(f.rtf(), "}\n\\par \n\\par"));
+    }
+}
+
+TEST(HelpRtf, JumpVariantsWindowsAndPopups) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "[~JUMPWIN small::Target] [~JUMPSHOWTEXT click {me}::Target] "
+                           "[~REFSHOWBITMAPLEFT pic.bmp::Popup] [~REF Popup] [~JUMP Wintopic]\r\n");
+    f.addTopic("~RtfMacros", "DefineWin small { title = \"S\" }\r\n");
+    f.addTopic("Target", "t\r\n");
+    f.addTopic("Popup", "p\r\n")->forcedPopup = true;
+    f.addTopic("Wintopic", "w\r\n")->jumpWin = "Small";
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(),
+                    "{\\uldb Target}{\\v TARGET>small} {\\uldb click \\{me\\}}{\\v TARGET} "
+                    "{\\ul \\{bml pic.bmp\\}}{\\v POPUP} {\\ul Popup}{\\v POPUP} "
+                    "{\\uldb Wintopic}{\\v WINTOPIC>Small}"))
+        << f.rtf();
+    EXPECT_TRUE(
+        has(f.topicRtf("Wintopic"), ">{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 >} Small}"));
+}
+
+TEST(HelpRtf, ContextJumpsAndHelpMacros) {
+    ScriptedMessages sink;
+    sink.expect(msg::HlpFullPathWarning, platform::ResultYes);
+    RtfFixture f;
+    f.addTopic("Contents",
+               "[~JUMPTOCONTEXT {ContextString=\"IDH_X\", VisibleText=\"x\", windowId=\"w\", "
+               "HelpFile=\"c:\\o.hlp\"}] "
+               "[~REFTOCONTEXT {ContextString=\"IDH_Y\", VisibleText=\"y\", HelpFile=\"d:o.hlp\"}] "
+               "[~HELPMACRO {Macro=\"Exit()\", VisibleText=\"quit\"}]\r\n");
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), "{\\uldb x}{\\v IDH_X@c:\\\\o.hlp>w} {\\ul y}{\\v IDH_Y@d:o.hlp} "
+                             "{\\uldb quit}{\\v !Exit()}"))
+        << f.rtf();
+}
+
+TEST(HelpRtf, ConditionalsSkipTextAndParagraphEnds) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.build().options.tagList = "BETA;";
+    f.addTopic("Contents",
+               "[~IFTAG PRINT]\r\nhidden\r\n[~ELSE]\r\nshown\r\n[~ENDIF]\r\n"
+               "[~IFNOTTAG beta]\r\nno\r\n[~ENDIF]\r\n[~IFTAG beta]\r\nyes\r\n[~ENDIF]\r\n");
+    ASSERT_TRUE(f.write());
+    const std::string t = f.topicRtf("Contents");
+    EXPECT_FALSE(has(t, "hidden"));
+    EXPECT_FALSE(has(t, "no\\par"));
+    // Statement lines write only their line prefix; skipped lines no paragraph end.
+    EXPECT_TRUE(has(t, "\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 "
+                       "shown\\par\n\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 "
+                       "\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 "
+                       "\\plain\\sl0\\f0\\fs20 yes\\par\n"))
+        << t;
+}
+
+TEST(HelpRtf, ListsNumbersBulletsAndIndents) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "[~STARTLIST NUMERIC]\r\n[~ITEM]one\r\n[~STARTLIST]\r\n[~ITEM]\r\n"
+                           "dot\r\n[~ENDLIST]\r\n[~ITEM]two\r\n[~ENDLIST]\r\nafter\r\n");
+    ASSERT_TRUE(f.write());
+    const std::string t = f.topicRtf("Contents");
+    EXPECT_TRUE(has(t, "\\pard\\li360\\ri0\\sl0\\tx360\\tx1080"));
+    EXPECT_TRUE(has(t, "\\fi-360\n1.\n\\tab one\\par\\fi0\n")) << t;
+    EXPECT_TRUE(has(t, "\\pard\\li720\\ri0\\sl0\\tx720\\tx1440"));
+    EXPECT_TRUE(has(t, "\\fi-360\n{\\f1\\'B7}\n\\tab \\plain\\sl0\\f0\\fs20 dot\\par\\fi0\n"));
+    EXPECT_TRUE(has(t, "\\fi-360\n2.\n\\tab two\\par\\fi0\n"));
+    EXPECT_TRUE(has(t, "\\pard\\li0\\ri0\\sl0\\tx720"));
+    EXPECT_TRUE(has(t, "after\\par\n"));
+}
+
+TEST(HelpRtf, CustomBulletIsExpandedRtf) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.build().globals.listBulletRtf = "{\\f1 [~Bold x]}";
+    f.addTopic("Contents", "[~STARTLIST]\r\n[~ITEM] a\r\n[~WListBulletRtf \\'95]\r\n[~ITEM] b\r\n"
+                           "[~ENDLIST]\r\n");
+    ASSERT_TRUE(f.write());
+    const std::string t = f.topicRtf("Contents");
+    EXPECT_TRUE(has(t, "\\fi-360\n{\\f1 {\\b x}}\n\\tab  a")) << t;
+    EXPECT_TRUE(has(t, "\\fi-360\n\\'95\n\\tab  b")) << t;
+}
+
+TEST(HelpRtf, BoldMacroAloneAndWithText) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents",
+               "[~Bold]x [~Bold big {deal}] [~wParaCenter]\r\n[~Button Go] [~QXNFontText t]\r\n");
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), "\\b x {\\b big \\{deal\\}} \\qc \\plain")) << f.rtf();
+    EXPECT_TRUE(has(f.rtf(), "\\{button Go\\} {\\f0 t}\\par")) << f.rtf();
+}
+
+TEST(HelpRtf, LinkMacroSubstitutesPieces) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("~RtfMacros", "RtfLinkMacro Pop { RTFReplaceText = \"<%USERTEXT1%|%usertext0R%>\", "
+                             "showUsage = \"Pop a::b\" }\r\n");
+    f.addTopic("Contents", "[~Pop see::Target] [~Pop only]\r\n");
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), "<Target|see> <|only>\\par")) << f.rtf();
+}
+
+TEST(HelpRtf, TwoFontsWithOneFaceShareTheirEntry) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("~RtfMacros", "RtfFont Code { FontName = \"Courier New\" }\r\n"
+                             "RtfFont Mono { FontName = \"courier new\" }\r\n"
+                             "RtfFont Text { FontName = \"Times New Roman\" }\r\n");
+    f.addTopic("Contents", "[~Code a] [~Mono b] [~Text c] [~WTempDefaultFont Mono]x\r\nnext\r\n");
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), "{\\f2\\froman Times New Roman;}{\\f3\\fmodern Courier New;}}"));
+    EXPECT_FALSE(has(f.rtf(), "{\\f4"));
+    EXPECT_TRUE(has(f.rtf(), "{\\f3 a} {\\f3 b} {\\f2 c} \\deff3 x")) << f.rtf();
+    EXPECT_TRUE(has(f.rtf(), "\\plain\\sl0\\f3\\fs20 next")) << f.rtf();
+}
+
+TEST(HelpRtf, FolderFontModeUsesTheFolderFace) {
+    ScriptedMessages sink;
+    sink.expect(msg::FontNotSuitable, platform::ResultYes);
+    RtfFixture f;
+    auto& h = f.folder().header();
+    settings::LogFont lf;
+    lf.faceName = "Dejavu Sans";
+    lf.toBytes(h.bytes().data() + folder::FolderHeader::TopicFont);
+    h.setWord(folder::FolderHeader::FontPointSize, 12);
+    h.setWord(folder::FolderHeader::TabSize, 4);
+    f.build().options.fontStandard = false;
+    f.build().options.fontFolder = true;
+    f.addTopic("Contents", "x\r\n");
+    ASSERT_TRUE(f.write());
+    // 12 points: normal 24, title 28; four average characters of 500/1000 em.
+    EXPECT_EQ(f.rtf().rfind("{\\rtf1 \\ansi\\deff2\\fs24 ", 0), 0u);
+    EXPECT_TRUE(has(f.rtf(), "{\\f2\\fnil Dejavu Sans;}"));
+    EXPECT_TRUE(has(f.rtf(), "{\\b\\cf1\\fs28 Contents}"));
+    EXPECT_TRUE(has(f.rtf(), "\\pard\\li0\\ri0\\sl0\\tx480\\tx960"));
+    EXPECT_TRUE(has(f.rtf(), "\\plain\\sl0\\f2\\fs24 x"));
+}
+
+TEST(HelpRtf, SkipIfTagLeavesOutOrHides) {
+    for (bool hide : {false, true}) {
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.build().options.tagList = "BETA;";
+        f.addTopic("Contents", "c\r\n");
+        helpgen::THelpDef* d = f.addTopic("Beta only", "b\r\n");
+        d->skipIfTag = "beta";
+        d->skipMeansHide = hide;
+        d->hasHelpTopic = true;
+        d->keywords = "one;two";
+        ASSERT_TRUE(f.write());
+        const std::string t = f.topicRtf("Beta only");
+        EXPECT_EQ(!t.empty(), hide);
+        if (hide) {
+            EXPECT_FALSE(has(t, "K{\\footnote"));
+            EXPECT_TRUE(has(t, "#{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 #} BETA_ONLY}"));
+            EXPECT_TRUE(has(t, "{\\b\\cf1\\fs24 Beta only}"));
+        }
+    }
+}
+
+TEST(HelpRtf, FootnotesKeywordsMacrosBrowseAndLongTitle) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "c\r\n");
+    const std::string longName = std::string(126, 'a') + "\xe9z";
+    helpgen::THelpDef* d = f.addTopic(longName, "x\r\n");
+    d->hasHelpTopic = true;
+    d->macros = "CloseWindow()";
+    d->browse = "b:0001";
+    std::string keywords;
+    for (int i = 0; i < 120; ++i)
+        keywords += "keyword" + std::to_string(i) + ";";
+    d->keywords = keywords;
+    ASSERT_TRUE(f.write());
+    const std::string& rtf = f.rtf();
+    // The title footnote stops before an escape that would not fit.
+    EXPECT_TRUE(has(rtf, "{\\fs20 $} " + std::string(126, 'a') + "}\n"));
+    EXPECT_TRUE(has(rtf, "!{\\footnote \\pard\\plain \\fs20 {\\fs20 !} CloseWindow()}\n"));
+    EXPECT_TRUE(has(rtf, "+{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 +} b:0001}\n"));
+    // About 1200 characters of keywords: two footnotes, cut at a semicolon.
+    const std::size_t first = rtf.find("{\\fs20 K} keyword0;");
+    ASSERT_NE(first, std::string::npos);
+    const std::size_t end = rtf.find("}\n", first);
+    EXPECT_LE(end - first - 10, 1000u);
+    EXPECT_TRUE(
+        has(rtf.substr(end, 60), "}\nK{\\footnote \\pard\\plain \\fs20 {\\fs20 K} keyword"));
+}
+
+TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("First", "1\r\n");
+    f.addTopic("Second", "2\r\n")->skipIfTag = "X";
+    f.build().options.tagList = "X;";
+    int calls = 0;
+    helpgen::RtfWriteOptions o;
+    o.onContentsTopic = [&calls] {
+        ++calls;
+        return true;
+    };
+    ASSERT_TRUE(f.write(o));
+    EXPECT_EQ(calls, 1);
+    const std::size_t contents = f.rtf().find("{\\fs20 $} Contents}");
+    EXPECT_LT(contents, f.rtf().find("{\\fs20 $} First}"));
+    EXPECT_TRUE(has(f.rtf(), "\\tab \\plain\\f0\\fs20 {\\uldb First}{\\v FIRST} \\par\n\\page\n"));
+    EXPECT_FALSE(has(f.rtf(), "{\\uldb Second}"));
+}
+
+TEST(HelpRtf, IncWriterFailureFailsTheBuild) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "c\r\n");
+    helpgen::RtfWriteOptions o;
+    o.onContentsTopic = [] { return false; };
+    EXPECT_FALSE(f.write(o));
+}
+
+} // namespace
+} // namespace topicraft::testing
