@@ -11,6 +11,7 @@
 #include "core/helpgen/helprtfwriter.h"
 #include "core/helpgen/rtfmacroloading.h"
 #include "core/helpgen/windowsfontcatalogue.h"
+#include "rtfbalance.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,23 +60,8 @@ void addHelpTopic(helpgen::HelpBuild& build, std::string_view name, bool folderT
     build.topics.add(name, d, folderTopic);
 }
 
-// Groups open and close in order outside escapes, and the document ends at
-// the brace that closes its first group.
 bool balanced(const std::string& rtf) {
-    int depth = 0;
-    for (std::size_t i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (rtf[i] == '{')
-            ++depth;
-        else if (rtf[i] == '}' && --depth == 0 && i + 1 != rtf.size())
-            return false;
-        if (depth < 0)
-            return false;
-    }
-    return depth == 0;
+    return testing::rtfBalanceFault(rtf) == std::string_view::npos;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/folder/topicoperations.h"
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/itopicopener.h"
+#include "recordingopener.h"
 #include "core/tcml/builtintexts.h"
 #include "scriptedmessages.h"
 #include "tempdir.h"
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace topicraft::testing {
-
-struct OpenedTopic {
-    std::string topic;
-    std::uint32_t offset;
-};
-
-class RecordingOpener : public helpgen::ITopicOpener {
-public:
-    void openTopicAt(std::string_view topic, std::uint32_t offset) override {
-        opened.push_back({std::string(topic), offset});
-    }
-    std::vector<OpenedTopic> opened;
-};
 
 class ProjectFixture : public ::testing::Test {
 protected:

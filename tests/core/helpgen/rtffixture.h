@@ -7,6 +7,7 @@
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/helprtfwriter.h"
 #include "core/helpgen/itopicopener.h"
+#include "recordingopener.h"
 #include "core/helpgen/windowsfontcatalogue.h"
 #include "tempdir.h"
 
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace topicraft::testing {
-
-struct OpenedAt {
-    std::string topic;
-    std::uint32_t offset;
-};
-
-class RecordingOpener : public helpgen::ITopicOpener {
-public:
-    void openTopicAt(std::string_view topic, std::uint32_t offset) override {
-        opened.push_back({std::string(topic), offset});
-    }
-    std::vector<OpenedAt> opened;
-};
 
 class RtfFixture {
 public:

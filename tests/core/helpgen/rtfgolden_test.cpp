@@ -2,6 +2,7 @@
 // by eye, then compared byte for byte; and the same RTF read by pandoc, an
 // independent RTF reader, which must find every title, text and footnote.
 #include "core/base/messageids.h"
+#include "rtfbalance.h"
 #include "rtffixture.h"
 #include "scriptedmessages.h"
 
@@ -144,19 +145,7 @@ TEST(HelpRtfGolden, DocumentIsOneBalancedGroup) {
     ASSERT_TRUE(f.write());
     const std::string& rtf = f.rtf();
     EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-    int depth = 0;
-    for (std::size_t i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (rtf[i] == '{')
-            ++depth;
-        if (rtf[i] == '}' && --depth == 0)
-            EXPECT_EQ(i, rtf.size() - 1) << "the document closes early";
-        ASSERT_GE(depth, 0) << "at " << i;
-    }
-    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(testing::rtfBalanceFault(rtf), std::string_view::npos);
 }
 
 bool commandExists(const char* name) {
