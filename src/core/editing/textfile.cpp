@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 bool TextFile::read(const fs::path& path, std::string& out, bool stopAtCtrlZ) {
     out.clear();
     return guardMemory([&] {
-        const std::string kind = StringTable::text(msg::TextFileKind).data();
+        const std::string kind(StringTable::text(msg::TextFileKind));
         fileio::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         struct stat st {};
         // A directory opens for reading on Linux but is no file to edit.
