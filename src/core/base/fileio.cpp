@@ -228,6 +228,42 @@ void copyOwnership(int fd, const fs::path& old) {
 
 namespace {
 
+// The file system cannot give a file a second name.
+bool noHardLinks(int error) {
+    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == EMLINK || error == ENOSYS;
+}
+
+bool copyToBackup(const fs::path& from, const fs::path& backup) {
+    UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in)
+        return false;
+    UniqueFd out = createExclusive(backup, O_WRONLY, 0600);
+    if (!out)
+        return false;
+    copyOwnership(out.get(), from);
+    bool ok = true;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!writeAll(out.get(), buffer, static_cast<std::size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ok = ok && syncFile(out.get());
+    ok = out.close() && ok;
+    if (!ok)
+        removeFile(backup);
+    return ok;
+}
+
 mode_t defaultFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -236,7 +272,11 @@ mode_t defaultFileMode() {
 
 } // namespace
 
-bool replaceFile(const fs::path& path, std::string_view bytes) {
+bool makeBackup(const fs::path& existing, const fs::path& backup) {
+    return linkFile(existing, backup) || (noHardLinks(errno) && copyToBackup(existing, backup));
+}
+
+bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& backup) {
     const fs::path target = resolveLinks(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -257,6 +297,11 @@ bool replaceFile(const fs::path& path, std::string_view bytes) {
         ::fchmod(fd.get(), defaultFileMode());
     bool ok = writeAll(fd.get(), bytes.data(), bytes.size()) && syncFile(fd.get());
     ok = fd.close() && ok;
+    if (ok && exists && !backup.empty() && !sameFile(backup, target)) {
+        ok = removeFile(backup) && makeBackup(target, backup);
+        // The backup's name reaches the disk before the file it keeps is replaced.
+        syncDirectory(directoryOf(backup));
+    }
     ok = ok && renameFile(temp, target);
     if (!ok) {
         ::unlink(temp.c_str());

@@ -74,11 +74,23 @@ std::filesystem::path directoryOf(const std::filesystem::path& path);
 bool makePrivateDirectory(const std::filesystem::path& dir);
 bool makePrivateDirectories(const std::filesystem::path& dir);
 
+// Gives the file `existing` the second name `backup`: a hard link, or, on a
+// file system without hard links, a complete synced copy. The original stays
+// in place throughout. Fails when anything already stands under `backup`.
+bool makeBackup(const std::filesystem::path& existing, const std::filesystem::path& backup);
+
 // Replaces the file's contents with `bytes`, or creates it: a synced new
 // file in the same directory renamed over the old one. Permission bits, and
 // owner and group where the process may set them, are kept; a symbolic link
 // keeps pointing at the file it named. A read-only file is refused.
-bool replaceFile(const std::filesystem::path& path, std::string_view bytes);
+//
+// With a `backup` name, the old file (the one a link names) also becomes that
+// backup (makeBackup) once the new file is complete, replacing whatever stood
+// under the name; a backup name that is the file itself is passed over. When
+// the backup cannot be made the file is left as it was (its old backup may be
+// gone by then).
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
+                 const std::filesystem::path& backup = {});
 
 // Gives the new file `fd` the owner, group and permission bits of the file
 // `old` (where the process may set them); nothing when `old` is missing.

@@ -49,45 +49,6 @@ private:
     fs::path m_path;
 };
 
-// The file system cannot give a file a second name.
-bool noHardLinks(int error) {
-    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP ||
-           error == EMLINK || error == ENOSYS;
-}
-
-// The backup as a complete, synced copy of `from`, for file systems without
-// hard links. `from` stays in place all along, so the name still never lacks
-// a file.
-bool copyToBackup(const fs::path& from, const fs::path& backup) {
-    fileio::UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in)
-        return false;
-    fileio::UniqueFd out = fileio::createExclusive(backup, O_WRONLY, 0600);
-    if (!out)
-        return false;
-    fileio::copyOwnership(out.get(), from);
-    bool ok = true;
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        if (!fileio::writeAll(out.get(), buffer, static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
-    }
-    ok = ok && fileio::syncFile(out.get());
-    ok = out.close() && ok;
-    if (!ok)
-        fileio::removeFile(backup);
-    return ok;
-}
-
 mode_t newFileMode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -249,8 +210,7 @@ bool Folder::installNewFile(const fs::path& real, const fs::path& temp, NewFile&
             return false;
         }
     }
-    if (hadTarget && !m_header.noBackup() && !fileio::linkFile(real, backup) &&
-        !(noHardLinks(errno) && copyToBackup(real, backup))) {
+    if (hadTarget && !m_header.noBackup() && !fileio::makeBackup(real, backup)) {
         messages().error(msg::CantCreateFile, topicraft::displayName(backup));
         return false;
     }
