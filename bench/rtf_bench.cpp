@@ -1,18 +1,19 @@
-// The help RTF writer's speed: writing the RTF of generated folders of 1,000
-// and 10,000 topics (2 KB of text each, a HelpTopic record for every topic,
-// jumps between them), beside pandoc turning the same text, as Markdown, into
-// RTF in the same run. See README.md, section "Help RTF".
+// The help RTF writer's speed: the attribute analysis and the RTF of
+// generated folders of 1,000 and 10,000 topics (2 KB of text each, a
+// HelpTopic statement for every topic, jumps between them), beside pandoc
+// turning the same text, as Markdown, into RTF in the same run. See README.md, section "Help RTF".
 #include "benchworkspace.h"
 #include "childprocess.h"
 #include "core/base/bytesink.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
-#include "core/folder/topicoperations.h"
+#include "core/helpgen/attributeanalysis.h"
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/helprtfwriter.h"
 #include "core/helpgen/rtfmacroloading.h"
 #include "core/helpgen/windowsfontcatalogue.h"
 #include "goaltable.h"
+#include "helpfolder.h"
 #include "resultcollector.h"
 
 #include <benchmark/benchmark.h>
@@ -79,58 +80,9 @@ bool parseOptions(int& argc, char** argv, Options& o) {
     return true;
 }
 
-std::string topicName(int i) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Topic %06d", i);
-    return buf;
-}
-
-// One topic's text in both forms: the folder's own statements and Markdown.
-// Lines of prose with a jump to a neighbour every few lines and some bold.
-struct TopicText {
-    std::string folder;
-    std::string markdown;
-};
-
-TopicText makeText(int i, int topics) {
-    static const char* const kWords[] = {"help",  "topic", "window", "jump",   "file",
-                                         "index", "text",  "author", "folder", "build"};
-    TopicText t;
-    unsigned seed = static_cast<unsigned>(i) * 2654435761u + 1;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    };
-    int line = 0;
-    while (t.folder.size() < kTextSize - 80) {
-        std::string f, m;
-        for (int w = 0; w < 9; ++w) {
-            const char* word = kWords[next() % 10];
-            f += word;
-            m += word;
-            f += ' ';
-            m += ' ';
-        }
-        if (line % 3 == 0) {
-            const std::string target = topicName(static_cast<int>(next() % topics));
-            f += "see [~JUMP " + target + "]";
-            m += "see [" + target + "](#" + target.substr(6) + ")";
-        } else {
-            f += "[~Bold note]";
-            m += "**note**";
-        }
-        t.folder += f + "\r\n";
-        t.markdown += m + "\n\n";
-        ++line;
-    }
-    return t;
-}
-
-// A folder whose topics are working copies, with the help topic table and
-// the RTF macros ready, as they are when the writer starts.
+// A folder whose topics are working copies, as they are when a build starts.
 struct PreparedBuild {
     std::unique_ptr<folder::Folder> folder;
-    std::unique_ptr<helpgen::HelpBuild> build;
     helpgen::WindowsFontCatalogue fonts;
     std::size_t textBytes = 0;
 };
@@ -138,37 +90,23 @@ struct PreparedBuild {
 bool prepare(PreparedBuild& p, int topics, const fs::path& scratch, const fs::path& markdown) {
     fs::create_directories(scratch);
     p.folder = std::make_unique<folder::Folder>(scratch);
-    p.build = std::make_unique<helpgen::HelpBuild>(*p.folder, helpgen::BuildMode::Help);
-    p.build->setFonts(&p.fonts);
-    p.build->topics.setContentsTopicName(topicName(0));
     std::ofstream md(markdown, std::ios::binary);
-    for (int i = 0; i < topics; ++i) {
-        const std::string name = topicName(i);
-        const TopicText text = makeText(i, topics);
-        if (!folder::addTopicWithText(*p.folder, name, text.folder))
-            return false;
-        p.textBytes += text.folder.size();
-        helpgen::THelpDef d;
-        d.title = name;
-        d.contextString = "IDH_TOPIC_" + name.substr(6);
-        d.contextNumber = 257 + static_cast<std::uint32_t>(i);
-        d.hasHelpTopic = true;
-        d.keywords = "topic " + name.substr(6) + ";bench";
-        d.browse = "bench:" + name.substr(6);
-        p.build->topics.add(name, d);
-        md << "# " << name << " {#" << name.substr(6) << "}\n\n" << text.markdown;
-    }
-    return md.good() && helpgen::loadRtfMacros(*p.build);
+    p.textBytes = addHelpFolderTopics(*p.folder, topics, kTextSize, &md);
+    return p.textBytes > 0;
 }
 
+// The attribute analysis, the RTF macros and the RTF document, into memory.
 void benchRtf(benchmark::State& state, PreparedBuild* p) {
     std::string rtf;
     rtf.reserve(p->textBytes * 2);
     for (auto _ : state) {
         rtf.clear();
+        helpgen::HelpBuild build(*p->folder, helpgen::BuildMode::Help);
+        build.setFonts(&p->fonts);
         const auto start = Clock::now();
         MemoryByteSink sink(rtf);
-        const bool ok = helpgen::writeHelpRtf(*p->build, sink, {});
+        const bool ok = helpgen::analyzeAttributes(build) && helpgen::loadRtfMacros(build) &&
+                        helpgen::writeHelpRtf(build, sink, {});
         const auto end = Clock::now();
         if (!ok || rtf.size() < p->textBytes) {
             state.SkipWithError("the RTF was not written");
@@ -241,7 +179,8 @@ int main(int argc, char** argv) {
                    1.0 / 50);
     table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"), figure("rtf/1k", "help RTF 1k x 2KB"),
                    12.0);
-    table.addNote("help RTF: writeHelpRtf into memory with the help topic table filled and the "
-                  "RTF macros loaded; pandoc: the same texts as one Markdown file, a process");
+    table.addNote(
+        "help RTF: attribute analysis (a HelpTopic statement per topic), RTF macros "
+        "and writeHelpRtf into memory; pandoc: the same texts as one Markdown file, a process");
     return table.print() ? 1 : 0;
 }

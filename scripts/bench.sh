@@ -20,7 +20,7 @@ build="${BENCH_BUILD_DIR:-$root/build-bench}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTOPICRAFT_BENCH=ON -DTOPICRAFT_TESTS=OFF -DTOPICRAFT_SANITIZE=OFF -DTOPICRAFT_FUZZ=OFF >/dev/null
-cmake --build "$build" --target topicraft_bench topicraft_openpeak topicraft_rtf_bench
+cmake --build "$build" --target topicraft_bench topicraft_openpeak topicraft_rtf_bench topicraft_build_bench
 
 # The command-line program is measured too when it builds; it is not needed.
 cli_args=()
@@ -42,4 +42,6 @@ status=0
 "$build/bench/topicraft_bench" --workdir="$data" "${cli_args[@]}" "$@" || status=$?
 # The help RTF writer against pandoc (bench/README.md, "Help RTF").
 "$build/bench/topicraft_rtf_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
+# Full help build against smart build (bench/README.md, "Smart build").
+"$build/bench/topicraft_build_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 exit $status

@@ -1,4 +1,5 @@
 #include "cli/cliapp.h"
+#include "cli/clibuildsetup.h"
 #include "cli/clitopicopener.h"
 #include "cli/commands.h"
 #include "cli/openfolder.h"
@@ -24,29 +25,13 @@ struct AnalyzeArguments {
     bool noBrowse = false;
 };
 
-// The stored form of the typed tag list; nothing after the message.
-std::optional<std::string> tagList(const std::string& typed) {
-    std::string ansiText, bad;
-    if (!ansi::fromUtf8(typed, ansiText, &bad)) {
-        messages().error(msg::InvalidTag, bad, static_cast<int>(helpgen::kMaxTagLength));
-        return std::nullopt;
-    }
-    helpgen::TagListResult result = helpgen::normalizeTagList(ansiText);
-    if (result.badTag) {
-        messages().error(msg::InvalidTag, ansi::toUtf8(*result.badTag),
-                         static_cast<int>(helpgen::kMaxTagLength));
-        return std::nullopt;
-    }
-    return result.stored;
-}
-
 char flag(bool on) {
     return on ? '1' : '0';
 }
 
 int analyze(const AnalyzeArguments& a) {
     std::optional<std::string> tags;
-    if (a.tags && !(tags = tagList(*a.tags)))
+    if (a.tags && !(tags = storedTagList(*a.tags)))
         return kFailed;
     OpenFolder o;
     if (!o.open(a.path))

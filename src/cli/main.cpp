@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
         cli::addImportCommand(app);
         cli::addImportFilesCommand(app);
         cli::addExportCommand(app);
+        cli::addRtfCommand(app);
+        cli::addBuildCommand(app);
+        cli::addExportRtfCommand(app);
         return app.run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Memory ran out before the command line could be read.

@@ -68,13 +68,9 @@ bool HelpRtfWriter::writeEnd(ByteSink& sink) {
     return true;
 }
 
-bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& options) {
-    HelpRtfWriter writer(build, options);
-    if (!writer.writeHeader(sink))
-        return false;
-    build.progress().setPhase(MessageService::formatFromTable(msg::WritingTopics));
-
-    std::vector<const HelpTopicTable::Entry*> topics;
+bool helpRtfTopics(const HelpBuild& build, const RtfWriteOptions& options,
+                   std::vector<const HelpTopicTable::Entry*>& topics) {
+    topics.clear();
     if (build.exportMode()) {
         for (const std::string& name : options.exportTopics) {
             const HelpTopicTable::Entry* e = build.topics.entry(name);
@@ -85,14 +81,26 @@ bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& optio
             messages().error(msg::NoHelpTopicsSelected);
             return false;
         }
-    } else {
-        // A contents topic that the folder lacks is made and comes first.
-        if (build.topics.contentsIsGenerated())
-            topics.push_back(build.topics.contentsEntry());
-        for (const HelpTopicTable::Entry& e : build.topics.entries())
-            if (e.folderTopic)
-                topics.push_back(&e);
+        return true;
     }
+    // A contents topic that the folder lacks is made and comes first.
+    if (build.topics.contentsIsGenerated())
+        topics.push_back(build.topics.contentsEntry());
+    for (const HelpTopicTable::Entry& e : build.topics.entries())
+        if (e.folderTopic)
+            topics.push_back(&e);
+    return true;
+}
+
+bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& options) {
+    HelpRtfWriter writer(build, options);
+    if (!writer.writeHeader(sink))
+        return false;
+    build.progress().setPhase(MessageService::formatFromTable(msg::WritingTopics));
+
+    std::vector<const HelpTopicTable::Entry*> topics;
+    if (!helpRtfTopics(build, options, topics))
+        return false;
     for (const HelpTopicTable::Entry* e : topics) {
         if (build.progress().cancelled())
             return false;

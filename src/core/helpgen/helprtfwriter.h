@@ -60,6 +60,12 @@ private:
     std::string m_buffer;
 };
 
+// The topics a document holds, in the order written: the selected ones in
+// export mode, else a generated contents topic and then the help topics in
+// folder order. False after the message when an export has none.
+bool helpRtfTopics(const HelpBuild& build, const RtfWriteOptions& options,
+                   std::vector<const HelpTopicTable::Entry*>& topics);
+
 // Writes the whole document; false after the message (a statement error in
 // a topic has also opened that topic at the error).
 bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& options);

@@ -2,6 +2,7 @@
 // by eye, then compared byte for byte; and the same RTF read by pandoc, an
 // independent RTF reader, which must find every title, text and footnote.
 #include "core/base/messageids.h"
+#include "pandoc.h"
 #include "rtfbalance.h"
 #include "rtffixture.h"
 #include "scriptedmessages.h"
@@ -148,11 +149,6 @@ TEST(HelpRtfGolden, DocumentIsOneBalancedGroup) {
     EXPECT_EQ(testing::rtfBalanceFault(rtf), std::string_view::npos);
 }
 
-bool commandExists(const char* name) {
-    const std::string probe = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return std::system(probe.c_str()) == 0;
-}
-
 std::size_t count(const std::string& s, std::string_view what) {
     std::size_t n = 0;
     for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
@@ -161,7 +157,7 @@ std::size_t count(const std::string& s, std::string_view what) {
 }
 
 TEST(HelpRtfPandoc, PandocReadsEveryTopicAndFootnote) {
-    if (!commandExists("pandoc"))
+    if (!pandocInstalled())
         GTEST_SKIP() << "pandoc is not installed (scripts/deps.sh installs it)";
     ScriptedMessages sink;
     RtfFixture f;
@@ -169,13 +165,9 @@ TEST(HelpRtfPandoc, PandocReadsEveryTopicAndFootnote) {
     ASSERT_TRUE(f.write());
     TempDir dir;
     writeFileBytes(dir / "help.rtf", f.rtf());
-    const std::string command = "pandoc -f rtf -t json '" + (dir / "help.rtf").string() + "' > '" +
-                                (dir / "help.json").string() + "' 2> '" +
-                                (dir / "errors.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << readFileBytes(dir / "errors.txt");
-    const std::string json = readFileBytes(dir / "help.json");
+    const PandocRun run = pandocJson(dir / "help.rtf");
+    ASSERT_TRUE(run.ok) << run.errors;
+    const std::string& json = run.json;
     for (const char* word : {"Contents", "Lists", "Formats", "Hidden", "Welcome", "Beta",
                              "\"First\"", "Compact", "Indented", "slanted", "Centred", "Twelve",
                              "Popup", "After", "linked", "CloseWindow()", "FORMATS", "small"})

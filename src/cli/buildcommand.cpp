@@ -1,0 +1,164 @@
+#include "cli/cliapp.h"
+#include "cli/clibuildsetup.h"
+#include "cli/commands.h"
+#include "cli/openfolder.h"
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/helpgen/helpbuilddriver.h"
+#include "core/helpgen/smartbuildstate.h"
+#include "core/platform/posixprocessrunner.h"
+#include "core/platform/winiassociations.h"
+#include "core/settings/programsettings.h"
+
+#include <memory>
+#include <optional>
+
+namespace topicraft::cli {
+
+namespace {
+
+struct BuildArguments {
+    std::string path;
+    std::optional<std::string> tags, title, copyright;
+    bool justRtf = false, justCompile = false, smart = false, inc = false, noBrowse = false,
+         compress = false, cdrom = false, folderFont = false, noWait = false;
+};
+
+// Blanks, tabs, carriage returns and line feeds go from both ends, as the
+// dialog trims what is typed.
+std::string trimmed(std::string_view s) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const std::size_t b = s.find_first_not_of(kBlanks);
+    if (b == std::string_view::npos)
+        return {};
+    return std::string(s.substr(b, s.find_last_not_of(kBlanks) - b + 1));
+}
+
+// A typed text in the folder's character set; nothing after the message.
+std::optional<std::string> ansiText(const std::string& typed) {
+    std::string out, bad;
+    if (ansi::fromUtf8(typed, out, &bad))
+        return out;
+    fail("'" + bad + "' has no Windows ANSI form");
+    return std::nullopt;
+}
+
+// The folder's stored options with the command line's flags on top.
+bool optionsFor(const BuildArguments& a, const folder::Folder& folder, helpgen::HelpGenOptions& o) {
+    o = storedHelpGenOptions(folder);
+    if (a.tags) {
+        const std::optional<std::string> tags = storedTagList(*a.tags);
+        if (!tags)
+            return false;
+        o.tagList = *tags;
+    }
+    if (a.title) {
+        const std::optional<std::string> t = ansiText(*a.title);
+        if (!t)
+            return false;
+        o.title = *t;
+    }
+    if (a.copyright) {
+        const std::optional<std::string> c = ansiText(*a.copyright);
+        if (!c)
+            return false;
+        o.copyright = *c;
+    }
+    o.title = trimmed(o.title);
+    o.copyright = trimmed(o.copyright);
+    // A script cannot type into the dialog: a folder that never had a title
+    // is built under its own name rather than refused.
+    if (o.title.empty() && !a.title) {
+        std::string name;
+        if (!ansi::fromUtf8(folder.path().stem().string(), name))
+            name = "Help";
+        o.title = name.substr(0, helpgen::HelpGenOptions::kTitleSize - 1);
+    }
+    if (o.title.empty()) {
+        messages().error(msg::TitleRequired);
+        return false;
+    }
+    if (a.justRtf && a.justCompile) {
+        fail("--just-rtf and --just-compile exclude each other");
+        return false;
+    }
+    // Turning one on turns the other off, as in the dialog.
+    if (a.justRtf || a.justCompile) {
+        o.justRtf = a.justRtf;
+        o.justCompile = a.justCompile;
+    }
+    o.smartBuild |= a.smart;
+    o.generateInc |= a.inc;
+    o.removeBrowse |= a.noBrowse;
+    o.compress |= a.compress;
+    o.optimizeCdRom |= a.cdrom;
+    o.noWait |= a.noWait;
+    if (a.folderFont) {
+        o.fontStandard = false;
+        o.fontFolder = true;
+    }
+    return true;
+}
+
+int build(const BuildArguments& a) {
+    OpenFolder o;
+    if (!o.open(a.path))
+        return kFailed;
+    folder::Folder& folder = o.folder();
+    const settings::ProgramSettings settings;
+    helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
+    if (!optionsFor(a, folder, build.options))
+        return kFailed;
+    CliTopicOpener opener;
+    const helpgen::WindowsFontCatalogue fonts;
+    prepareBuild(build, settings, opener, fonts);
+
+    platform::PosixProcessRunner runner;
+    const platform::WinIniAssociations associations(settings.mainIni().path());
+    helpgen::CompilerServices services;
+    services.runner = &runner;
+    services.associations = &associations;
+    services.settings = &settings;
+    helpgen::SmartBuildState smart(folder.scratchDirectory());
+    helpgen::HelpBuildDriver driver(build, smart, services);
+    if (!driver.run())
+        return kFailed;
+    helpgen::HelpCompiler* compiler = driver.compiler();
+    if (!compiler || !compiler->waiting())
+        return kOk;
+    return compiler->waitForCompiler() == helpgen::CompileOutcome::Created ? kOk : kFailed;
+}
+
+} // namespace
+
+void addBuildCommand(CliApp& app) {
+    auto args = std::make_shared<BuildArguments>();
+    CLI::App* command = app.addCommand(
+        "build",
+        "Builds the help file of a folder with its stored Help Generation Options, the flags "
+        "given overriding them for this build: RTF, project, contents and batch files, then "
+        "the help compiler associated with HPJ files in WIN.INI [Extensions] of the "
+        "configuration directory. Exit status 0 only when the build and the compilation "
+        "succeeded.",
+        [args] { return build(*args); });
+    CliApp::addFolderArgument(command, args->path);
+    command
+        ->add_option("--tags", args->tags, "the build's tags, separated by ';' (e.g. BETA;PRINT)")
+        ->type_name("T;U");
+    command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
+    command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
+    command->add_flag("--smart", args->smart, "use smart build");
+    command->add_flag("--inc", args->inc, "also generate the INC file of context ids");
+    command->add_flag("--no-browse", args->noBrowse, "remove browse buttons");
+    command->add_flag("--compress", args->compress, "compress the help file");
+    command->add_flag("--cdrom", args->cdrom, "optimize for CD-ROM");
+    command->add_flag("--folder-font", args->folderFont,
+                      "the folder's font and tab size instead of MS Sans Serif/tab 0.5\"");
+    command->add_flag("--no-wait", args->noWait, "do not wait for the compilation");
+    command->add_option("--title", args->title,
+                        "title of the help window (default: the stored one, else the folder's "
+                        "name)");
+    command->add_option("--copyright", args->copyright, "copyright notice of the about box");
+}
+
+} // namespace topicraft::cli

@@ -1,0 +1,47 @@
+#include "cli/clibuildsetup.h"
+
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/folder/folder.h"
+#include "core/helpgen/tags.h"
+#include "core/settings/programsettings.h"
+#include "core/settings/settingscatalogue.h"
+
+namespace topicraft::cli {
+
+std::optional<std::string> storedTagList(const std::string& typed) {
+    std::string ansiText, bad;
+    if (!ansi::fromUtf8(typed, ansiText, &bad)) {
+        messages().error(msg::InvalidTag, bad, static_cast<int>(helpgen::kMaxTagLength));
+        return std::nullopt;
+    }
+    helpgen::TagListResult result = helpgen::normalizeTagList(ansiText);
+    if (result.badTag) {
+        messages().error(msg::InvalidTag, ansi::toUtf8(*result.badTag),
+                         static_cast<int>(helpgen::kMaxTagLength));
+        return std::nullopt;
+    }
+    return result.stored;
+}
+
+helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder) {
+    const auto& bytes = folder.header().bytes();
+    return helpgen::HelpGenOptions::fromBytes(
+        std::span<const unsigned char, helpgen::HelpGenOptions::kSize>(
+            bytes.data() + folder::FolderHeader::HelpGenOptionsRecord,
+            helpgen::HelpGenOptions::kSize));
+}
+
+void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
+                  CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts) {
+    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
+    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
+    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    const folder::Folder& folder = build.folder();
+    build.paths =
+        helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());
+    build.setOpener(&opener);
+    build.setFonts(&fonts);
+}
+
+} // namespace topicraft::cli

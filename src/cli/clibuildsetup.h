@@ -1,0 +1,32 @@
+#pragma once
+// What every help-generation command sets up the same way: the typed tag
+// list in its stored form, the INI flags a build reads when it starts, the
+// names of the files it writes, and the build's connections to the command
+// line (topic opener, fonts).
+
+#include "cli/clitopicopener.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/helpgenoptions.h"
+#include "core/helpgen/windowsfontcatalogue.h"
+
+#include <optional>
+#include <string>
+
+namespace topicraft::settings {
+class ProgramSettings;
+}
+
+namespace topicraft::cli {
+
+// The stored form of a tag list typed in UTF-8; nothing after the message.
+std::optional<std::string> storedTagList(const std::string& typed);
+
+// The folder's Help Generation Options as its header keeps them.
+helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder);
+
+// Reads the INI flags, names the output files and connects the build to the
+// command line. `opener` and `fonts` must outlive the build.
+void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
+                  CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts);
+
+} // namespace topicraft::cli

@@ -1,0 +1,160 @@
+// The order of the build's phases.
+#include "core/helpgen/helpbuilddriver.h"
+
+#include "core/base/filenames.h"
+#include "core/base/messageservice.h"
+#include "core/helpgen/attributeanalysis.h"
+#include "core/helpgen/batchfile.h"
+#include "core/helpgen/contentsfile.h"
+#include "core/helpgen/executableheader.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/projectfile.h"
+#include "core/helpgen/rtfmacroloading.h"
+#include "core/helpgen/smartanalysis.h"
+#include "core/helpgen/smartbuildstate.h"
+#include "core/platform/iassociations.h"
+
+#include <new>
+
+namespace topicraft::helpgen {
+
+HelpBuildDriver::HelpBuildDriver(HelpBuild& build, SmartBuildState& smart,
+                                 CompilerServices services)
+    : m_build(build), m_smart(smart), m_services(std::move(services)) {
+    if (!m_services.writeBatchFile)
+        m_services.writeBatchFile = [](HelpBuild& b) {
+            return writeBatchFile(b, setErrorLogEntry(b));
+        };
+}
+
+HelpBuildDriver::~HelpBuildDriver() = default;
+
+bool HelpBuildDriver::fail() {
+    m_build.progress().close();
+    return false;
+}
+
+bool HelpBuildDriver::cancelled() {
+    return m_build.progress().cancelled();
+}
+
+bool HelpBuildDriver::run() {
+    m_analysisSkipped = m_rtfKept = false;
+    m_conversions = 0;
+    m_compiler.reset();
+    try {
+        const HelpGenOptions& options = m_build.options;
+        if (!options.justCompile) {
+            if (!prepareAttributes())
+                return fail();
+            if (m_build.mode() == BuildMode::MissingHelpTopics) {
+                m_build.progress().close();
+                return true;
+            }
+            if (cancelled() || !loadRtfMacros(m_build) || cancelled() || !writeRtf())
+                return fail();
+            if (m_build.exportMode()) {
+                m_build.progress().close();
+                return true;
+            }
+            if (cancelled() || !writeHelpFiles() || cancelled())
+                return fail();
+        }
+        return runCompiler();
+    } catch (const std::bad_alloc&) {
+        messages().memoryShortage();
+        return fail();
+    }
+}
+
+bool HelpBuildDriver::prepareAttributes() {
+    const bool missingSearch = m_build.mode() == BuildMode::MissingHelpTopics;
+    IBuildProgress& progress = m_build.progress();
+    progress.setPhase(StringTable::text(msg::BuildingAttributes));
+    progress.setDetail(
+        StringTable::text(missingSearch ? msg::AnalyzingHelpTopics : msg::ProcessingTopics));
+
+    bool loaded = false;
+    if (!smartLoad(loaded))
+        return false;
+    if (loaded) {
+        m_analysisSkipped = true;
+        return true;
+    }
+
+    progress.setDetail(StringTable::text(msg::ProcessingTopics));
+    m_smart.discard();
+    const bool smart = m_build.options.smartBuild;
+    if (smart)
+        m_smart.discardTopicFiles();
+    if (!analyzeAttributes(m_build))
+        return false;
+    // The search stops half-way through the analysis: its table has no
+    // context strings or browse sequences, and no help build may take it.
+    if (smart && !missingSearch && !writeSmartAnalysis(m_build, m_smart)) {
+        messages().warning(msg::SmartWriteError);
+        m_smart.discard();
+    }
+    return true;
+}
+
+bool HelpBuildDriver::smartLoad(bool& loaded) {
+    loaded = false;
+    if (!m_smart.valid() || !m_build.options.smartBuild)
+        return true;
+    const BuildMode mode = m_build.mode();
+    if (mode != BuildMode::MissingHelpTopics &&
+        m_smart.rtfWrittenInOtherMode(m_build.exportMode())) {
+        m_smart.clearRtfRecord();
+        m_smart.discardTopicFiles();
+    }
+    m_build.progress().setDetail(StringTable::text(msg::TryingSmartLoad));
+    switch (readSmartAnalysis(m_build, m_smart)) {
+    case SmartLoad::Loaded:
+        loaded = true;
+        break;
+    case SmartLoad::Stale:
+        break;
+    case SmartLoad::ReadError:
+        messages().warning(msg::SmartReadError);
+        break;
+    }
+    return true;
+}
+
+bool HelpBuildDriver::writeHelpFiles() {
+    const WindowsCompilerProbe probe = [this](const HelpBuild& b) {
+        return windowsCompilerProbe(b);
+    };
+    return writeProjectFile(m_build, probe) && !cancelled() && writeContentsFile(m_build);
+}
+
+// Asked before the compiler step chooses its compiler, so it must not speak:
+// whatever goes wrong in the lookup is told by the compiler step itself.
+bool HelpBuildDriver::windowsCompilerProbe(const HelpBuild& b) const {
+    if (!b.globals.forceHelpCompilerToUse.empty())
+        return ExecutableHeader::isWindowsHelpCompiler(b.globals.forceHelpCompilerToUse);
+    if (!m_services.associations)
+        return false;
+    const platform::AssociationResult found = m_services.associations->commandFor(b.paths.hpj);
+    return found.found() && ExecutableHeader::isWindowsHelpCompiler(found.program());
+}
+
+bool HelpBuildDriver::runCompiler() {
+    m_compiler = std::make_unique<HelpCompiler>(m_build, m_services);
+    if (!m_compiler->run())
+        return false; // the compiler step has closed the progress window
+    const HelpGenOptions& options = m_build.options;
+    if (!options.justRtf)
+        return true;
+    m_build.progress().close();
+    std::string text =
+        MessageService::formatFromTable(msg::RtfFilesCreated, fullName(m_build.paths.rtf));
+    if (options.generateInc)
+        text += StringTable::text(msg::IncFileAlsoCreated);
+    messages().show(BoxKind::Information, msg::RtfFilesCreated, MessageService::programName(),
+                    text);
+    return true;
+}
+
+} // namespace topicraft::helpgen

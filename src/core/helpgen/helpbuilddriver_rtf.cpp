@@ -1,0 +1,159 @@
+// The RTF phase of the build: keeping, smart-linking or writing the RTF file.
+#include "core/base/ansi.h"
+#include "core/base/bytesink.h"
+#include "core/base/fileio.h"
+#include "core/base/filenames.h"
+#include "core/base/messageservice.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/helpbuilddriver.h"
+#include "core/helpgen/incfile.h"
+#include "core/helpgen/replacementfile.h"
+#include "core/helpgen/smartbuildstate.h"
+
+#include <fcntl.h>
+
+namespace topicraft::helpgen {
+
+namespace {
+
+// The writer names the file in its messages in the folder's character set.
+std::string ansiDisplayName(const std::filesystem::path& file) {
+    const std::string shown = displayName(file);
+    std::string ansiName;
+    return ansi::fromUtf8(shown, ansiName) ? ansiName : shown;
+}
+
+bool writeTopicFile(const std::filesystem::path& file, std::string_view bytes) {
+    fileio::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+    return fd && fileio::writeAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
+}
+
+// A statement may leave a font or size in force into the next topic, which
+// then starts by resetting it: such a topic's RTF depends on its neighbour
+// and is never kept or linked on its own.
+bool neutral(const RtfLayout& layout) {
+    return layout.tempFont < 0 && layout.tempSize < 0;
+}
+
+} // namespace
+
+bool HelpBuildDriver::writeRtf() {
+    const std::filesystem::path& rtf = m_build.paths.rtf;
+    // An export names its topics; a file kept from another selection would
+    // pass for this one, so exports are always written.
+    if (m_build.options.smartBuild && !m_build.exportMode() && m_smart.rtfUnchanged(rtf)) {
+        m_rtfKept = true;
+        return true;
+    }
+    IBuildProgress& progress = m_build.progress();
+    progress.setPhase(StringTable::text(msg::WritingContents));
+    progress.setDetail(displayName(rtf));
+
+    ReplacementFile file(rtf);
+    if (!file.create()) {
+        messages().error(msg::CantWriteFile, "RTF", displayName(rtf));
+        return false;
+    }
+    m_smart.setRtfExportMode(m_build.exportMode());
+    m_smart.clearRtfRecord();
+
+    RtfWriteOptions options;
+    options.displayName = ansiDisplayName(rtf);
+    options.exportTopics = m_exportTopics;
+    if (!m_build.exportMode())
+        options.onContentsTopic = [this] { return writeIncFiles(m_build); };
+    if (!writeRtfFile(file.sink(), options))
+        return false;
+    if (!file.commit()) {
+        messages().error(msg::CantWriteFile, "RTF", displayName(rtf));
+        return false;
+    }
+    if (m_smart.valid())
+        m_smart.recordRtf(rtf);
+    return true;
+}
+
+bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& options) {
+    HelpRtfWriter writer(m_build, options);
+    if (!writer.writeHeader(sink))
+        return false;
+    m_build.progress().setPhase(StringTable::text(msg::WritingTopics));
+    std::vector<const HelpTopicTable::Entry*> topics;
+    if (!helpRtfTopics(m_build, options, topics))
+        return false;
+
+    if (m_build.options.smartBuild && m_smart.valid()) {
+        if (!linkTopics(writer, sink, options, topics))
+            return false;
+    } else {
+        for (const HelpTopicTable::Entry* e : topics) {
+            if (cancelled())
+                return false;
+            ++m_conversions;
+            if (!writer.writeTopic(*e, sink))
+                return false;
+        }
+    }
+    return writer.writeEnd(sink);
+}
+
+bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
+                                 const RtfWriteOptions& options,
+                                 const std::vector<const HelpTopicTable::Entry*>& topics) {
+    bool linkedBefore = false;
+    for (const HelpTopicTable::Entry* e : topics) {
+        if (cancelled())
+            return false;
+        if (!linkTopic(writer, sink, options, *e, linkedBefore))
+            return false;
+    }
+    return true;
+}
+
+bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
+                                const RtfWriteOptions& options, const HelpTopicTable::Entry& entry,
+                                bool& linkedBefore) {
+    const auto linkError = [&entry, this] {
+        m_smart.forgetTopicFile(entry.name);
+        messages().error(msg::SmartLinkError, ansi::toUtf8(entry.name));
+        return false;
+    };
+    const bool neutralBefore = neutral(writer.layout());
+    const std::filesystem::path* kept = neutralBefore ? m_smart.topicFile(entry.name) : nullptr;
+    std::string bytes;
+    if (kept) {
+        if (!fileio::readWholeFile(*kept, bytes))
+            return linkError();
+        if (!linkedBefore) {
+            m_build.progress().setPhase(StringTable::text(msg::SmartLinking));
+            linkedBefore = true;
+        }
+        // The include file is written when the contents topic is, also when
+        // that topic comes from its file.
+        const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
+        if (contents && options.onContentsTopic && !options.onContentsTopic())
+            return false;
+    } else {
+        MemoryByteSink memory(bytes);
+        ++m_conversions;
+        if (!writer.writeTopic(entry, memory))
+            return false;
+        if (neutralBefore && neutral(writer.layout())) {
+            const std::filesystem::path file = m_smart.newTopicFile();
+            if (file.empty())
+                return linkError();
+            if (!writeTopicFile(file, bytes)) {
+                fileio::removeFile(file);
+                return linkError();
+            }
+            m_smart.rememberTopicFile(entry.name, file);
+        } else {
+            m_smart.forgetTopicFile(entry.name);
+        }
+    }
+    if (!sink.write(bytes))
+        return linkError();
+    return true;
+}
+
+} // namespace topicraft::helpgen

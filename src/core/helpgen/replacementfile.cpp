@@ -1,0 +1,68 @@
+#include "core/helpgen/replacementfile.h"
+
+#include "core/base/fileio.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace topicraft::helpgen {
+
+ReplacementFile::ReplacementFile(std::filesystem::path target)
+    : m_target(fileio::resolveLinks(target)) {}
+
+ReplacementFile::~ReplacementFile() {
+    abandon();
+}
+
+void ReplacementFile::abandon() {
+    m_sink.reset();
+    m_fd.reset();
+    if (!m_temp.empty())
+        fileio::removeFile(m_temp);
+    m_temp.clear();
+}
+
+bool ReplacementFile::create() {
+    abandon();
+    struct stat st {};
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+        return false;
+    if (!exists && errno != ENOENT)
+        return false;
+    const std::filesystem::path dir = fileio::directoryOf(m_target);
+    m_fd = fileio::createBeside(dir / ("." + m_target.filename().string() + ".new"), m_target,
+                                O_WRONLY, 0600, m_temp);
+    if (!m_fd) {
+        m_temp.clear();
+        return false;
+    }
+    if (exists) {
+        fileio::copyOwnership(m_fd.get(), m_target);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_fd.get(), 0666 & ~mask);
+    }
+    m_sink = std::make_unique<FdByteSink>(m_fd.get());
+    return true;
+}
+
+bool ReplacementFile::commit() {
+    if (!m_sink)
+        return false;
+    bool ok = m_sink->flush() && fileio::syncFile(m_fd.get());
+    m_sink.reset();
+    ok = m_fd.close() && ok;
+    ok = ok && fileio::renameFile(m_temp, m_target);
+    if (!ok) {
+        abandon();
+        return false;
+    }
+    m_temp.clear();
+    fileio::syncDirectory(fileio::directoryOf(m_target));
+    return true;
+}
+
+} // namespace topicraft::helpgen

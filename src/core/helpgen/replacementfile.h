@@ -1,0 +1,41 @@
+#pragma once
+// A file of the build written as a stream (the RTF file can be hundreds of
+// megabytes) that replaces its old version only once it is complete: the
+// bytes go into a new file beside the target, which is synced and renamed
+// over it. Until commit() succeeds the old file stands as it was; a
+// replacement abandoned on the way removes its half-written file.
+
+#include "core/base/bytesink.h"
+#include "core/base/uniquefd.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace topicraft::helpgen {
+
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::filesystem::path target);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Makes the new file; false when it cannot be made or the target is
+    // read-only (or no regular file).
+    bool create();
+    // Where the bytes go; valid after create().
+    ByteSink& sink() { return *m_sink; }
+    // Flushes, syncs and renames the new file over the target; false (the
+    // new file removed, the old one untouched) when any of it fails.
+    bool commit();
+
+private:
+    void abandon();
+
+    std::filesystem::path m_target;
+    std::filesystem::path m_temp;
+    fileio::UniqueFd m_fd;
+    std::unique_ptr<FdByteSink> m_sink;
+};
+
+} // namespace topicraft::helpgen

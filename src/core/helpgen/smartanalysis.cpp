@@ -1,0 +1,135 @@
+#include "core/helpgen/smartanalysis.h"
+
+#include "core/base/ansi.h"
+#include "core/base/fileio.h"
+#include "core/folder/folder.h"
+#include "core/folder/topicnames.h"
+#include "core/helpgen/helpbuild.h"
+#include "core/helpgen/smartbuildstate.h"
+
+namespace topicraft::helpgen {
+
+namespace {
+
+// Tab stops and list indent keep the writer's defaults unless the author
+// gave them; an inch value is never negative, so -1 stands for "not given".
+constexpr std::int16_t kNotGiven = -1;
+
+std::int16_t givenOrNot(std::int16_t value, bool given) {
+    return given ? value : kNotGiven;
+}
+
+void takeGiven(std::int16_t stored, std::int16_t& value, bool& given) {
+    given = stored != kNotGiven;
+    value = given ? stored : 0;
+}
+
+std::optional<std::string> text(const std::string& s) {
+    return s;
+}
+
+} // namespace
+
+SmartInfo smartInfoOf(const HelpBuild& build) {
+    const GlobalHelpOptions& g = build.globals;
+    SmartInfo s;
+    s.removeBrowse = build.options.removeBrowse;
+    s.generateInc = build.options.generateInc;
+    s.fontStandard = build.options.fontStandard;
+    s.tagList = build.options.tagList;
+    s.contentsTopicName = g.contentsTopicName;
+    s.customHpjFile = g.customHpjFile;
+    s.forcedCompiler = g.forceHelpCompilerToUse;
+    s.rtfBeforeTopicTitles = text(g.rtfBeforeTopicTitles);
+    s.listBulletRtf = text(g.listBulletRtf);
+    s.rtfAfterTopicTitles = text(g.rtfAfterTopicTitles);
+    s.customRtfHeaderInfo = text(g.customRtfHeaderInfo);
+    s.applyMarginsToTitles = g.applyMarginsToTitles;
+    s.useNonScrollingTitles = g.useNonScrollingTitles;
+    s.noTopicTitlesAtTop = g.noTopicTitlesAtTop;
+    s.topicNamesAreNotKeywords = g.topicNamesAreNotKeywords;
+    s.browseGroupsDefined = build.browseGroupsDefined;
+    s.startingContextNumber = static_cast<std::uint16_t>(g.startingContextNumber);
+    s.noKeywordsTitleForForcedPopups = g.noKeywordsTitleForForcedPopups;
+    s.noResolveContextClashes = build.iniFlags.noResolveContextClashes;
+    s.tabStops = givenOrNot(g.tabStops, g.tabStopsGiven);
+    s.listIndent = givenOrNot(g.listIndent, g.listIndentGiven);
+    s.leftMargin = g.leftMargin;
+    s.rightMargin = g.rightMargin;
+    s.lineSpacing = g.lineSpacing;
+    s.spacingBeforeParas = g.spacingBeforeParas;
+    s.spaceLineSpacing = g.spaceLineSpacing;
+    s.topics.reserve(build.topics.size());
+    for (const HelpTopicTable::Entry& e : build.topics.entries())
+        s.topics.emplace_back(e.name, e.def);
+    return s;
+}
+
+void restoreAnalysis(HelpBuild& build, const SmartInfo& s) {
+    GlobalHelpOptions& g = build.globals;
+    g = GlobalHelpOptions{};
+    g.contentsTopicName = s.contentsTopicName;
+    g.customHpjFile = s.customHpjFile;
+    g.forceHelpCompilerToUse = s.forcedCompiler;
+    g.rtfBeforeTopicTitles = s.rtfBeforeTopicTitles.value_or("");
+    g.listBulletRtf = s.listBulletRtf.value_or("");
+    g.rtfAfterTopicTitles = s.rtfAfterTopicTitles.value_or("");
+    g.customRtfHeaderInfo = s.customRtfHeaderInfo.value_or("");
+    g.applyMarginsToTitles = s.applyMarginsToTitles;
+    g.useNonScrollingTitles = s.useNonScrollingTitles;
+    g.noTopicTitlesAtTop = s.noTopicTitlesAtTop;
+    g.topicNamesAreNotKeywords = s.topicNamesAreNotKeywords;
+    g.startingContextNumber = s.startingContextNumber;
+    g.noKeywordsTitleForForcedPopups = s.noKeywordsTitleForForcedPopups;
+    takeGiven(s.tabStops, g.tabStops, g.tabStopsGiven);
+    takeGiven(s.listIndent, g.listIndent, g.listIndentGiven);
+    g.leftMargin = s.leftMargin;
+    g.rightMargin = s.rightMargin;
+    g.lineSpacing = s.lineSpacing;
+    g.spacingBeforeParas = s.spacingBeforeParas;
+    g.spaceLineSpacing = s.spaceLineSpacing;
+    build.browseGroupsDefined = s.browseGroupsDefined;
+
+    // Every record is a help topic of the folder, except a contents topic
+    // that the folder lacks: the RTF writer generates that one.
+    const folder::TopicIndex& index = build.folder().index();
+    build.topics.clear();
+    build.topics.setContentsTopicName(g.contentsTopicName);
+    for (const auto& [name, def] : s.topics) {
+        const folder::QzAssociation* topic = index.find(name);
+        build.topics.add(name, def, topic && !folder::isSpecialTopicName(topic->name()));
+    }
+}
+
+SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
+    std::string bytes;
+    SmartInfo s;
+    if (!fileio::readWholeFile(state.smartInfoPath(), bytes) || !decodeSmartInfo(bytes, s))
+        return SmartLoad::ReadError;
+    const HelpGenOptions& o = build.options;
+    if (s.removeBrowse != o.removeBrowse)
+        return SmartLoad::Stale;
+    if (!s.generateInc && o.generateInc)
+        state.clearRtfRecord();
+    if (s.fontStandard != o.fontStandard) {
+        state.clearRtfRecord();
+        state.discardTopicFiles();
+    }
+    if (!ansi::equalNoCase(s.tagList, o.tagList) ||
+        s.noResolveContextClashes != build.iniFlags.noResolveContextClashes)
+        return SmartLoad::Stale;
+    restoreAnalysis(build, s);
+    return SmartLoad::Loaded;
+}
+
+bool writeSmartAnalysis(const HelpBuild& build, SmartBuildState& state) {
+    std::string bytes;
+    if (!encodeSmartInfo(smartInfoOf(build), bytes))
+        return false;
+    if (!fileio::replaceFile(state.smartInfoPath(), bytes))
+        return false;
+    state.markValid();
+    return true;
+}
+
+} // namespace topicraft::helpgen

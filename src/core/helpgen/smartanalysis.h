@@ -1,0 +1,28 @@
+#pragma once
+// The attribute analysis kept in SMARTINF.SYM between smart builds: what is
+// written after an analysis, and how a later build decides whether the
+// file still answers for the options it runs with.
+
+#include "core/helpgen/smartinfo.h"
+
+namespace topicraft::helpgen {
+
+class HelpBuild;
+class SmartBuildState;
+
+enum class SmartLoad { Loaded, Stale, ReadError };
+
+// The analysis result of the build, with the options it depended on.
+SmartInfo smartInfoOf(const HelpBuild& build);
+// Puts a kept analysis back into the build (globals, topic table).
+void restoreAnalysis(HelpBuild& build, const SmartInfo& info);
+
+// Reads SMARTINF.SYM of a valid state. Stale when the browse setting, the
+// tag list (in any case) or NoResolveContextClashes differ; an include file
+// that is now wanted clears the RTF record, another font choice also drops
+// the per-topic RTF files. Loaded puts the analysis into the build.
+SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state);
+// Writes the file from the build; on success the state is valid.
+bool writeSmartAnalysis(const HelpBuild& build, SmartBuildState& state);
+
+} // namespace topicraft::helpgen

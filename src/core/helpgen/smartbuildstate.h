@@ -1,0 +1,95 @@
+#pragma once
+// What a folder keeps between two smart builds: whether SMARTINF.SYM holds a
+// trustworthy attribute analysis, the record of the RTF file the last build
+// wrote, and the RTF of single topics that can be linked into the next RTF
+// file without converting them again. Everything lives in the folder's work
+// directory and goes when the folder closes.
+//
+// The folder window calls the change notes below from its own change
+// notifications; a note never leaves behind anything that a later build
+// would take for current when it is not.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace topicraft::helpgen {
+
+// The RTF file as the last build left it.
+struct RtfRecord {
+    std::uintmax_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const RtfRecord&) const = default;
+
+    // Size and modification time of the file; nothing when it is missing.
+    static std::optional<RtfRecord> of(const std::filesystem::path& file);
+};
+
+class SmartBuildState {
+public:
+    static constexpr std::string_view kSmartInfoName = "SMARTINF.SYM";
+
+    explicit SmartBuildState(std::filesystem::path workDirectory);
+    // The per-topic files go with the state.
+    ~SmartBuildState();
+    SmartBuildState(const SmartBuildState&) = delete;
+    SmartBuildState& operator=(const SmartBuildState&) = delete;
+
+    const std::filesystem::path& workDirectory() const { return m_work; }
+    std::filesystem::path smartInfoPath() const { return m_work / kSmartInfoName; }
+
+    // SMARTINF.SYM was written completely for the folder as it is now.
+    bool valid() const { return m_valid; }
+    void markValid() { m_valid = true; }
+
+    // Invalid, RTF record cleared, SMARTINF.SYM deleted. The per-topic files
+    // stay: they depend on the topic texts, not on the analysis file.
+    void discard();
+    void discardTopicFiles();
+
+    // --- the RTF file ------------------------------------------------------
+    const std::optional<RtfRecord>& rtfRecord() const { return m_rtf; }
+    void clearRtfRecord() { m_rtf.reset(); }
+    // Records the file as it stands now (nothing when it is missing).
+    void recordRtf(const std::filesystem::path& rtf);
+    // The file exists with exactly the recorded size and modification time.
+    bool rtfUnchanged(const std::filesystem::path& rtf) const;
+    // Which kind of RTF the last build wrote; nothing before the first.
+    void setRtfExportMode(bool exportMode) { m_rtfExportMode = exportMode; }
+    bool rtfWrittenInOtherMode(bool exportMode) const {
+        return m_rtfExportMode && *m_rtfExportMode != exportMode;
+    }
+
+    // --- RTF of single topics, by topic name in any case --------------------
+    const std::filesystem::path* topicFile(std::string_view topic) const;
+    // A new, empty, private file for the topic's RTF; empty path on failure.
+    // It is not remembered until rememberTopicFile().
+    std::filesystem::path newTopicFile();
+    // Takes over `file` as the topic's RTF (an older one is deleted).
+    void rememberTopicFile(std::string_view topic, const std::filesystem::path& file);
+    void forgetTopicFile(std::string_view topic);
+    std::size_t topicFileCount() const { return m_topicFiles.size(); }
+
+    // --- changes of the folder ---------------------------------------------
+    // The text of one topic changed. An ordinary topic's text feeds only its
+    // own RTF: its file and the RTF record go, the analysis stays valid, so
+    // the next smart build converts that topic alone. A special topic's text
+    // can change any topic's RTF: everything goes.
+    void topicTextChanged(std::string_view topic);
+    // A topic was added, deleted, renamed or moved: names, numbers and
+    // browse sequences shift, so everything goes.
+    void topicsChanged();
+
+private:
+    std::filesystem::path m_work;
+    bool m_valid = false;
+    std::optional<RtfRecord> m_rtf;
+    std::optional<bool> m_rtfExportMode;
+    std::unordered_map<std::string, std::filesystem::path> m_topicFiles; // ANSI-lower name
+    std::uint32_t m_nextFile = 0;
+};
+
+} // namespace topicraft::helpgen
