@@ -23,11 +23,6 @@ std::string ansiDisplayName(const std::filesystem::path& file) {
     return ansi::fromUtf8(shown, ansiName) ? ansiName : shown;
 }
 
-bool writeTopicFile(const std::filesystem::path& file, std::string_view bytes) {
-    fileio::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
-    return fd && fileio::writeAll(fd.get(), bytes.data(), bytes.size()) && fd.close();
-}
-
 // A statement may leave a font or size in force into the next topic, which
 // then starts by resetting it: such a topic's RTF depends on its neighbour
 // and is never kept or linked on its own.
@@ -114,15 +109,15 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
                                 const RtfWriteOptions& options, const HelpTopicTable::Entry& entry,
                                 bool& linkedBefore) {
     const auto linkError = [&entry, this] {
-        m_smart.forgetTopicFile(entry.name);
+        m_smart.forgetTopicRtf(entry.name);
         messages().error(msg::SmartLinkError, ansi::toUtf8(entry.name));
         return false;
     };
     const bool neutralBefore = neutral(writer.layout());
-    const std::filesystem::path* kept = neutralBefore ? m_smart.topicFile(entry.name) : nullptr;
+    const bool kept = neutralBefore && m_smart.hasTopicRtf(entry.name);
     std::string bytes;
     if (kept) {
-        if (!fileio::readWholeFile(*kept, bytes))
+        if (!m_smart.readTopicRtf(entry.name, bytes))
             return linkError();
         if (!linkedBefore) {
             m_build.progress().setPhase(StringTable::text(msg::SmartLinking));
@@ -139,16 +134,10 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
         if (!writer.writeTopic(entry, memory))
             return false;
         if (neutralBefore && neutral(writer.layout())) {
-            const std::filesystem::path file = m_smart.newTopicFile();
-            if (file.empty())
+            if (!m_smart.storeTopicRtf(entry.name, bytes))
                 return linkError();
-            if (!writeTopicFile(file, bytes)) {
-                fileio::removeFile(file);
-                return linkError();
-            }
-            m_smart.rememberTopicFile(entry.name, file);
         } else {
-            m_smart.forgetTopicFile(entry.name);
+            m_smart.forgetTopicRtf(entry.name);
         }
     }
     if (!sink.write(bytes))

@@ -4,9 +4,10 @@
 #include "core/base/fileio.h"
 #include "core/folder/topicnames.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace topicraft::helpgen {
 
@@ -35,9 +36,12 @@ void SmartBuildState::discard() {
 }
 
 void SmartBuildState::discardTopicFiles() {
-    for (const auto& [name, file] : m_topicFiles)
-        fileio::removeFile(file);
-    m_topicFiles.clear();
+    m_topicRtf.clear();
+    if (m_cache) {
+        m_cache.reset();
+        fileio::removeFile(topicCachePath());
+    }
+    m_cacheEnd = 0;
 }
 
 void SmartBuildState::recordRtf(const std::filesystem::path& rtf) {
@@ -51,37 +55,56 @@ bool SmartBuildState::rtfUnchanged(const std::filesystem::path& rtf) const {
     return now && *now == *m_rtf;
 }
 
-const std::filesystem::path* SmartBuildState::topicFile(std::string_view topic) const {
-    const auto it = m_topicFiles.find(ansi::lower(topic));
-    return it == m_topicFiles.end() ? nullptr : &it->second;
+bool SmartBuildState::hasTopicRtf(std::string_view topic) const {
+    return m_topicRtf.contains(ansi::lower(topic));
 }
 
-std::filesystem::path SmartBuildState::newTopicFile() {
-    char name[16];
-    std::snprintf(name, sizeof name, "T%07u.RTF", static_cast<unsigned>(m_nextFile++ % 10'000'000));
-    std::filesystem::path created;
-    fileio::UniqueFd fd = fileio::createBeside(m_work / name, {}, O_WRONLY, 0600, created);
-    if (!fd || !fd.close()) {
-        if (!created.empty())
-            fileio::removeFile(created);
-        return {};
+bool SmartBuildState::readTopicRtf(std::string_view topic, std::string& out) const {
+    const auto it = m_topicRtf.find(ansi::lower(topic));
+    if (it == m_topicRtf.end() || !m_cache)
+        return false;
+    out.resize(it->second.length);
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::pread(m_cache.get(), out.data() + done, out.size() - done,
+                                  it->second.offset + static_cast<std::int64_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
     }
-    return created;
+    return true;
 }
 
-void SmartBuildState::rememberTopicFile(std::string_view topic, const std::filesystem::path& file) {
-    std::filesystem::path& slot = m_topicFiles[ansi::lower(topic)];
-    if (!slot.empty() && slot != file)
-        fileio::removeFile(slot);
-    slot = file;
+bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view bytes) {
+    forgetTopicRtf(topic);
+    if (!m_cache) {
+        // Private and never through a link: the work directory is ours, but
+        // a name left there must not redirect what we write.
+        fileio::removeFile(topicCachePath());
+        m_cache = fileio::createExclusive(topicCachePath(), O_RDWR, 0600);
+        m_cacheEnd = 0;
+        if (!m_cache)
+            return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(m_cache.get(), bytes.data() + done, bytes.size() - done,
+                                   m_cacheEnd + static_cast<std::int64_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    m_topicRtf[ansi::lower(topic)] = Span{m_cacheEnd, bytes.size()};
+    m_cacheEnd += static_cast<std::int64_t>(bytes.size());
+    return true;
 }
 
-void SmartBuildState::forgetTopicFile(std::string_view topic) {
-    const auto it = m_topicFiles.find(ansi::lower(topic));
-    if (it == m_topicFiles.end())
-        return;
-    fileio::removeFile(it->second);
-    m_topicFiles.erase(it);
+void SmartBuildState::forgetTopicRtf(std::string_view topic) {
+    m_topicRtf.erase(ansi::lower(topic));
 }
 
 void SmartBuildState::topicTextChanged(std::string_view topic) {
@@ -89,7 +112,7 @@ void SmartBuildState::topicTextChanged(std::string_view topic) {
         topicsChanged();
         return;
     }
-    forgetTopicFile(topic);
+    forgetTopicRtf(topic);
     m_rtf.reset();
 }
 

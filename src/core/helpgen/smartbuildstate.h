@@ -9,6 +9,8 @@
 // notifications; a note never leaves behind anything that a later build
 // would take for current when it is not.
 
+#include "core/base/uniquefd.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -31,9 +33,10 @@ struct RtfRecord {
 class SmartBuildState {
 public:
     static constexpr std::string_view kSmartInfoName = "SMARTINF.SYM";
+    static constexpr std::string_view kTopicCacheName = "TOPICRTF.CAC";
 
     explicit SmartBuildState(std::filesystem::path workDirectory);
-    // The per-topic files go with the state.
+    // The cached topic RTF goes with the state.
     ~SmartBuildState();
     SmartBuildState(const SmartBuildState&) = delete;
     SmartBuildState& operator=(const SmartBuildState&) = delete;
@@ -45,8 +48,8 @@ public:
     bool valid() const { return m_valid; }
     void markValid() { m_valid = true; }
 
-    // Invalid, RTF record cleared, SMARTINF.SYM deleted. The per-topic files
-    // stay: they depend on the topic texts, not on the analysis file.
+    // Invalid, RTF record cleared, SMARTINF.SYM deleted. The cached topic RTF
+    // stays: it depends on the topic texts, not on the analysis file.
     void discard();
     void discardTopicFiles();
 
@@ -64,14 +67,18 @@ public:
     }
 
     // --- RTF of single topics, by topic name in any case --------------------
-    const std::filesystem::path* topicFile(std::string_view topic) const;
-    // A new, empty, private file for the topic's RTF; empty path on failure.
-    // It is not remembered until rememberTopicFile().
-    std::filesystem::path newTopicFile();
-    // Takes over `file` as the topic's RTF (an older one is deleted).
-    void rememberTopicFile(std::string_view topic, const std::filesystem::path& file);
-    void forgetTopicFile(std::string_view topic);
-    std::size_t topicFileCount() const { return m_topicFiles.size(); }
+    // They share one cache file in the work directory, appended to and read
+    // in place: a build of a large folder would otherwise spend its time
+    // creating and deleting thousands of small files.
+    bool hasTopicRtf(std::string_view topic) const;
+    // False when the topic has none or it cannot be read back whole.
+    bool readTopicRtf(std::string_view topic, std::string& out) const;
+    // Keeps `bytes` as the topic's RTF (an older one is forgotten); false
+    // when the cache file cannot be made or written.
+    bool storeTopicRtf(std::string_view topic, std::string_view bytes);
+    void forgetTopicRtf(std::string_view topic);
+    std::size_t topicRtfCount() const { return m_topicRtf.size(); }
+    std::filesystem::path topicCachePath() const { return m_work / kTopicCacheName; }
 
     // --- changes of the folder ---------------------------------------------
     // The text of one topic changed. An ordinary topic's text feeds only its
@@ -88,8 +95,13 @@ private:
     bool m_valid = false;
     std::optional<RtfRecord> m_rtf;
     std::optional<bool> m_rtfExportMode;
-    std::unordered_map<std::string, std::filesystem::path> m_topicFiles; // ANSI-lower name
-    std::uint32_t m_nextFile = 0;
+    struct Span {
+        std::int64_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::unordered_map<std::string, Span> m_topicRtf; // ANSI-lower name
+    fileio::UniqueFd m_cache;
+    std::int64_t m_cacheEnd = 0;
 };
 
 } // namespace topicraft::helpgen

@@ -19,32 +19,31 @@ using testing::writeFileBytes;
 struct Filled {
     TempDir dir;
     SmartBuildState state{dir.path()};
-    std::filesystem::path alpha, special;
 
     Filled() {
         writeFileBytes(state.smartInfoPath(), "x");
         state.markValid();
         writeFileBytes(dir / "HELP.RTF", "{\\rtf1}");
         state.recordRtf(dir / "HELP.RTF");
-        alpha = state.newTopicFile();
-        special = state.newTopicFile();
-        state.rememberTopicFile("Alpha", alpha);
-        state.rememberTopicFile("Beta", special);
+        EXPECT_TRUE(state.storeTopicRtf("Alpha", "{alpha}"));
+        EXPECT_TRUE(state.storeTopicRtf("Beta", "{beta}"));
     }
 };
 
 TEST(SmartBuildState, EachChangeOfTheFolderTakesAwayWhatItCanMakeWrong) {
     {
         Filled f;
-        ASSERT_NE(f.alpha, f.special);
+        std::string kept;
+        ASSERT_TRUE(f.state.readTopicRtf("alpha", kept));
+        EXPECT_EQ(kept, "{alpha}");
         EXPECT_TRUE(f.state.rtfUnchanged(f.dir / "HELP.RTF"));
         // An ordinary topic's text: its own RTF and the RTF file, nothing else.
         f.state.topicTextChanged("ALPHA");
         EXPECT_TRUE(f.state.valid());
         EXPECT_FALSE(f.state.rtfRecord());
-        EXPECT_EQ(f.state.topicFile("alpha"), nullptr);
-        EXPECT_FALSE(std::filesystem::exists(f.alpha));
-        ASSERT_NE(f.state.topicFile("BETA"), nullptr);
+        EXPECT_FALSE(f.state.hasTopicRtf("alpha"));
+        ASSERT_TRUE(f.state.readTopicRtf("BETA", kept));
+        EXPECT_EQ(kept, "{beta}");
         EXPECT_TRUE(std::filesystem::exists(f.state.smartInfoPath()));
     }
     for (const char* special : {"~HelpAttributes Main", "~RtfMacros", "~~GenIdFile"}) {
@@ -53,17 +52,38 @@ TEST(SmartBuildState, EachChangeOfTheFolderTakesAwayWhatItCanMakeWrong) {
         f.state.topicTextChanged(special);
         EXPECT_FALSE(f.state.valid());
         EXPECT_FALSE(f.state.rtfRecord());
-        EXPECT_EQ(f.state.topicFileCount(), 0u);
+        EXPECT_EQ(f.state.topicRtfCount(), 0u);
         EXPECT_FALSE(std::filesystem::exists(f.state.smartInfoPath()));
-        EXPECT_FALSE(std::filesystem::exists(f.special));
+        EXPECT_FALSE(std::filesystem::exists(f.state.topicCachePath()));
     }
     {
         Filled f;
         f.state.topicsChanged();
         EXPECT_FALSE(f.state.valid());
-        EXPECT_EQ(f.state.topicFileCount(), 0u);
-        EXPECT_FALSE(std::filesystem::exists(f.alpha));
+        EXPECT_EQ(f.state.topicRtfCount(), 0u);
+        EXPECT_FALSE(std::filesystem::exists(f.state.topicCachePath()));
     }
+}
+
+TEST(SmartBuildState, TopicRtfIsReadBackAsLastStoredAndNeverThroughALeftOverName) {
+    TempDir dir;
+    const std::filesystem::path elsewhere = dir / "elsewhere";
+    writeFileBytes(elsewhere, "keep");
+    SmartBuildState state(dir.path());
+    std::filesystem::create_symlink(elsewhere, state.topicCachePath());
+    ASSERT_TRUE(state.storeTopicRtf("A", "{first}"));
+    ASSERT_TRUE(state.storeTopicRtf("B", "{b}"));
+    ASSERT_TRUE(state.storeTopicRtf("a", "{second, longer}"));
+    std::string out;
+    ASSERT_TRUE(state.readTopicRtf("A", out));
+    EXPECT_EQ(out, "{second, longer}");
+    ASSERT_TRUE(state.readTopicRtf("B", out));
+    EXPECT_EQ(out, "{b}");
+    EXPECT_EQ(state.topicRtfCount(), 2u);
+    EXPECT_FALSE(state.readTopicRtf("C", out));
+    std::string untouched;
+    ASSERT_TRUE(fileio::readWholeFile(elsewhere, untouched));
+    EXPECT_EQ(untouched, "keep");
 }
 
 TEST(SmartBuildState, TheRtfRecordNoticesAnyRewriteOfTheFile) {
