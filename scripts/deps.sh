@@ -9,6 +9,7 @@ packages=(
     time
     libcli11-dev
     pandoc
+    qt6-base-dev libqt6svg6-dev
 )
 missing=()
 for p in "${packages[@]}"; do
