@@ -53,14 +53,19 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
             return this;
         },
         [this](std::string_view text) { showStatus(text); });
-    m_previousSink = messages().sink();
-    messages().setSink(m_sink.get());
+    if (m_options.installMessageSink) {
+        m_previousSink = messages().sink();
+        messages().setSink(m_sink.get());
+    }
 
     showMenuBar(kFrameMenu);
     m_commands->useAccelerators(kFrameMenu);
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
+    // The area outlives this part of the object while the window goes; its
+    // last activation signal must not reach a frame that is half gone.
+    m_mdi->disconnect(this);
     if (messages().sink() == m_sink.get())
         messages().setSink(m_previousSink);
 }

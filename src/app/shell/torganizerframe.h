@@ -48,6 +48,9 @@ public:
         bool startupNotice = true;
         // Where the socket listens; empty: no socket.
         QString socketPath;
+        // The frame shows the message service's boxes; tests keep their
+        // scripted sink instead.
+        bool installMessageSink = true;
     };
 
     explicit TOrganizerFrame(Options options, QWidget* parent = nullptr);

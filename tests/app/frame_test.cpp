@@ -1,0 +1,345 @@
+// The main frame with real widgets: menus, accelerators, window limit,
+// recently used files, help on menu items, closing and the preference file.
+#include "app/editors/textfileeditor.h"
+#include "app/shell/commandactions.h"
+#include "appfixture.h"
+#include "core/settings/preferencefile.h"
+#include "resources/commandids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+
+namespace topicraft::testing {
+namespace {
+
+struct Item {
+    int id;
+    std::string text;
+    bool operator==(const Item&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Item& i) {
+    return os << i.id << " '" << i.text << "'";
+}
+
+std::vector<Item> items(QMenu* menu) {
+    std::vector<Item> out;
+    for (QAction* a : menu->actions())
+        out.push_back(
+            {a->menu() ? -1 : a->data().toInt(), a->isSeparator() ? "-" : a->text().toStdString()});
+    return out;
+}
+
+std::vector<std::string> titles(const QList<QMenu*>& menus) {
+    std::vector<std::string> out;
+    for (QMenu* m : menus)
+        out.push_back(m->title().toStdString());
+    return out;
+}
+
+QMenu* popup(app::TOrganizerFrame& frame, const char* title) {
+    for (QMenu* m : frame.currentMenus())
+        if (m->title() == QLatin1String(title))
+            return m;
+    return nullptr;
+}
+
+// The states as the user sees them when the popup opens.
+std::map<int, bool> enabledStates(app::TOrganizerFrame& frame, QMenu* menu) {
+    frame.refreshMenuStates(menu);
+    std::map<int, bool> out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && !a->menu())
+            out[a->data().toInt()] = a->isEnabled();
+    return out;
+}
+
+std::map<std::string, int> keys(app::TOrganizerFrame& frame) {
+    std::map<std::string, int> out;
+    for (QAction* a : frame.actions())
+        out[a->shortcut().toString(QKeySequence::PortableText).toStdString()] = a->data().toInt();
+    return out;
+}
+
+class Frame : public AppFixture {};
+
+TEST_F(Frame, FrameMenuLabelsIdsAndStates) {
+    auto& f = startFrame();
+    EXPECT_EQ(titles(f.currentMenus()),
+              (std::vector<std::string>{"&File", "&Options", "&Window", "&Help"}));
+    EXPECT_EQ(items(popup(f, "&File")), (std::vector<Item>{
+                                            {101, "&New ZestFolder\tCtrl+N"},
+                                            {102, "&Open ZestFolder...\tCtrl+O"},
+                                            {0, "-"},
+                                            {114, "&New Text File"},
+                                            {113, "&Open Text File...\tCtrl+T"},
+                                            {0, "-"},
+                                            {106, "Save A&ll"},
+                                            {120, "&Go Back on Jump Chain..."},
+                                            {0, "-"},
+                                            {24340, "E&xit Topicraft\tAlt+F4"},
+                                        }));
+    auto help = items(popup(f, "&Help"));
+    EXPECT_NE(std::find(help.begin(), help.end(), Item{233, "&About Topicraft..."}), help.end());
+    EXPECT_NE(std::find(help.begin(), help.end(), Item{240, "Topicraft Pro &Web Site"}),
+              help.end());
+    auto window = items(popup(f, "&Window"));
+    EXPECT_NE(std::find(window.begin(), window.end(), Item{24338, "Close &All Windows\tF11"}),
+              window.end());
+
+    auto file = enabledStates(f, popup(f, "&File"));
+    EXPECT_TRUE(file[101] && file[102] && file[113] && file[114] && file[106] && file[24340]);
+    EXPECT_FALSE(file[120]); // no jump chain yet
+    auto options = enabledStates(f, popup(f, "&Options"));
+    EXPECT_FALSE(options[197]); // no spelling checker
+    EXPECT_TRUE(options[193] && options[194] && options[198] && options[141]);
+    auto windows = enabledStates(f, popup(f, "&Window"));
+    EXPECT_FALSE(windows[24337] || windows[24338] || windows[210]);
+
+    // Check marks follow the options.
+    QMenu* opts = popup(f, "&Options");
+    f.runCommand(cmd::StatusBar);
+    f.refreshMenuStates(opts);
+    for (QAction* a : opts->actions()) {
+        if (a->data().toInt() == cmd::StatusBar) {
+            EXPECT_FALSE(a->isChecked());
+        }
+    }
+    EXPECT_FALSE(f.statusBar()->isVisible());
+}
+
+TEST_F(Frame, AcceleratorTablesSwitchWithTheActiveWindow) {
+    auto& f = startFrame();
+    auto frameKeys = keys(f);
+    EXPECT_EQ(frameKeys["Ctrl+S"], cmd::SaveFolder);
+    EXPECT_EQ(frameKeys["Alt+F12"], cmd::SaveFolder);
+    EXPECT_EQ(frameKeys["Ins"], cmd::AddTopic);
+    EXPECT_EQ(frameKeys["F11"], cmd::CloseAllWindows);
+    EXPECT_EQ(frameKeys.size(), 31u);
+
+    const auto path = file("notes.txt", "one\r\ntwo\r\n");
+    ASSERT_TRUE(f.openTextEditor(path));
+    EXPECT_EQ(titles(f.currentMenus()),
+              (std::vector<std::string>{"&File", "&Edit", "&Search", "&Tools", "&Options",
+                                        "&Window", "&Help"}));
+    auto textKeys = keys(f);
+    EXPECT_EQ(textKeys["Ctrl+S"], cmd::SaveFile);
+    EXPECT_EQ(textKeys["Ctrl+R"], cmd::ReloadHtmlInBrowser);
+    EXPECT_EQ(textKeys["Shift+Ins"], cmd::Paste);
+    EXPECT_EQ(textKeys.count("Alt+F12"), 0u);
+    EXPECT_EQ(textKeys.size(), 21u);
+
+    // The keys work: F11 closes every window (none has changes) and the
+    // frame's own table returns.
+    QTest::keyClick(&f, Qt::Key_F11);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+    EXPECT_EQ(titles(f.currentMenus()).size(), 4u);
+    EXPECT_EQ(keys(f)["Ctrl+S"], cmd::SaveFolder);
+}
+
+TEST_F(Frame, TextEditorMenuStatesAndCtrlSSaves) {
+    auto& f = startFrame();
+    const auto txt = file("page.html", "<p>x</p>\r\n");
+    const auto htm = file("page.htm", "<p>y</p>\r\n");
+    auto* html = f.openTextEditor(txt);
+    ASSERT_TRUE(html);
+    auto fileStates = enabledStates(f, popup(f, "&File"));
+    EXPECT_FALSE(fileStates[cmd::ReloadHtmlInBrowser]);
+    EXPECT_FALSE(fileStates[cmd::GoBackOnJumpChain]);
+    EXPECT_TRUE(fileStates[cmd::SaveFile] && fileStates[cmd::CloseTextFile]);
+    EXPECT_FALSE(fileStates[cmd::Print]);
+
+    auto* editor = f.openTextEditor(htm);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(enabledStates(f, popup(f, "&File"))[cmd::ReloadHtmlInBrowser]);
+    QApplication::clipboard()->clear();
+    auto edit = enabledStates(f, popup(f, "&Edit"));
+    EXPECT_TRUE(edit[cmd::CopyHtmlLink]);
+    EXPECT_FALSE(edit[cmd::Copy] || edit[cmd::Cut] || edit[cmd::Delete] || edit[cmd::Paste]);
+    EXPECT_TRUE(edit[cmd::SelectAll]);
+    editor->editor()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    edit = enabledStates(f, popup(f, "&Edit"));
+    EXPECT_TRUE(edit[cmd::Copy] && edit[cmd::Cut] && edit[cmd::Delete] && edit[cmd::Paste]);
+    f.runCommand(cmd::CopyHtmlLink);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "<A HREF=\"page.htm\">Type your linking text to page.htm here</A>");
+
+    editor->editor()->setFocus();
+    editor->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->editor(), "z");
+    QTest::keyClick(editor->editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFileBytes(htm), "<p>y</p>\r\nz");
+    EXPECT_EQ(readFileBytes(m_files / "page.BAK"), "<p>y</p>\r\n");
+    EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(Frame, FiftyWindowsAtMostUnlessNoLimitOpenWins) {
+    for (bool unlimited : {false, true}) {
+        if (unlimited)
+            writeIni("[INIT]\r\nVersionName=TOPICRAFT PRO 3.0\r\n[RareUsageFlags]\r\n"
+                     "NoLimitOpenWins=yes\r\n");
+        auto& f = startFrame();
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(f.newTextEditor()) << i;
+        ScriptedMessages script;
+        // The 51st window is refused, also through the command.
+        if (!unlimited)
+            script.expect(msg::TooManyWindows).expect(msg::TooManyWindows);
+        EXPECT_EQ(f.newTextEditor() != nullptr, unlimited);
+        f.runCommand(cmd::NewTextFile);
+        EXPECT_EQ(f.documentWindows().size(), unlimited ? 52 : 50);
+        EXPECT_TRUE(closeFrame());
+    }
+}
+
+TEST_F(Frame, RecentFilesFollowTheFileMenuAndOpen) {
+    auto& f = startFrame();
+    const auto a = file("a&b.txt", "a");
+    const auto b = file("b.txt", "b");
+    ASSERT_TRUE(f.openTextEditor(a));
+    ASSERT_TRUE(f.openTextEditor(b));
+    f.runCommand(cmd::CloseAllWindows);
+    QApplication::processEvents();
+    auto file = items(popup(f, "&File"));
+    ASSERT_GE(file.size(), 3u);
+    const std::vector<Item> tail(file.end() - 3, file.end());
+    auto label = [](int n, const std::filesystem::path& p) {
+        std::string s = p.string(), doubled;
+        for (char c : s)
+            doubled += c == '&' ? std::string("&&") : std::string(1, c);
+        if (s.size() > 40)
+            doubled = ".../" + p.filename().string();
+        return "&" + std::to_string(n) + " " + doubled;
+    };
+    EXPECT_EQ(tail, (std::vector<Item>{{10000, "-"}, {10001, label(1, b)}, {10002, label(2, a)}}));
+    f.runCommand(cmd::RecentFile2);
+    ASSERT_EQ(f.documentWindows().size(), 1);
+    EXPECT_EQ(f.documentWindows().front()->documentPath(), a);
+}
+
+TEST_F(Frame, PreferencesWrittenAtExitAndReadAtTheNextStart) {
+    const auto a = file("first.txt", "1");
+    {
+        auto& f = startFrame();
+        ASSERT_TRUE(f.openTextEditor(a));
+        f.runCommand(cmd::LongDateFormat);
+        f.runCommand(cmd::AlwaysOnTop);
+        f.runCommand(cmd::StatusBar);
+        f.showNormal();
+        f.setGeometry(40, 50, 700, 520);
+        QApplication::processEvents();
+        EXPECT_TRUE(closeFrame());
+    }
+    auto prefs = settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF");
+    EXPECT_TRUE(prefs.general.longDateFormat && prefs.general.alwaysOnTop &&
+                prefs.general.statusBarHidden);
+    EXPECT_FALSE(prefs.frameMaximized);
+    EXPECT_EQ(prefs.frameRect.width, 700);
+    ASSERT_EQ(prefs.recentFiles.size(), 1u);
+    EXPECT_EQ(prefs.recentFiles[0].secondPath, a.string());
+
+    auto& f = startFrame();
+    EXPECT_TRUE(f.preferences().general.longDateFormat);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f.statusBar()->isVisible());
+    EXPECT_FALSE(f.isMaximized());
+    EXPECT_EQ(f.geometry().size(), QSize(700, 520));
+    auto file = items(popup(f, "&File"));
+    EXPECT_EQ(file.back().id, cmd::RecentFile1);
+}
+
+TEST_F(Frame, ARefusingDocumentKeepsTheFrameOpenAndThePreferencesUnwritten) {
+    auto& f = startFrame();
+    const auto a = file("changed.txt", "old");
+    auto* editor = f.openTextEditor(a);
+    ASSERT_TRUE(editor);
+    editor->editor()->selectAll();
+    editor->editor()->insertPlainText(QStringLiteral("new"));
+    {
+        ScriptedMessages script;
+        script.expect(msg::FileChangedSave, platform::ResultCancel);
+        EXPECT_FALSE(f.close());
+    }
+    EXPECT_FALSE(std::filesystem::exists(configDir() / "TOPICRFT.PRF"));
+    EXPECT_EQ(f.documentWindows().size(), 1);
+    ScriptedMessages script;
+    script.expect(msg::FileChangedSave, platform::ResultNo);
+    EXPECT_TRUE(closeFrame());
+    EXPECT_EQ(readFileBytes(a), "old");
+    EXPECT_TRUE(std::filesystem::exists(configDir() / "TOPICRFT.PRF"));
+}
+
+TEST_F(Frame, F1OnAMenuItemOpensItsHelpContext) {
+    auto& f = startFrame();
+    QMenu* file = popup(f, "&File");
+    file->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    QAction* saveAll = nullptr;
+    for (QAction* a : file->actions())
+        if (a->data().toInt() == cmd::SaveAll)
+            saveAll = a;
+    ASSERT_TRUE(saveAll);
+    file->setActiveAction(saveAll);
+    ScriptedMessages script;
+    script.expect(msg::ProgramHelpUnavailable);
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_EQ(f.lastHelpContext(), 5106);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_NE(script.recorded().at(0).text.find("5106"), std::string::npos);
+}
+
+TEST_F(Frame, CommandLineOpensWithCaretHintOrThroughTheDesktop) {
+    const auto txt = file("cmd.txt", "0123456789");
+    {
+        auto& f = startFrame({QString::fromStdString("::00005 " + txt.string() + "::OPENTXTWIN")});
+        ASSERT_EQ(f.documentWindows().size(), 1);
+        auto* editor = static_cast<app::TextFileEditor*>(f.documentWindows().front());
+        EXPECT_EQ(editor->editor()->textCursor().position(), 5);
+        EXPECT_TRUE(closeFrame());
+    }
+    {
+        // Without the hint the document goes to its own application, started
+        // in the document's directory.
+        auto& f = startFrame({QString::fromStdString(txt.string())});
+        EXPECT_TRUE(f.documentWindows().isEmpty());
+        EXPECT_EQ(xdgOpenCalls(), m_files.path().string() + "|" + txt.string() + "\n");
+        EXPECT_TRUE(closeFrame());
+    }
+    {
+        ScriptedMessages script;
+        script.expect(msg::CantOpenFile);
+        auto& f = startFrame({QString::fromStdString((m_files / "missing.qxn").string())});
+        EXPECT_TRUE(f.documentWindows().isEmpty());
+        EXPECT_TRUE(f.started());
+        EXPECT_NE(script.recorded().at(0).text.find("missing.qxn"), std::string::npos);
+    }
+}
+
+TEST_F(Frame, DocumentsWithoutAnApplicationAndFoldersAreRefusedClearly) {
+    auto& f = startFrame();
+    removeDesktopApplications();
+    ScriptedMessages script;
+    script.expect(msg::JumpNoApplication);
+    EXPECT_FALSE(f.openDocument({.path = file("x.odt", "x").string(), .externalAllowed = true}));
+    script.expect(msg::JumpNoApplication);
+    EXPECT_FALSE(f.openDocument({.path = "https://example.org/"}));
+    // Folder windows arrive later; until then a folder is refused by name.
+    script.expect(msg::FolderWindowsUnavailable);
+    EXPECT_FALSE(f.openDocument({.path = file("HELP.QXN", "x").string()}));
+    script.expect(msg::FolderWindowsUnavailable);
+    f.runCommand(cmd::NewFolder);
+    script.expect(msg::CantAccessPath);
+    EXPECT_FALSE(f.openDocument({.path = "/no/such/dir/a.txt"}));
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+    EXPECT_EQ(xdgOpenCalls(false), "");
+}
+
+} // namespace
+} // namespace topicraft::testing
