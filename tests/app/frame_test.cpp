@@ -341,5 +341,48 @@ TEST_F(Frame, DocumentsWithoutAnApplicationAndFoldersAreRefusedClearly) {
     EXPECT_EQ(xdgOpenCalls(false), "");
 }
 
+TEST_F(Frame, DesktopOfTheLastRunIsRestoredAndAskedForAfterACommandLine) {
+    const auto one = file("one.txt", "1");
+    const auto two = file("two.txt", "2");
+    settings::Preferences prefs;
+    prefs.general.restoreDesktop = true;
+    settings::DesktopEntry first;
+    first.path = one.string();
+    first.rect = {10, 20, 300, 200};
+    settings::DesktopEntry second;
+    second.path = two.string();
+    second.showState = settings::DesktopEntry::Minimized;
+    settings::DesktopEntry gone;
+    gone.path = (m_files / "gone.txt").string();
+    prefs.desktop = {first, gone, second};
+    prefs.activeDesktopEntry = 0;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    {
+        auto& f = startFrame();
+        auto windows = f.documentWindows();
+        ASSERT_EQ(windows.size(), 2);
+        EXPECT_EQ(windows[0]->documentPath(), one);
+        EXPECT_EQ(windows[0]->geometry(), QRect(10, 20, 300, 200));
+        EXPECT_TRUE(windows[1]->isMinimized());
+        EXPECT_EQ(f.activeChild(), windows[0]);
+        // The Window popup lists them, the active one checked.
+        QMenu* window = popup(f, "&Window");
+        f.refreshMenuStates(window);
+        auto listed = items(window);
+        EXPECT_EQ(listed.back().text, "&2 two.txt");
+        EXPECT_TRUE(window->actions().at(window->actions().size() - 2)->isChecked());
+        EXPECT_TRUE(closeFrame());
+    }
+    // Written again at exit, in window order.
+    prefs = settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF");
+    ASSERT_EQ(prefs.desktop.size(), 2u);
+    const auto three = file("three.txt", "3");
+    ScriptedMessages script;
+    script.expect(msg::RestoreDesktopQuestion, platform::ResultNo);
+    auto& f = startFrame({QString::fromStdString("::00000 " + three.string() + "::OPENTXTWIN")});
+    ASSERT_EQ(f.documentWindows().size(), 1);
+    EXPECT_EQ(f.documentWindows().front()->documentPath(), three);
+}
+
 } // namespace
 } // namespace topicraft::testing

@@ -151,13 +151,13 @@ TEST_F(TextViewer, FileSizeLimits) {
                 shown = viewer->findChild<QPlainTextEdit*>(QStringLiteral("102"))->toPlainText();
                 QTest::keyClick(viewer, Qt::Key_Escape);
             });
-        EXPECT_EQ(app::TextViewerDialog::show(nullptr, "Results", path, ""), c.result) << c.size;
+        EXPECT_EQ(app::TextViewerDialog::view(nullptr, "Results", path, ""), c.result) << c.size;
         if (c.result == 1) {
             EXPECT_EQ(shown.size(), static_cast<qsizetype>(c.size));
         }
     }
     script.expect(msg::FileTooLarge);
-    EXPECT_EQ(app::TextViewerDialog::show(nullptr, "Results", m_files / "MISSING.HPO", ""), 2);
+    EXPECT_EQ(app::TextViewerDialog::view(nullptr, "Results", m_files / "MISSING.HPO", ""), 2);
     EXPECT_TRUE(script.allMet());
     EXPECT_NE(script.recorded().back().text.find("MISSING.HPO"), std::string::npos);
 }
@@ -173,7 +173,7 @@ TEST_F(TextViewer, GivenTextIsShownWithoutTheFileAndPrintWaits) {
         EXPECT_EQ(dialog->windowTitle().size(), 59);
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    EXPECT_EQ(app::TextViewerDialog::show(nullptr, std::string(80, 'C'), m_files / "NONE", text),
+    EXPECT_EQ(app::TextViewerDialog::view(nullptr, std::string(80, 'C'), m_files / "NONE", text),
               1);
 }
 

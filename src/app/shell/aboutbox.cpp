@@ -53,7 +53,7 @@ AboutBox::AboutBox(Mode mode, QWidget* owner) : QDialog(owner), m_mode(mode) {
     layout->addSpacing(8);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     ok->setVisible(mode == Mode::About);
-    setMinimumWidth(360);
+    setMinimumWidth(420);
 }
 
 void AboutBox::reject() {

@@ -47,7 +47,7 @@ std::optional<QString> TextViewerDialog::readFile(const std::filesystem::path& f
     return text;
 }
 
-int TextViewerDialog::show(QWidget* owner, std::string_view caption,
+int TextViewerDialog::view(QWidget* owner, std::string_view caption,
                            const std::filesystem::path& file, std::string_view text) {
     QString shown;
     if (!text.empty()) {

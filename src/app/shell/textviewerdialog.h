@@ -25,7 +25,7 @@ public:
 
     // 1 for OK; 2 when the file could not be shown (the error has been
     // reported and no dialog stayed open). An empty `text` shows the file.
-    static int show(QWidget* owner, std::string_view caption, const std::filesystem::path& file,
+    static int view(QWidget* owner, std::string_view caption, const std::filesystem::path& file,
                     std::string_view text);
 
     TextViewerDialog(QWidget* owner, std::string_view caption, const QString& text);

@@ -19,13 +19,16 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
+#include <algorithm>
 
 namespace topicraft::app {
 
 namespace {
 
 const QString kFrameMenu = QStringLiteral("FRAMEMENU");
+constexpr const char* kWindowListItem = "windowListItem";
 
 } // namespace
 
@@ -178,9 +181,42 @@ void TOrganizerFrame::rebuildRecentFiles() {
     }
 }
 
-void TOrganizerFrame::refreshMenuStates(QMenu* menu) {
+void TOrganizerFrame::listWindows(QMenu* menu) {
     for (QAction* action : menu->actions()) {
-        if (action->isSeparator() || action->menu())
+        if (action->property(kWindowListItem).toBool()) {
+            menu->removeAction(action);
+            delete action;
+        }
+    }
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(kWindowListItem, true);
+    int number = 0;
+    for (QMdiSubWindow* w : windows) {
+        QString title = w->windowTitle();
+        title.remove(QStringLiteral("[*]"));
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(title));
+        action->setProperty(kWindowListItem, true);
+        action->setCheckable(true);
+        action->setChecked(w == m_mdi->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
+            if (w)
+                m_mdi->setActiveSubWindow(w);
+        });
+    }
+}
+
+void TOrganizerFrame::refreshMenuStates(QMenu* menu) {
+    // The open windows are listed in the Window popup, as the platform's
+    // multiple-document frames always did.
+    const QList<QAction*> actions = menu->actions();
+    if (std::any_of(actions.begin(), actions.end(),
+                    [](QAction* a) { return a->data().toInt() == cmd::Cascade; }))
+        listWindows(menu);
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || action->menu() || action->property(kWindowListItem).toBool())
             continue;
         const CommandState state = commandState(action->data().toInt());
         action->setEnabled(state.enabled);

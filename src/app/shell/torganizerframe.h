@@ -115,6 +115,7 @@ private:
     // construction and menus (torganizerframe.cpp)
     void childActivated(QMdiSubWindow* window);
     void showMenuBar(const QString& name);
+    void listWindows(QMenu* menu);
     std::optional<CommandState> frameCommandState(int id) const;
     bool runFrameCommand(int id);
     void addChild(QzMDIChild* child);
