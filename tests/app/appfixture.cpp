@@ -44,9 +44,10 @@ AppFixture::~AppFixture() {
     setenv("PATH", m_oldPath.c_str(), 1);
 }
 
-app::TOrganizerFrame& AppFixture::startFrame(const QStringList& arguments, bool socket) {
+app::TOrganizerFrame& AppFixture::startFrame(const QStringList& arguments, bool socket,
+                                             bool notice) {
     app::TOrganizerFrame::Options options;
-    options.startupNotice = false;
+    options.startupNotice = notice;
     options.installMessageSink = false;
     if (socket)
         options.socketPath = socketPath();
@@ -59,7 +60,8 @@ app::TOrganizerFrame& AppFixture::startFrame(const QStringList& arguments, bool 
 }
 
 bool AppFixture::closeFrame() {
-    const bool closed = m_frame->close();
+    // A frame that ended its own start-up has closed already.
+    const bool closed = !m_frame->isVisible() || m_frame->close();
     if (closed) {
         m_frame.reset();
         QApplication::processEvents();

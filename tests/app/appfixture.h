@@ -20,8 +20,10 @@ protected:
     AppFixture();
     ~AppFixture() override;
 
-    // A started frame (no start-up notice), with the socket when asked.
-    app::TOrganizerFrame& startFrame(const QStringList& arguments = {}, bool socket = false);
+    // A started frame, with the socket when asked; the start-up notice only
+    // when asked (it stays 1.5 s).
+    app::TOrganizerFrame& startFrame(const QStringList& arguments = {}, bool socket = false,
+                                     bool notice = false);
     // Closes and deletes the frame; true when it agreed to close.
     bool closeFrame();
     app::TOrganizerFrame& frame() { return *m_frame; }

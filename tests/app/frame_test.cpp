@@ -384,5 +384,48 @@ TEST_F(Frame, DesktopOfTheLastRunIsRestoredAndAskedForAfterACommandLine) {
     EXPECT_EQ(f.documentWindows().front()->documentPath(), three);
 }
 
+TEST_F(Frame, CancelledStartUpNoticeEndsWithoutTouchingThePreferences) {
+    settings::Preferences prefs;
+    prefs.general.longDateFormat = true;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    const std::string before = readFileBytes(configDir() / "TOPICRFT.PRF");
+    bool okHidden = false;
+    whenModal([&](QWidget* notice) {
+        auto* ok = notice->findChild<QWidget*>(QStringLiteral("1"));
+        okHidden = ok && !ok->isVisible();
+        QTest::keyClick(notice, Qt::Key_Escape);
+    });
+    auto& f = startFrame({}, false, true);
+    EXPECT_TRUE(okHidden);
+    EXPECT_FALSE(f.started());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(readFileBytes(configDir() / "TOPICRFT.PRF"), before);
+}
+
+TEST_F(Frame, StartUpNoticeClosesItself) {
+    auto& f = startFrame({}, false, true);
+    EXPECT_TRUE(f.started());
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Frame, TextFilesKeepTheirLineEndsAndRefuseCharactersWithoutAnsiForm) {
+    auto& f = startFrame();
+    const auto unix = file("unix.txt", "a\nb\n");
+    auto* editor = f.openTextEditor(unix);
+    ASSERT_TRUE(editor);
+    editor->editor()->moveCursor(QTextCursor::End);
+    editor->editor()->insertPlainText(QString::fromUtf8("caf\u00e9\n"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(readFileBytes(unix), "a\nb\ncaf\xe9\n");
+
+    editor->editor()->insertPlainText(QString::fromUtf8("\u0101"));
+    ScriptedMessages script;
+    script.expect(msg::NoAnsiForm);
+    EXPECT_FALSE(editor->save());
+    EXPECT_TRUE(editor->modified());
+    EXPECT_EQ(readFileBytes(unix), "a\nb\ncaf\xe9\n");
+    editor->setModified(false);
+}
+
 } // namespace
 } // namespace topicraft::testing

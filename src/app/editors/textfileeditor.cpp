@@ -98,8 +98,11 @@ bool TextFileEditor::writeTo(const std::filesystem::path& file) {
                 return false;
             }
         }
-        if (!fileio::renameFile(file, backup)) {
-            messages().error(msg::UnableToWriteFile, name);
+        // A second name for the old file, then the new text renamed over the
+        // first: the file is whole at every moment and keeps its rights.
+        std::error_code ec;
+        if (!fileio::linkFile(file, backup) && !std::filesystem::copy_file(file, backup, ec)) {
+            messages().error(msg::UnableToWriteFile, backup.string());
             return false;
         }
     }

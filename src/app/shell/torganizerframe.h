@@ -131,6 +131,7 @@ private:
 
     // start-up (torganizerframe_startup.cpp)
     bool prepareSettings(bool& firstStart);
+    void abandonStartUp();
     void applyPreferences();
     void handleCommandLine(const QString& argument);
     void restoreDesktop();

@@ -64,15 +64,13 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
     if (m_options.startupNotice) {
         AboutBox notice(AboutBox::Mode::StartupNotice, this);
         if (notice.exec() == platform::ResultCancel) {
-            m_starting = false;
-            close();
+            abandonStartUp();
             return false;
         }
     }
     bool firstStart = false;
     if (!prepareSettings(firstStart)) {
-        m_starting = false;
-        close();
+        abandonStartUp();
         return false;
     }
     applyPreferences();
@@ -82,8 +80,7 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
         const std::filesystem::path wanted =
             std::filesystem::temp_directory_path() / ("ZESTTEMP-" + std::to_string(getuid()));
         messages().error(msg::CantCreateTempFile, wanted.string());
-        m_starting = false;
-        close();
+        abandonStartUp();
         return false;
     }
 
@@ -109,6 +106,13 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
     }
     m_started = true;
     return true;
+}
+
+void TOrganizerFrame::abandonStartUp() {
+    // The frame closes at once: nothing is running that could refuse.
+    m_starting = false;
+    messages().setBusy(false);
+    close();
 }
 
 bool TOrganizerFrame::prepareSettings(bool& firstStart) {
