@@ -427,5 +427,23 @@ TEST_F(Frame, TextFilesKeepTheirLineEndsAndRefuseCharactersWithoutAnsiForm) {
     editor->setModified(false);
 }
 
+TEST_F(Frame, ALongOperationTakesOnlyEscapeFromItsWindows) {
+    auto& f = startFrame();
+    auto* editor = f.openTextEditor(file("busy.txt", "abc"));
+    ASSERT_TRUE(editor);
+    editor->editor()->setFocus();
+    messages().longOperationOn("Searching for text...");
+    QTest::keyClicks(editor->editor(), "xyz");
+    QTest::mouseClick(editor->editor()->viewport(), Qt::LeftButton);
+    QTest::keyClick(editor->editor(), Qt::Key_Escape);
+    EXPECT_TRUE(messages().escape());
+    messages().longOperationOff();
+    EXPECT_EQ(editor->editor()->toPlainText().toStdString(), "abc");
+    EXPECT_FALSE(editor->modified());
+    QTest::keyClicks(editor->editor(), "x");
+    EXPECT_TRUE(editor->modified());
+    editor->setModified(false);
+}
+
 } // namespace
 } // namespace topicraft::testing

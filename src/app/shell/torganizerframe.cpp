@@ -63,9 +63,11 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
 
     showMenuBar(kFrameMenu);
     m_commands->useAccelerators(kFrameMenu);
+    qApp->installEventFilter(this);
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
+    qApp->removeEventFilter(this);
     // The area outlives this part of the object while the window goes; its
     // last activation signal must not reach a frame that is half gone.
     m_mdi->disconnect(this);
@@ -475,6 +477,33 @@ void TOrganizerFrame::saveAll() {
             return;
     for (QzMDIChild* child : documentWindows(ChildKind::TextEditor))
         static_cast<TextFileEditor*>(child)->save();
+}
+
+bool TOrganizerFrame::eventFilter(QObject* watched, QEvent* event) {
+    // While the program starts or a long operation runs, the frame and its
+    // windows take no clicks and no keys but Escape (which asks the
+    // operation to stop) and switching between windows; dialogs of the
+    // operation are windows of their own and stay usable.
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress ||
+                       type == QEvent::KeyRelease || type == QEvent::Wheel;
+    if (!input || !(m_starting || messages().longOperation()))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            if (type == QEvent::KeyPress)
+                messages().setEscape();
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ControlModifier))
+            return false;
+    }
+    return true;
 }
 
 void TOrganizerFrame::keyPressEvent(QKeyEvent* event) {

@@ -108,6 +108,7 @@ public:
     void documentRenamed(QzMDIChild* child) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
