@@ -36,12 +36,19 @@ AppFixture::AppFixture() {
     const char* path = std::getenv("PATH");
     m_oldPath = path ? path : "";
     setenv("PATH", (m_bin.path().string() + ":" + m_oldPath).c_str(), 1);
+    const char* tmp = std::getenv("TMPDIR");
+    m_oldTmp = tmp ? tmp : "";
+    setenv("TMPDIR", m_tmp.path().c_str(), 1);
 }
 
 AppFixture::~AppFixture() {
     if (m_frame)
         closeFrame();
     setenv("PATH", m_oldPath.c_str(), 1);
+    if (m_oldTmp.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", m_oldTmp.c_str(), 1);
 }
 
 app::TOrganizerFrame& AppFixture::startFrame(const QStringList& arguments, bool socket,

@@ -46,10 +46,13 @@ protected:
     TempDir m_runtime;
     TempDir m_files;
     TempDir m_bin;
+    // The frame's work directory goes here, away from other tests' programs.
+    TempDir m_tmp;
 
 private:
     std::unique_ptr<app::TOrganizerFrame> m_frame;
     std::string m_oldPath;
+    std::string m_oldTmp;
 };
 
 // Runs `action` on the next modal widget as soon as it shows (from inside

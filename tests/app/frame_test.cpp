@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace topicraft::testing {
 namespace {
@@ -400,6 +401,21 @@ TEST_F(Frame, CancelledStartUpNoticeEndsWithoutTouchingThePreferences) {
     EXPECT_FALSE(f.started());
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(readFileBytes(configDir() / "TOPICRFT.PRF"), before);
+}
+
+TEST_F(Frame, WorkDirectoryIsPrivateAndGoesAtExitUnlessSomethingIsLeftInIt) {
+    for (bool leftOver : {false, true}) {
+        auto& f = startFrame();
+        ASSERT_TRUE(f.workDirectory());
+        const auto dir = *f.workDirectory();
+        struct stat st {};
+        ASSERT_EQ(stat(dir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        if (leftOver)
+            writeFileBytes(dir / "QXNother", "another program's");
+        EXPECT_TRUE(closeFrame());
+        EXPECT_EQ(std::filesystem::exists(dir), leftOver);
+    }
 }
 
 TEST_F(Frame, StartUpNoticeClosesItself) {

@@ -18,6 +18,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TOPICRAFT_HOME"), QString::fromStdString(configDir().string()));
+        env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(m_tmp.path().string()));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                    QString::fromStdString(runtimeDir().string()));
         return env;
