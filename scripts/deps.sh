@@ -9,7 +9,7 @@ packages=(
     time
     libcli11-dev
     pandoc
-    qt6-base-dev libqt6svg6-dev
+    qt6-base-dev qt6-svg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
