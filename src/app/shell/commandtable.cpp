@@ -204,12 +204,7 @@ private:
         MenuNode node;
         if (!readLiteral(rest, node.label) || !onlyBlanks(rest))
             return fail("expected 'item Name \"label\"'");
-        auto id = resolve(name);
-        if (!id)
-            return false;
-        node.id = *id;
-        m_stack.back()->push_back(std::move(node));
-        return true;
+        return add(std::move(node), name);
     }
 
     bool separator(std::string_view rest) {
@@ -220,6 +215,12 @@ private:
         std::string_view name = nextWord(rest);
         if (!onlyBlanks(rest))
             return fail("expected 'separator [Name]'");
+        return add(std::move(node), name);
+    }
+
+    // Adds `node` to the innermost popup with the id of command `name`
+    // (none for an empty name).
+    bool add(MenuNode node, std::string_view name) {
         if (!name.empty()) {
             auto id = resolve(name);
             if (!id)
