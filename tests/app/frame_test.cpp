@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -415,6 +416,31 @@ TEST_F(Frame, WorkDirectoryIsPrivateAndGoesAtExitUnlessSomethingIsLeftInIt) {
             writeFileBytes(dir / "QXNother", "another program's");
         EXPECT_TRUE(closeFrame());
         EXPECT_EQ(std::filesystem::exists(dir), leftOver);
+    }
+}
+
+TEST_F(Frame, OpenTextFileRemembersTheChosenExtension) {
+    auto& f = startFrame();
+    struct {
+        const char* name;
+        const char* remembered;
+    } cases[] = {{"page.html", "*.htm"}, {"README", "*.TXT"}, {"a.c", "*.c"}};
+    for (const auto& c : cases) {
+        const auto path = file(c.name, "text");
+        QString title;
+        whenModal([&](QWidget* dialog) {
+            auto* chooser = static_cast<QFileDialog*>(dialog);
+            title = chooser->windowTitle();
+            chooser->selectFile(QString::fromStdString(path.string()));
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        f.runCommand(cmd::OpenTextFile);
+        EXPECT_EQ(title.toStdString(), "Open A Text File For Viewing/Editing");
+        ASSERT_TRUE(f.activeChild());
+        EXPECT_EQ(f.activeChild()->documentPath(), path);
+        const std::string ini = readFileBytes(configDir() / "TOPICRFT.INI");
+        EXPECT_NE(ini.find(std::string("LastTxtExtension=") + c.remembered), std::string::npos)
+            << ini;
     }
 }
 

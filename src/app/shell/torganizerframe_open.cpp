@@ -215,7 +215,8 @@ void TOrganizerFrame::openTextFileDialog() {
     QFileDialog dialog(this, qtext(msg::OpenTextFileTitle));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(label);
-    dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    // No default extension: on Linux a text file often has none (README),
+    // and the dialog would look for README.TXT instead.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const std::filesystem::path file = utf8(dialog.selectedFiles().front());
