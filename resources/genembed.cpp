@@ -40,8 +40,12 @@ int main(int argc, char** argv) {
     std::ofstream c(argv[2]);
     h << "// Generated from the built-in text files in resources/; edit those instead.\n"
          "#pragma once\n\n#include <string_view>\n\nnamespace topicraft::resources {\n";
+    // The data file includes its own header, whichever set of texts it holds.
+    std::string header = argv[1];
+    header = header.substr(header.find_last_of('/') + 1);
     c << "// Generated from the built-in text files in resources/; edit those instead.\n"
-         "#include \"resources/embeddedtexts.h\"\n\nnamespace topicraft::resources {\n";
+         "#include \"resources/"
+      << header << "\"\n\nnamespace topicraft::resources {\n";
     for (int i = 3; i + 1 < argc; i += 2) {
         std::ifstream in(argv[i + 1], std::ios::binary);
         if (!in) {

@@ -10,6 +10,7 @@ packages=(
     libcli11-dev
     pandoc
     libmspack-dev
+    qt6-base-dev qt6-svg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,17 @@
+#pragma once
+// Where the frame opens when the preference file records no placement.
+
+namespace topicraft::app {
+
+struct FramePlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    // 800 x 600 at the top left on a larger screen, the whole screen on one
+    // of at most 640 x 480, 640 x 480 otherwise.
+    static FramePlacement forScreen(int screenWidth, int screenHeight);
+};
+
+} // namespace topicraft::app

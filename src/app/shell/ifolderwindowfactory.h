@@ -1,0 +1,26 @@
+#pragma once
+// Makes folder windows for the frame. The folder window comes with its own
+// part of the program; until one is installed, opening a folder is refused
+// with a message.
+
+#include <filesystem>
+#include <string>
+
+namespace topicraft::app {
+
+class QzMDIChild;
+
+class IFolderWindowFactory {
+public:
+    virtual ~IFolderWindowFactory() = default;
+    // A new folder window for `file` (empty: a new untitled folder) with
+    // `workDirectory` for its scratch directory; `topic` is opened once the
+    // folder is loaded. Nothing after reporting why it can not be opened.
+    virtual QzMDIChild* createFolderWindow(const std::filesystem::path& file,
+                                           const std::filesystem::path& workDirectory,
+                                           const std::string& topic) = 0;
+    // Opens `topic` in an open folder window.
+    virtual void openTopic(QzMDIChild* folderWindow, const std::string& topic) = 0;
+};
+
+} // namespace topicraft::app

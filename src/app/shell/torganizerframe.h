@@ -1,0 +1,176 @@
+#pragma once
+// The main frame: the multiple-document window that holds folder windows and
+// edit windows, carries the commands that belong to no single document, runs
+// the start-up sequence, opens documents for the command line, the socket,
+// jumps, drops and the recently used files, and closes everything in order.
+
+#include "app/editors/childkind.h"
+#include "app/editors/commandstate.h"
+#include "app/editors/idocumenthost.h"
+#include "app/shell/documentrequest.h"
+#include "app/shell/recentfilelist.h"
+#include "core/platform/imessagesink.h"
+#include "core/settings/preferences.h"
+#include "core/settings/programsettings.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+
+namespace topicraft::app {
+
+class CommandActions;
+class DdeServer;
+class IFolderWindowFactory;
+class QtMessageSink;
+class QtPrompts;
+class QzMDIChild;
+class TextFileEditor;
+struct DdeCommand;
+
+class TOrganizerFrame : public QMainWindow, public IDocumentHost {
+    Q_OBJECT
+public:
+    static constexpr std::string_view kWindowClass = "ZestFrame";
+    static constexpr int kWindowLimit = 50;
+    // The marker of the first start after a new version.
+    static constexpr std::string_view kVersionName = "TOPICRAFT PRO 3.0";
+
+    struct Options {
+        // The About box shown for 1.5 s at start; tests go without it.
+        bool startupNotice = true;
+        // Where the socket listens; empty: no socket.
+        QString socketPath;
+        // The frame shows the message service's boxes; tests keep their
+        // scripted sink instead.
+        bool installMessageSink = true;
+    };
+
+    explicit TOrganizerFrame(Options options, QWidget* parent = nullptr);
+    ~TOrganizerFrame() override;
+
+    // Runs the start-up sequence; the program's main() calls it once the
+    // frame has been painted. False when start-up ended the program (the
+    // frame has closed itself).
+    bool startUp(const QStringList& arguments);
+    bool started() const { return m_started; }
+    // Start-up, a long operation or a modal dialog is running.
+    bool busy() const;
+
+    // The one entry for opening any document; false when nothing opened.
+    bool openDocument(const DocumentRequest& request);
+    // The text of a jump to a file (the socket's OpnTopic).
+    bool openJumpTarget(const std::string& text);
+    void executeDde(const DdeCommand& command);
+    void restoreFromMinimized();
+
+    // Document windows.
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QList<QzMDIChild*> documentWindows(ChildKind kind = ChildKind::None) const;
+    QzMDIChild* activeChild() const;
+    ChildKind activeKind() const;
+    // False (after the message) when no further window may open.
+    bool windowLimitAllows() const;
+    TextFileEditor* newTextEditor();
+    TextFileEditor* openTextEditor(const std::filesystem::path& file,
+                                   std::optional<long> caret = {}, const QString& anchor = {});
+    void setFolderWindowFactory(IFolderWindowFactory* factory) { m_folderFactory = factory; }
+
+    // Commands.
+    void runCommand(int id);
+    CommandState commandState(int id) const;
+    CommandActions& commands() { return *m_commands; }
+    // The menu bar shown now: its popups in order.
+    QList<QMenu*> currentMenus() const;
+    void refreshMenuStates(QMenu* menu);
+    // F1 on a highlighted item, and every help command.
+    void openProgramHelp(int context, std::string_view window = {});
+    void helpOnMenuItem(int id, QAction* item);
+
+    RecentFileList& recentFiles() { return m_recent; }
+    void rebuildRecentFiles();
+    const settings::Preferences& preferences() const { return m_preferences; }
+    const settings::ProgramSettings& programSettings() const { return m_settings; }
+    const std::optional<std::filesystem::path>& workDirectory() const { return m_workDirectory; }
+    // The last context openProgramHelp() was asked for (-1: none).
+    int lastHelpContext() const { return m_lastHelpContext; }
+
+    // IDocumentHost
+    platform::IPrompts& prompts() override;
+    bool openExternally(const QString& file) override;
+    void documentRenamed(QzMDIChild* child) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // construction and menus (torganizerframe.cpp)
+    void childActivated(QMdiSubWindow* window);
+    void showMenuBar(const QString& name);
+    void listWindows(QMenu* menu);
+    std::optional<CommandState> frameCommandState(int id) const;
+    bool runFrameCommand(int id);
+    void addChild(QzMDIChild* child);
+    void applyAlwaysOnTop(bool on);
+    void tileHorizontally();
+    void arrangeIcons();
+    bool closeAll(ChildKind kind);
+    void openTextFileDialog();
+    void openFolderDialog();
+    void newFolder();
+    void saveAll();
+    void showStatus(std::string_view text);
+
+    // start-up (torganizerframe_startup.cpp)
+    bool prepareSettings(bool& firstStart);
+    void abandonStartUp();
+    void applyPreferences();
+    void handleCommandLine(const QString& argument);
+    void restoreDesktop();
+    void welcomeNewVersion();
+
+    // opening (torganizerframe_open.cpp)
+    bool openFolder(const std::filesystem::path& file, const std::string& topic);
+    bool openExternal(const QString& target, const QString& workingDirectory);
+    QzMDIChild* findDocument(const std::filesystem::path& file, ChildKind kind) const;
+
+    // closing (torganizerframe_close.cpp)
+    void collectDesktop();
+    bool savePreferences();
+    void removeWorkDirectory();
+
+    Options m_options;
+    QMdiArea* m_mdi = nullptr;
+    CommandActions* m_commands = nullptr;
+    std::unique_ptr<QtMessageSink> m_sink;
+    platform::IMessageSink* m_previousSink = nullptr;
+    std::unique_ptr<QtPrompts> m_prompts;
+    DdeServer* m_dde = nullptr;
+    IFolderWindowFactory* m_folderFactory = nullptr;
+    settings::ProgramSettings m_settings;
+    settings::Preferences m_preferences;
+    RecentFileList m_recent;
+    std::optional<std::filesystem::path> m_workDirectory;
+    QString m_currentMenu;
+    bool m_starting = false;
+    bool m_started = false;
+    bool m_closed = false;
+    // Only preferences that were read are written back at exit: a start that
+    // ends early must not replace the file with the defaults.
+    bool m_preferencesLoaded = false;
+    bool m_tryFix2 = false;
+    bool m_noSwitchEditRightClick = false;
+    bool m_noRestoreFolder = false;
+    int m_lastHelpContext = -1;
+};
+
+} // namespace topicraft::app

@@ -1,0 +1,223 @@
+// Start-up: the notice, the settings, the work directory, the socket, then
+// the command line or the desktop of the last run.
+#include "app/editors/qtext.h"
+#include "app/editors/qzmdichild.h"
+#include "app/shell/aboutbox.h"
+#include "app/shell/commandline.h"
+#include "app/shell/ddeserver.h"
+#include "app/shell/frameplacement.h"
+#include "app/shell/helpcontext.h"
+#include "app/shell/torganizerframe.h"
+#include "core/base/fileio.h"
+#include "core/base/messageservice.h"
+#include "core/folder/scratchdirectory.h"
+#include "core/settings/configdirectory.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <unistd.h>
+
+namespace topicraft::app {
+
+namespace {
+
+// Where the read-only data lives: the installed data directory, or in a
+// build tree the source tree's.
+std::filesystem::path dataDirectory() {
+    if (const char* own = std::getenv("TOPICRAFT_DATA_DIR"); own && *own)
+        return own;
+    const std::filesystem::path installed =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." /
+        "share" / "topicraft";
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec))
+        return installed;
+    return TOPICRAFT_SOURCE_DIR;
+}
+
+// The program's own entry for the spelling checker in its INI file.
+std::string spellerEntry() {
+    return (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+            "topicraft-speller")
+        .string();
+}
+
+} // namespace
+
+bool TOrganizerFrame::startUp(const QStringList& arguments) {
+    m_starting = true;
+    messages().setBusy(true);
+    struct EndStart {
+        TOrganizerFrame* frame;
+        ~EndStart() {
+            frame->m_starting = false;
+            messages().setBusy(false);
+        }
+    } endStart{this};
+
+    if (m_options.startupNotice) {
+        AboutBox notice(AboutBox::Mode::StartupNotice, this);
+        if (notice.exec() == platform::ResultCancel) {
+            abandonStartUp();
+            return false;
+        }
+    }
+    bool firstStart = false;
+    if (!prepareSettings(firstStart)) {
+        abandonStartUp();
+        return false;
+    }
+    applyPreferences();
+
+    m_workDirectory = folder::ScratchDirectory::workDirectory();
+    if (!m_workDirectory) {
+        const std::filesystem::path wanted =
+            std::filesystem::temp_directory_path() / ("ZESTTEMP-" + std::to_string(getuid()));
+        messages().error(msg::CantCreateTempFile, wanted.string());
+        abandonStartUp();
+        return false;
+    }
+
+    m_tryFix2 = m_settings.readFlag(settings::kTryFix2);
+    m_noSwitchEditRightClick = m_settings.readFlag(settings::kNoSwitchEditRightClick);
+    m_noRestoreFolder = m_settings.readFlag(settings::kNoRestoreFolder);
+    if (m_tryFix2)
+        messages().information(MessageService::programName(), msg::IntellipointFix);
+
+    if (!m_options.socketPath.isEmpty()) {
+        m_dde = new DdeServer([this] { return busy(); },
+                              [this](const DdeCommand& command) { executeDde(command); }, this);
+        // Without the socket the program still works, only alone.
+        m_dde->start(m_options.socketPath);
+    }
+
+    if (firstStart) {
+        welcomeNewVersion();
+    } else if (!arguments.isEmpty() && !arguments.front().isEmpty()) {
+        handleCommandLine(arguments.join(QLatin1Char(' ')));
+    } else {
+        restoreDesktop();
+    }
+    m_started = true;
+    return true;
+}
+
+void TOrganizerFrame::abandonStartUp() {
+    // The frame closes at once: nothing is running that could refuse.
+    m_starting = false;
+    messages().setBusy(false);
+    close();
+}
+
+bool TOrganizerFrame::prepareSettings(bool& firstStart) {
+    const std::string version = m_settings.readString(settings::kVersionName);
+    firstStart = version != kVersionName;
+    if (firstStart &&
+        !m_settings.writeString(settings::kSectionInit, settings::kVersionName.key, kVersionName)) {
+        messages().error(
+            msg::CantWriteIni,
+            (m_settings.directory() / settings::ConfigDirectory::kProgramIni).string());
+        return false;
+    }
+    m_settings.deletePreferencesSection();
+    const std::string speller = spellerEntry();
+    if (m_settings.spellerIni().readString(settings::kSectionLocations, settings::kLastUsedProg,
+                                           "") != speller)
+        m_settings.spellerIni().writeString(settings::kSectionLocations, settings::kLastUsedProg,
+                                            speller);
+    if (m_settings.mainIni()
+            .readString(settings::kSectionExtensions, settings::kHpjExtension, "")
+            .empty())
+        m_settings.mainIni().writeString(settings::kSectionExtensions, settings::kHpjExtension,
+                                         settings::kDefaultHpjAssociation);
+    m_preferences = m_settings.loadPreferences();
+    m_preferencesLoaded = true;
+    m_recent = RecentFileList(m_preferences.recentFiles);
+    rebuildRecentFiles();
+    return true;
+}
+
+void TOrganizerFrame::applyPreferences() {
+    const auto& general = m_preferences.general;
+    statusBar()->setVisible(!general.statusBarHidden);
+    applyAlwaysOnTop(general.alwaysOnTop);
+    const Rect16& r = m_preferences.frameRect;
+    if (r.recorded()) {
+        setGeometry(r.x, r.y, r.width, r.height);
+    } else {
+        const QScreen* screen = QApplication::primaryScreen();
+        const QSize size = screen ? screen->size() : QSize(800, 600);
+        const FramePlacement p = FramePlacement::forScreen(size.width(), size.height());
+        setGeometry(p.x, p.y, p.width, p.height);
+    }
+    if (m_preferences.frameMaximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
+void TOrganizerFrame::handleCommandLine(const QString& argument) {
+    DocumentRequest request = CommandLine::parse(utf8(argument));
+    request.externalAllowed = true;
+    std::error_code ec;
+    if (!DocumentRequest::isWebAddress(request.path) &&
+        !std::filesystem::exists(request.path, ec)) {
+        messages().error(msg::CantOpenFile, "", request.path);
+        return;
+    }
+    openDocument(request);
+    const auto& desktop = m_preferences.desktop;
+    bool worthAsking = desktop.size() > 1;
+    if (desktop.size() == 1)
+        worthAsking = !findDocument(desktop.front().path, ChildKind::None);
+    if (!worthAsking || messages().question(MessageService::programName(),
+                                            msg::RestoreDesktopQuestion) != platform::ResultYes)
+        return;
+    restoreDesktop();
+}
+
+void TOrganizerFrame::restoreDesktop() {
+    const auto& desktop = m_preferences.desktop;
+    if (desktop.empty())
+        return;
+    messages().longOperationOn(StringTable::text(msg::RestoringDesktop), true);
+    QMdiSubWindow* active = nullptr;
+    for (size_t i = 0; i < desktop.size(); ++i) {
+        const auto& entry = desktop[i];
+        std::error_code ec;
+        if (!std::filesystem::exists(entry.path, ec))
+            continue;
+        if (!openDocument({.path = entry.path}))
+            break;
+        QzMDIChild* child = findDocument(entry.path, ChildKind::None);
+        if (!child)
+            continue;
+        if (entry.rect.recorded())
+            child->setGeometry(entry.rect.x, entry.rect.y, entry.rect.width, entry.rect.height);
+        if (entry.showState == settings::DesktopEntry::Minimized)
+            child->showMinimized();
+        else if (entry.showState == settings::DesktopEntry::Maximized)
+            child->showMaximized();
+        if (i == m_preferences.activeDesktopEntry)
+            active = child;
+    }
+    messages().longOperationOff();
+    if (active)
+        m_mdi->setActiveSubWindow(active);
+}
+
+void TOrganizerFrame::welcomeNewVersion() {
+    const std::filesystem::path sample = dataDirectory() / "samples" / "SAMPLHLP.QXN";
+    std::error_code ec;
+    if (std::filesystem::exists(sample, ec))
+        openDocument({.path = sample.string()});
+    openProgramHelp(HelpContext::kQuickStart, "demo");
+}
+
+} // namespace topicraft::app

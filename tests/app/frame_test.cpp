@@ -1,0 +1,491 @@
+// The main frame with real widgets: menus, accelerators, window limit,
+// recently used files, help on menu items, closing and the preference file.
+#include "app/editors/textfileeditor.h"
+#include "app/shell/commandactions.h"
+#include "appfixture.h"
+#include "core/settings/preferencefile.h"
+#include "resources/commandids.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace topicraft::testing {
+namespace {
+
+struct Item {
+    int id;
+    std::string text;
+    bool operator==(const Item&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Item& i) {
+    return os << i.id << " '" << i.text << "'";
+}
+
+std::vector<Item> items(QMenu* menu) {
+    std::vector<Item> out;
+    for (QAction* a : menu->actions())
+        out.push_back(
+            {a->menu() ? -1 : a->data().toInt(), a->isSeparator() ? "-" : a->text().toStdString()});
+    return out;
+}
+
+std::vector<std::string> titles(const QList<QMenu*>& menus) {
+    std::vector<std::string> out;
+    for (QMenu* m : menus)
+        out.push_back(m->title().toStdString());
+    return out;
+}
+
+QMenu* popup(app::TOrganizerFrame& frame, const char* title) {
+    for (QMenu* m : frame.currentMenus())
+        if (m->title() == QLatin1String(title))
+            return m;
+    return nullptr;
+}
+
+// The states as the user sees them when the popup opens.
+std::map<int, bool> enabledStates(app::TOrganizerFrame& frame, QMenu* menu) {
+    frame.refreshMenuStates(menu);
+    std::map<int, bool> out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && !a->menu())
+            out[a->data().toInt()] = a->isEnabled();
+    return out;
+}
+
+std::map<std::string, int> keys(app::TOrganizerFrame& frame) {
+    std::map<std::string, int> out;
+    for (QAction* a : frame.actions())
+        out[a->shortcut().toString(QKeySequence::PortableText).toStdString()] = a->data().toInt();
+    return out;
+}
+
+class Frame : public AppFixture {};
+
+TEST_F(Frame, FrameMenuLabelsIdsAndStates) {
+    auto& f = startFrame();
+    EXPECT_EQ(titles(f.currentMenus()),
+              (std::vector<std::string>{"&File", "&Options", "&Window", "&Help"}));
+    EXPECT_EQ(items(popup(f, "&File")), (std::vector<Item>{
+                                            {101, "&New ZestFolder\tCtrl+N"},
+                                            {102, "&Open ZestFolder...\tCtrl+O"},
+                                            {0, "-"},
+                                            {114, "&New Text File"},
+                                            {113, "&Open Text File...\tCtrl+T"},
+                                            {0, "-"},
+                                            {106, "Save A&ll"},
+                                            {120, "&Go Back on Jump Chain..."},
+                                            {0, "-"},
+                                            {24340, "E&xit Topicraft\tAlt+F4"},
+                                        }));
+    auto help = items(popup(f, "&Help"));
+    EXPECT_NE(std::find(help.begin(), help.end(), Item{233, "&About Topicraft..."}), help.end());
+    EXPECT_NE(std::find(help.begin(), help.end(), Item{240, "Topicraft Pro &Web Site"}),
+              help.end());
+    auto window = items(popup(f, "&Window"));
+    EXPECT_NE(std::find(window.begin(), window.end(), Item{24338, "Close &All Windows\tF11"}),
+              window.end());
+
+    auto file = enabledStates(f, popup(f, "&File"));
+    EXPECT_TRUE(file[101] && file[102] && file[113] && file[114] && file[106] && file[24340]);
+    EXPECT_FALSE(file[120]); // no jump chain yet
+    auto options = enabledStates(f, popup(f, "&Options"));
+    EXPECT_FALSE(options[197]); // no spelling checker
+    EXPECT_TRUE(options[193] && options[194] && options[198] && options[141]);
+    auto windows = enabledStates(f, popup(f, "&Window"));
+    EXPECT_FALSE(windows[24337] || windows[24338] || windows[210]);
+
+    // Check marks follow the options.
+    QMenu* opts = popup(f, "&Options");
+    f.runCommand(cmd::StatusBar);
+    f.refreshMenuStates(opts);
+    for (QAction* a : opts->actions()) {
+        if (a->data().toInt() == cmd::StatusBar) {
+            EXPECT_FALSE(a->isChecked());
+        }
+    }
+    EXPECT_FALSE(f.statusBar()->isVisible());
+}
+
+TEST_F(Frame, AcceleratorTablesSwitchWithTheActiveWindow) {
+    auto& f = startFrame();
+    auto frameKeys = keys(f);
+    EXPECT_EQ(frameKeys["Ctrl+S"], cmd::SaveFolder);
+    EXPECT_EQ(frameKeys["Alt+F12"], cmd::SaveFolder);
+    EXPECT_EQ(frameKeys["Ins"], cmd::AddTopic);
+    EXPECT_EQ(frameKeys["F11"], cmd::CloseAllWindows);
+    EXPECT_EQ(frameKeys.size(), 31u);
+
+    const auto path = file("notes.txt", "one\r\ntwo\r\n");
+    ASSERT_TRUE(f.openTextEditor(path));
+    EXPECT_EQ(titles(f.currentMenus()),
+              (std::vector<std::string>{"&File", "&Edit", "&Search", "&Tools", "&Options",
+                                        "&Window", "&Help"}));
+    auto textKeys = keys(f);
+    EXPECT_EQ(textKeys["Ctrl+S"], cmd::SaveFile);
+    EXPECT_EQ(textKeys["Ctrl+R"], cmd::ReloadHtmlInBrowser);
+    EXPECT_EQ(textKeys["Shift+Ins"], cmd::Paste);
+    EXPECT_EQ(textKeys.count("Alt+F12"), 0u);
+    EXPECT_EQ(textKeys.size(), 21u);
+
+    // The keys work: F11 closes every window (none has changes) and the
+    // frame's own table returns.
+    QTest::keyClick(&f, Qt::Key_F11);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+    EXPECT_EQ(titles(f.currentMenus()).size(), 4u);
+    EXPECT_EQ(keys(f)["Ctrl+S"], cmd::SaveFolder);
+}
+
+TEST_F(Frame, TextEditorMenuStatesAndCtrlSSaves) {
+    auto& f = startFrame();
+    const auto txt = file("page.html", "<p>x</p>\r\n");
+    const auto htm = file("page.htm", "<p>y</p>\r\n");
+    auto* html = f.openTextEditor(txt);
+    ASSERT_TRUE(html);
+    auto fileStates = enabledStates(f, popup(f, "&File"));
+    EXPECT_FALSE(fileStates[cmd::ReloadHtmlInBrowser]);
+    EXPECT_FALSE(fileStates[cmd::GoBackOnJumpChain]);
+    EXPECT_TRUE(fileStates[cmd::SaveFile] && fileStates[cmd::CloseTextFile]);
+    EXPECT_FALSE(fileStates[cmd::Print]);
+
+    auto* editor = f.openTextEditor(htm);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(enabledStates(f, popup(f, "&File"))[cmd::ReloadHtmlInBrowser]);
+    QApplication::clipboard()->clear();
+    auto edit = enabledStates(f, popup(f, "&Edit"));
+    EXPECT_TRUE(edit[cmd::CopyHtmlLink]);
+    EXPECT_FALSE(edit[cmd::Copy] || edit[cmd::Cut] || edit[cmd::Delete] || edit[cmd::Paste]);
+    EXPECT_TRUE(edit[cmd::SelectAll]);
+    editor->editor()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    edit = enabledStates(f, popup(f, "&Edit"));
+    EXPECT_TRUE(edit[cmd::Copy] && edit[cmd::Cut] && edit[cmd::Delete] && edit[cmd::Paste]);
+    f.runCommand(cmd::CopyHtmlLink);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              "<A HREF=\"page.htm\">Type your linking text to page.htm here</A>");
+
+    editor->editor()->setFocus();
+    editor->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor->editor(), "z");
+    QTest::keyClick(editor->editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFileBytes(htm), "<p>y</p>\r\nz");
+    EXPECT_EQ(readFileBytes(m_files / "page.BAK"), "<p>y</p>\r\n");
+    EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(Frame, FiftyWindowsAtMostUnlessNoLimitOpenWins) {
+    for (bool unlimited : {false, true}) {
+        if (unlimited)
+            writeIni("[INIT]\r\nVersionName=TOPICRAFT PRO 3.0\r\n[RareUsageFlags]\r\n"
+                     "NoLimitOpenWins=yes\r\n");
+        auto& f = startFrame();
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(f.newTextEditor()) << i;
+        ScriptedMessages script;
+        // The 51st window is refused, also through the command.
+        if (!unlimited)
+            script.expect(msg::TooManyWindows).expect(msg::TooManyWindows);
+        EXPECT_EQ(f.newTextEditor() != nullptr, unlimited);
+        f.runCommand(cmd::NewTextFile);
+        EXPECT_EQ(f.documentWindows().size(), unlimited ? 52 : 50);
+        EXPECT_TRUE(closeFrame());
+    }
+}
+
+TEST_F(Frame, RecentFilesFollowTheFileMenuAndOpen) {
+    auto& f = startFrame();
+    const auto a = file("a&b.txt", "a");
+    const auto b = file("b.txt", "b");
+    ASSERT_TRUE(f.openTextEditor(a));
+    ASSERT_TRUE(f.openTextEditor(b));
+    f.runCommand(cmd::CloseAllWindows);
+    QApplication::processEvents();
+    auto file = items(popup(f, "&File"));
+    ASSERT_GE(file.size(), 3u);
+    const std::vector<Item> tail(file.end() - 3, file.end());
+    auto label = [](int n, const std::filesystem::path& p) {
+        std::string s = p.string(), doubled;
+        for (char c : s)
+            doubled += c == '&' ? std::string("&&") : std::string(1, c);
+        if (s.size() > 40)
+            doubled = ".../" + p.filename().string();
+        return "&" + std::to_string(n) + " " + doubled;
+    };
+    EXPECT_EQ(tail, (std::vector<Item>{{10000, "-"}, {10001, label(1, b)}, {10002, label(2, a)}}));
+    f.runCommand(cmd::RecentFile2);
+    ASSERT_EQ(f.documentWindows().size(), 1);
+    EXPECT_EQ(f.documentWindows().front()->documentPath(), a);
+}
+
+TEST_F(Frame, PreferencesWrittenAtExitAndReadAtTheNextStart) {
+    const auto a = file("first.txt", "1");
+    {
+        auto& f = startFrame();
+        ASSERT_TRUE(f.openTextEditor(a));
+        f.runCommand(cmd::LongDateFormat);
+        f.runCommand(cmd::AlwaysOnTop);
+        f.runCommand(cmd::StatusBar);
+        f.showNormal();
+        f.setGeometry(40, 50, 700, 520);
+        QApplication::processEvents();
+        EXPECT_TRUE(closeFrame());
+    }
+    auto prefs = settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF");
+    EXPECT_TRUE(prefs.general.longDateFormat && prefs.general.alwaysOnTop &&
+                prefs.general.statusBarHidden);
+    EXPECT_FALSE(prefs.frameMaximized);
+    EXPECT_EQ(prefs.frameRect.width, 700);
+    ASSERT_EQ(prefs.recentFiles.size(), 1u);
+    EXPECT_EQ(prefs.recentFiles[0].secondPath, a.string());
+
+    auto& f = startFrame();
+    EXPECT_TRUE(f.preferences().general.longDateFormat);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f.statusBar()->isVisible());
+    EXPECT_FALSE(f.isMaximized());
+    EXPECT_EQ(f.geometry().size(), QSize(700, 520));
+    auto file = items(popup(f, "&File"));
+    EXPECT_EQ(file.back().id, cmd::RecentFile1);
+}
+
+TEST_F(Frame, ARefusingDocumentKeepsTheFrameOpenAndThePreferencesUnwritten) {
+    auto& f = startFrame();
+    const auto a = file("changed.txt", "old");
+    auto* editor = f.openTextEditor(a);
+    ASSERT_TRUE(editor);
+    editor->editor()->selectAll();
+    editor->editor()->insertPlainText(QStringLiteral("new"));
+    {
+        ScriptedMessages script;
+        script.expect(msg::FileChangedSave, platform::ResultCancel);
+        EXPECT_FALSE(f.close());
+    }
+    EXPECT_FALSE(std::filesystem::exists(configDir() / "TOPICRFT.PRF"));
+    EXPECT_EQ(f.documentWindows().size(), 1);
+    ScriptedMessages script;
+    script.expect(msg::FileChangedSave, platform::ResultNo);
+    EXPECT_TRUE(closeFrame());
+    EXPECT_EQ(readFileBytes(a), "old");
+    EXPECT_TRUE(std::filesystem::exists(configDir() / "TOPICRFT.PRF"));
+}
+
+TEST_F(Frame, F1OnAMenuItemOpensItsHelpContext) {
+    auto& f = startFrame();
+    QMenu* file = popup(f, "&File");
+    file->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    QAction* saveAll = nullptr;
+    for (QAction* a : file->actions())
+        if (a->data().toInt() == cmd::SaveAll)
+            saveAll = a;
+    ASSERT_TRUE(saveAll);
+    file->setActiveAction(saveAll);
+    ScriptedMessages script;
+    script.expect(msg::ProgramHelpUnavailable);
+    QTest::keyClick(file, Qt::Key_F1);
+    EXPECT_EQ(f.lastHelpContext(), 5106);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_NE(script.recorded().at(0).text.find("5106"), std::string::npos);
+}
+
+TEST_F(Frame, CommandLineOpensWithCaretHintOrThroughTheDesktop) {
+    const auto txt = file("cmd.txt", "0123456789");
+    {
+        auto& f = startFrame({QString::fromStdString("::00005 " + txt.string() + "::OPENTXTWIN")});
+        ASSERT_EQ(f.documentWindows().size(), 1);
+        auto* editor = static_cast<app::TextFileEditor*>(f.documentWindows().front());
+        EXPECT_EQ(editor->editor()->textCursor().position(), 5);
+        EXPECT_TRUE(closeFrame());
+    }
+    {
+        // Without the hint the document goes to its own application, started
+        // in the document's directory.
+        auto& f = startFrame({QString::fromStdString(txt.string())});
+        EXPECT_TRUE(f.documentWindows().isEmpty());
+        EXPECT_EQ(xdgOpenCalls(), m_files.path().string() + "|" + txt.string() + "\n");
+        EXPECT_TRUE(closeFrame());
+    }
+    {
+        ScriptedMessages script;
+        script.expect(msg::CantOpenFile);
+        auto& f = startFrame({QString::fromStdString((m_files / "missing.qxn").string())});
+        EXPECT_TRUE(f.documentWindows().isEmpty());
+        EXPECT_TRUE(f.started());
+        EXPECT_NE(script.recorded().at(0).text.find("missing.qxn"), std::string::npos);
+    }
+}
+
+TEST_F(Frame, DocumentsWithoutAnApplicationAndFoldersAreRefusedClearly) {
+    auto& f = startFrame();
+    removeDesktopApplications();
+    ScriptedMessages script;
+    script.expect(msg::JumpNoApplication);
+    EXPECT_FALSE(f.openDocument({.path = file("x.odt", "x").string(), .externalAllowed = true}));
+    script.expect(msg::JumpNoApplication);
+    EXPECT_FALSE(f.openDocument({.path = "https://example.org/"}));
+    // Folder windows arrive later; until then a folder is refused by name.
+    script.expect(msg::FolderWindowsUnavailable);
+    EXPECT_FALSE(f.openDocument({.path = file("HELP.QXN", "x").string()}));
+    script.expect(msg::FolderWindowsUnavailable);
+    f.runCommand(cmd::NewFolder);
+    script.expect(msg::CantAccessPath);
+    EXPECT_FALSE(f.openDocument({.path = "/no/such/dir/a.txt"}));
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+    EXPECT_EQ(xdgOpenCalls(false), "");
+}
+
+TEST_F(Frame, DesktopOfTheLastRunIsRestoredAndAskedForAfterACommandLine) {
+    const auto one = file("one.txt", "1");
+    const auto two = file("two.txt", "2");
+    settings::Preferences prefs;
+    prefs.general.restoreDesktop = true;
+    settings::DesktopEntry first;
+    first.path = one.string();
+    first.rect = {10, 20, 300, 200};
+    settings::DesktopEntry second;
+    second.path = two.string();
+    second.showState = settings::DesktopEntry::Minimized;
+    settings::DesktopEntry gone;
+    gone.path = (m_files / "gone.txt").string();
+    prefs.desktop = {first, gone, second};
+    prefs.activeDesktopEntry = 0;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    {
+        auto& f = startFrame();
+        auto windows = f.documentWindows();
+        ASSERT_EQ(windows.size(), 2);
+        EXPECT_EQ(windows[0]->documentPath(), one);
+        EXPECT_EQ(windows[0]->geometry(), QRect(10, 20, 300, 200));
+        EXPECT_TRUE(windows[1]->isMinimized());
+        EXPECT_EQ(f.activeChild(), windows[0]);
+        // The Window popup lists them, the active one checked.
+        QMenu* window = popup(f, "&Window");
+        f.refreshMenuStates(window);
+        auto listed = items(window);
+        EXPECT_EQ(listed.back().text, "&2 two.txt");
+        EXPECT_TRUE(window->actions().at(window->actions().size() - 2)->isChecked());
+        EXPECT_TRUE(closeFrame());
+    }
+    // Written again at exit, in window order.
+    prefs = settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF");
+    ASSERT_EQ(prefs.desktop.size(), 2u);
+    const auto three = file("three.txt", "3");
+    ScriptedMessages script;
+    script.expect(msg::RestoreDesktopQuestion, platform::ResultNo);
+    auto& f = startFrame({QString::fromStdString("::00000 " + three.string() + "::OPENTXTWIN")});
+    ASSERT_EQ(f.documentWindows().size(), 1);
+    EXPECT_EQ(f.documentWindows().front()->documentPath(), three);
+}
+
+TEST_F(Frame, CancelledStartUpNoticeEndsWithoutTouchingThePreferences) {
+    settings::Preferences prefs;
+    prefs.general.longDateFormat = true;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    const std::string before = readFileBytes(configDir() / "TOPICRFT.PRF");
+    bool okHidden = false;
+    whenModal([&](QWidget* notice) {
+        auto* ok = notice->findChild<QWidget*>(QStringLiteral("1"));
+        okHidden = ok && !ok->isVisible();
+        QTest::keyClick(notice, Qt::Key_Escape);
+    });
+    auto& f = startFrame({}, false, true);
+    EXPECT_TRUE(okHidden);
+    EXPECT_FALSE(f.started());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(readFileBytes(configDir() / "TOPICRFT.PRF"), before);
+}
+
+TEST_F(Frame, WorkDirectoryIsPrivateAndGoesAtExitUnlessSomethingIsLeftInIt) {
+    for (bool leftOver : {false, true}) {
+        auto& f = startFrame();
+        ASSERT_TRUE(f.workDirectory());
+        const auto dir = *f.workDirectory();
+        struct stat st {};
+        ASSERT_EQ(stat(dir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        if (leftOver)
+            writeFileBytes(dir / "QXNother", "another program's");
+        EXPECT_TRUE(closeFrame());
+        EXPECT_EQ(std::filesystem::exists(dir), leftOver);
+    }
+}
+
+TEST_F(Frame, OpenTextFileRemembersTheChosenExtension) {
+    auto& f = startFrame();
+    struct {
+        const char* name;
+        const char* remembered;
+    } cases[] = {{"page.html", "*.htm"}, {"README", "*.TXT"}, {"a.c", "*.c"}};
+    for (const auto& c : cases) {
+        const auto path = file(c.name, "text");
+        QString title;
+        whenModal([&](QWidget* dialog) {
+            auto* chooser = static_cast<QFileDialog*>(dialog);
+            title = chooser->windowTitle();
+            chooser->selectFile(QString::fromStdString(path.string()));
+            QMetaObject::invokeMethod(chooser, "accept");
+        });
+        f.runCommand(cmd::OpenTextFile);
+        EXPECT_EQ(title.toStdString(), "Open A Text File For Viewing/Editing");
+        ASSERT_TRUE(f.activeChild());
+        EXPECT_EQ(f.activeChild()->documentPath(), path);
+        const std::string ini = readFileBytes(configDir() / "TOPICRFT.INI");
+        EXPECT_NE(ini.find(std::string("LastTxtExtension=") + c.remembered), std::string::npos)
+            << ini;
+    }
+}
+
+TEST_F(Frame, StartUpNoticeClosesItself) {
+    auto& f = startFrame({}, false, true);
+    EXPECT_TRUE(f.started());
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Frame, TextFilesKeepTheirLineEndsAndRefuseCharactersWithoutAnsiForm) {
+    auto& f = startFrame();
+    const auto unix = file("unix.txt", "a\nb\n");
+    auto* editor = f.openTextEditor(unix);
+    ASSERT_TRUE(editor);
+    editor->editor()->moveCursor(QTextCursor::End);
+    editor->editor()->insertPlainText(QString::fromUtf8("caf\u00e9\n"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(readFileBytes(unix), "a\nb\ncaf\xe9\n");
+
+    editor->editor()->insertPlainText(QString::fromUtf8("\u0101"));
+    ScriptedMessages script;
+    script.expect(msg::NoAnsiForm);
+    EXPECT_FALSE(editor->save());
+    EXPECT_TRUE(editor->modified());
+    EXPECT_EQ(readFileBytes(unix), "a\nb\ncaf\xe9\n");
+    editor->setModified(false);
+}
+
+TEST_F(Frame, ALongOperationTakesOnlyEscapeFromItsWindows) {
+    auto& f = startFrame();
+    auto* editor = f.openTextEditor(file("busy.txt", "abc"));
+    ASSERT_TRUE(editor);
+    editor->editor()->setFocus();
+    messages().longOperationOn("Searching for text...");
+    QTest::keyClicks(editor->editor(), "xyz");
+    QTest::mouseClick(editor->editor()->viewport(), Qt::LeftButton);
+    QTest::keyClick(editor->editor(), Qt::Key_Escape);
+    EXPECT_TRUE(messages().escape());
+    messages().longOperationOff();
+    EXPECT_EQ(editor->editor()->toPlainText().toStdString(), "abc");
+    EXPECT_FALSE(editor->modified());
+    QTest::keyClicks(editor->editor(), "x");
+    EXPECT_TRUE(editor->modified());
+    editor->setModified(false);
+}
+
+} // namespace
+} // namespace topicraft::testing

@@ -1,0 +1,115 @@
+// Pictures of the desktop program for docs/screenshots: the empty frame, the
+// frame with a text file editor and its menu open, a message box, the text
+// viewer and the About box, each grabbed from the real widgets.
+#include "app/editors/textfileeditor.h"
+#include "app/shell/aboutbox.h"
+#include "app/shell/messagebox.h"
+#include "app/shell/textviewerdialog.h"
+#include "app/shell/torganizerframe.h"
+#include "core/base/messageservice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <fstream>
+
+using namespace topicraft;
+
+namespace {
+
+bool save(QWidget* w, const QString& dir, const char* name) {
+    QApplication::processEvents();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+    const bool ok = w->grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toUtf8().constData());
+    return ok;
+}
+
+// A popup is a window of its own: drawn into the frame's picture where it
+// would stand.
+bool saveWithMenu(app::TOrganizerFrame& frame, QMenu* menu, const QString& dir, const char* name) {
+    QApplication::processEvents();
+    QPixmap picture = frame.grab();
+    QPainter painter(&picture);
+    const QPoint at = menu->mapToGlobal(QPoint(0, 0)) - frame.mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(at, menu->grab());
+    painter.end();
+    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
+    const bool ok = picture.save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toUtf8().constData());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: topicraft_screenshots DIR\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(dir);
+    const std::string sample = (QDir::tempPath() + QStringLiteral("/README.TXT")).toStdString();
+    std::ofstream(sample, std::ios::binary)
+        << "Topicraft Pro keeps the text of a help file as topics in one ZestFolder.\r\n"
+           "\r\nThis text file editor shows plain text files beside the folders.\r\n";
+
+    bool ok = true;
+    app::TOrganizerFrame frame({.startupNotice = false});
+    frame.resize(800, 600);
+    frame.show();
+    frame.startUp({});
+    frame.showNormal();
+    frame.setGeometry(0, 0, 800, 600);
+    ok &= save(&frame, dir, "frame.png");
+
+    auto* editor = frame.openTextEditor(sample);
+    if (editor) {
+        editor->setGeometry(20, 20, 560, 320);
+        QMenu* file = frame.currentMenus().front();
+        frame.refreshMenuStates(file);
+        file->popup(frame.menuBar()->mapToGlobal(
+            frame.menuBar()->actionGeometry(file->menuAction()).bottomLeft()));
+        ok &= saveWithMenu(frame, file, dir, "frame-texteditor.png");
+        file->close();
+    }
+
+    app::MessageBox box(
+        platform::BoxKind::Question, QString::fromUtf8("Topicraft Pro"),
+        QString::fromStdString(MessageService::formatFromTable(msg::FileChangedSave, sample)),
+        &frame);
+    box.show();
+    ok &= save(&box, dir, "messagebox-question.png");
+    box.hide();
+
+    app::MessageBox error(
+        platform::BoxKind::Error, QString::fromStdString(MessageService::errorCaption()),
+        QString::fromStdString(MessageService::formatFromTable(msg::TooManyWindows)), &frame);
+    error.show();
+    ok &= save(&error, dir, "messagebox-error.png");
+    error.hide();
+
+    app::TextViewerDialog viewer(&frame, "Help Compilation Results: from file SAMPLHLP.HPO",
+                                 QString::fromUtf8("Microsoft (R) Help Compiler\n\nCompiling "
+                                                   "file SAMPLHLP.HPJ\n\nNo errors found.\n"));
+    viewer.show();
+    ok &= save(&viewer, dir, "textviewer.png");
+    viewer.hide();
+
+    app::AboutBox about(app::AboutBox::Mode::About, &frame);
+    about.show();
+    ok &= save(&about, dir, "about.png");
+    about.hide();
+
+    if (editor)
+        editor->setModified(false);
+    frame.close();
+    std::remove(sample.c_str());
+    return ok ? 0 : 1;
+}
