@@ -9,12 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace topicraft::testing {
@@ -421,21 +422,25 @@ TEST_F(Frame, WorkDirectoryIsPrivateAndGoesAtExitUnlessSomethingIsLeftInIt) {
 
 TEST_F(Frame, OpenTextFileRemembersTheChosenExtension) {
     auto& f = startFrame();
+    // The dialog itself: its title, and Cancel opens nothing.
+    QString title;
+    whenModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    f.runCommand(cmd::OpenTextFile);
+    EXPECT_EQ(title.toStdString(), "Open A Text File For Viewing/Editing");
+    EXPECT_FALSE(f.activeChild());
+    // What the command does with the chosen file. (Driving the dialog's own
+    // file list is left out: it fills in the background and would make the
+    // test depend on timing.)
     struct {
         const char* name;
         const char* remembered;
     } cases[] = {{"page.html", "*.htm"}, {"README", "*.TXT"}, {"a.c", "*.c"}};
     for (const auto& c : cases) {
         const auto path = file(c.name, "text");
-        QString title;
-        whenModal([&](QWidget* dialog) {
-            auto* chooser = static_cast<QFileDialog*>(dialog);
-            title = chooser->windowTitle();
-            chooser->selectFile(QString::fromStdString(path.string()));
-            QMetaObject::invokeMethod(chooser, "accept");
-        });
-        f.runCommand(cmd::OpenTextFile);
-        EXPECT_EQ(title.toStdString(), "Open A Text File For Viewing/Editing");
+        ASSERT_TRUE(f.openChosenTextFile(path));
         ASSERT_TRUE(f.activeChild());
         EXPECT_EQ(f.activeChild()->documentPath(), path);
         const std::string ini = readFileBytes(configDir() / "TOPICRFT.INI");

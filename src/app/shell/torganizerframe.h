@@ -99,6 +99,9 @@ public:
     const settings::Preferences& preferences() const { return m_preferences; }
     const settings::ProgramSettings& programSettings() const { return m_settings; }
     const std::optional<std::filesystem::path>& workDirectory() const { return m_workDirectory; }
+    // What Open Text File does with the file the dialog gave: opens it and
+    // remembers its extension as the next dialog's pattern.
+    bool openChosenTextFile(const std::filesystem::path& file);
     // The last context openProgramHelp() was asked for (-1: none).
     int lastHelpContext() const { return m_lastHelpContext; }
 

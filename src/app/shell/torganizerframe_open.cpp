@@ -219,13 +219,17 @@ void TOrganizerFrame::openTextFileDialog() {
     // and the dialog would look for README.TXT instead.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const std::filesystem::path file = utf8(dialog.selectedFiles().front());
+    openChosenTextFile(utf8(dialog.selectedFiles().front()));
+}
+
+bool TOrganizerFrame::openChosenTextFile(const std::filesystem::path& file) {
     if (!openTextEditor(file))
-        return;
+        return false;
     const std::string extension = file.extension().string();
     const std::string remembered =
         extension.size() > 1 ? "*." + extension.substr(1, 3) : std::string("*.TXT");
     m_settings.writeString(settings::kSectionInit, settings::kLastTxtExtension.key, remembered);
+    return true;
 }
 
 } // namespace topicraft::app
