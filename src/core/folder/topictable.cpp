@@ -12,13 +12,33 @@ constexpr std::size_t kFirstCapacity = 16;
 } // namespace
 
 std::uint64_t TopicTable::hashOf(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : name) {
-        h ^= ansi::toLower(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
+    // Eight lower-case bytes to a word, one multiply per word: a name of a
+    // dozen bytes costs two rounds, not a dozen dependent multiplies.
+    auto word = [](const char* p, std::size_t n) {
+        std::uint64_t w = 0;
+        for (std::size_t b = 0; b < n; ++b)
+            w |= static_cast<std::uint64_t>(ansi::toLower(static_cast<unsigned char>(p[b])))
+                 << (8 * b);
+        return w;
+    };
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        h = (h ^ word(name.data() + i, 8)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-    // Fold the high bits in: slots are picked by the low ones.
-    return h ^ (h >> 29) ^ (h >> 47);
+    if (i < name.size())
+        h = (h ^ word(name.data() + i, name.size() - i)) * 0xFF51AFD7ED558CCDull;
+    // The final mix spreads every input bit over the low bits that pick a slot.
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+void TopicTable::prefetch(std::string_view name) const {
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[indexOf(hashOf(name))]);
 }
 
 std::size_t TopicTable::findSlot(std::string_view name, std::uint64_t hash) const {

@@ -25,6 +25,9 @@ public:
     static std::uint64_t hashOf(std::string_view name);
 
     QzAssociation* find(std::string_view name) const;
+    // Starts loading the slot a lookup of `name` begins at, so that a lookup
+    // soon after does not wait for memory.
+    void prefetch(std::string_view name) const;
     // Takes the entry; gives it back (not inserted) when its name is present.
     std::unique_ptr<QzAssociation> insert(std::unique_ptr<QzAssociation> entry);
     // Takes the entry out without destroying it; null when absent.
