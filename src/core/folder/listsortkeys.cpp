@@ -1,6 +1,7 @@
 #include "core/folder/listsortkeys.h"
 
 #include "core/base/ansi.h"
+#include "core/folder/largeallocator.h"
 
 #include <algorithm>
 #include <array>
@@ -72,7 +73,7 @@ void ListSortKeys::append(const VTopic& topic) {
 
 std::vector<std::uint32_t> ListSortKeys::order() const {
     const std::size_t n = size();
-    std::vector<Head> heads(n);
+    std::vector<Head, LargeAllocator<Head>> heads(n);
     // Which bits differ anywhere: a digit they leave out is the same in
     // every head and needs no pass.
     std::uint64_t highDiff = 0, lowDiff = 0;
@@ -100,7 +101,7 @@ std::vector<std::uint32_t> ListSortKeys::order() const {
     }
 
     // Least significant digit first, each pass stable.
-    std::vector<Head> spare(n);
+    std::vector<Head, LargeAllocator<Head>> spare(n);
     for (int d = 0; d < kDigits; ++d) {
         const std::uint64_t diff = d < 8 ? lowDiff >> (8 * d) : highDiff >> (8 * (d - 8));
         if ((diff & 0xFF) == 0)
