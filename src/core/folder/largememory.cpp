@@ -1,8 +1,10 @@
 #include "core/folder/largememory.h"
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 namespace topicraft::folder {
 
@@ -10,6 +12,55 @@ namespace {
 
 std::size_t mappedSize(std::size_t bytes) {
     return (bytes + LargeMemory::kHugePage - 1) / LargeMemory::kHugePage * LargeMemory::kHugePage;
+}
+
+// Released regions kept for the next request of the same size, up to a
+// bound: closing a folder and opening the next one (or the same again) then
+// finds its pages in place instead of faulting and clearing them anew, as a
+// heap would keep them.
+constexpr std::size_t kKeptLimit = std::size_t(64) << 20;
+
+struct Region {
+    void* p;
+    std::size_t size;
+};
+
+struct Kept {
+    std::mutex lock;
+    std::vector<Region> regions;
+    std::size_t total = 0;
+};
+
+Kept& kept() {
+    static Kept k;
+    return k;
+}
+
+void* takeKept(std::size_t size) {
+    Kept& k = kept();
+    std::lock_guard<std::mutex> guard(k.lock);
+    for (std::size_t i = 0; i < k.regions.size(); ++i)
+        if (k.regions[i].size == size) {
+            void* p = k.regions[i].p;
+            k.regions.erase(k.regions.begin() + static_cast<std::ptrdiff_t>(i));
+            k.total -= size;
+            return p;
+        }
+    return nullptr;
+}
+
+bool keep(void* p, std::size_t size) noexcept {
+    Kept& k = kept();
+    std::lock_guard<std::mutex> guard(k.lock);
+    if (k.total + size > kKeptLimit)
+        return false;
+    try {
+        k.regions.push_back({p, size});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    k.total += size;
+    return true;
 }
 
 } // namespace
@@ -21,6 +72,8 @@ void* LargeMemory::allocate(std::size_t bytes) {
         throw std::bad_alloc();
     // One huge page more than needed, to cut an aligned run out of it.
     const std::size_t size = mappedSize(bytes);
+    if (void* p = takeKept(size))
+        return p;
     void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
@@ -42,7 +95,7 @@ void LargeMemory::release(void* p, std::size_t bytes) noexcept {
         return;
     if (bytes < kHugePage)
         ::operator delete(p);
-    else
+    else if (!keep(p, mappedSize(bytes)))
         ::munmap(p, mappedSize(bytes));
 }
 

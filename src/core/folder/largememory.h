@@ -3,7 +3,8 @@
 // entries, the list's sort keys): from the size of one huge page on, it comes
 // straight from the kernel, aligned to huge pages and marked for them, so
 // that filling a hundred thousand entries takes a few dozen page faults
-// rather than thousands. Smaller requests go to operator new.
+// rather than thousands. Smaller requests go to operator new. Released large
+// regions, up to 64 MB of them, are kept for the next request of their size.
 
 #include <cstddef>
 
