@@ -10,8 +10,14 @@ namespace topicraft::folder {
 
 namespace {
 
+// Huge pages for regions of one and more; smaller ones in steps of 64 KB.
+std::size_t granuleOf(std::size_t bytes) {
+    return bytes >= LargeMemory::kHugePage ? LargeMemory::kHugePage : std::size_t(64) << 10;
+}
+
 std::size_t mappedSize(std::size_t bytes) {
-    return (bytes + LargeMemory::kHugePage - 1) / LargeMemory::kHugePage * LargeMemory::kHugePage;
+    const std::size_t g = granuleOf(bytes);
+    return (bytes + g - 1) / g * g;
 }
 
 // Released regions kept for the next request of the same size, up to a
@@ -66,34 +72,36 @@ bool keep(void* p, std::size_t size) noexcept {
 } // namespace
 
 void* LargeMemory::allocate(std::size_t bytes) {
-    if (bytes < kHugePage)
+    if (bytes < kMapped)
         return ::operator new(bytes);
     if (bytes > SIZE_MAX - 2 * kHugePage)
         throw std::bad_alloc();
-    // One huge page more than needed, to cut an aligned run out of it.
     const std::size_t size = mappedSize(bytes);
     if (void* p = takeKept(size))
         return p;
-    void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const std::size_t g = granuleOf(bytes);
+    // One granule more than needed, to cut an aligned run out of it.
+    void* raw =
+        ::mmap(nullptr, size + g, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t aligned = (start + g - 1) & ~(g - 1);
     if (aligned > start)
         ::munmap(raw, aligned - start);
-    if (const std::uintptr_t end = start + size + kHugePage; end > aligned + size)
+    if (const std::uintptr_t end = start + size + g; end > aligned + size)
         ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
     void* p = reinterpret_cast<void*>(aligned);
     // Only a hint: without huge pages the memory works the same, page by page.
-    ::madvise(p, size, MADV_HUGEPAGE);
+    if (g == kHugePage)
+        ::madvise(p, size, MADV_HUGEPAGE);
     return p;
 }
 
 void LargeMemory::release(void* p, std::size_t bytes) noexcept {
     if (!p)
         return;
-    if (bytes < kHugePage)
+    if (bytes < kMapped)
         ::operator delete(p);
     else if (!keep(p, mappedSize(bytes)))
         ::munmap(p, mappedSize(bytes));

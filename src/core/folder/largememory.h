@@ -1,10 +1,12 @@
 #pragma once
 // Memory for the few large arrays of an open folder (the index's slots and
-// entries, the list's sort keys): from the size of one huge page on, it comes
-// straight from the kernel, aligned to huge pages and marked for them, so
-// that filling a hundred thousand entries takes a few dozen page faults
-// rather than thousands. Smaller requests go to operator new. Released large
-// regions, up to 64 MB of them, are kept for the next request of their size.
+// entries, the list's rows and sort keys). From 256 KB on it comes straight
+// from the kernel; from the size of one huge page on, aligned to huge pages
+// and marked for them, so that filling a hundred thousand entries takes a
+// few dozen page faults rather than thousands. Released regions, up to 64 MB
+// of them, are kept for the next request of their size: closing a folder and
+// opening another finds the pages in place. Smaller requests go to operator
+// new.
 
 #include <cstddef>
 
@@ -12,6 +14,7 @@ namespace topicraft::folder {
 
 class LargeMemory {
 public:
+    static constexpr std::size_t kMapped = std::size_t(256) << 10;
     static constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
     // Throws std::bad_alloc.

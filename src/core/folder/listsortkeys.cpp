@@ -142,8 +142,8 @@ void ListSortKeys::clear(bool userOrder) {
     m_userOrder = userOrder;
     m_inOrder = true;
     m_common = 0;
-    std::string().swap(m_bytes);
-    std::vector<std::size_t>{0}.swap(m_offsets);
+    decltype(m_bytes)().swap(m_bytes);
+    decltype(m_offsets){0}.swap(m_offsets);
 }
 
 } // namespace topicraft::folder

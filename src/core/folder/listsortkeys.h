@@ -5,6 +5,7 @@
 // while each topic is at hand (a folder being read appends them one by one),
 // so sorting a hundred thousand rows never goes back to the topics.
 
+#include "core/folder/largeallocator.h"
 #include "core/folder/vtopic.h"
 
 #include <cstddef>
@@ -38,8 +39,9 @@ private:
 
     bool m_userOrder;
     bool m_inOrder = true;
-    std::string m_bytes;
-    std::vector<std::size_t> m_offsets{0}; // key i is [m_offsets[i], m_offsets[i + 1])
+    std::vector<char, LargeAllocator<char>> m_bytes;
+    // Key i is [m_offsets[i], m_offsets[i + 1]).
+    std::vector<std::size_t, LargeAllocator<std::size_t>> m_offsets{0};
     // Bytes every key begins with: they decide nothing, so sorting skips them.
     std::size_t m_common = 0;
 };

@@ -33,7 +33,7 @@ void TopicListModel::applyOrder(const ListSortKeys& keys) {
         return;
     VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
     const std::vector<std::uint32_t> order = keys.order();
-    std::vector<Row> sorted;
+    Rows sorted;
     sorted.reserve(m_rows.size());
     for (std::uint32_t row : order)
         sorted.push_back(m_rows[row]);

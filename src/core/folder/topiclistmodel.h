@@ -4,6 +4,7 @@
 // adapt it; they never order or select on their own.
 
 #include "core/base/softassert.h"
+#include "core/folder/largeallocator.h"
 #include "core/folder/listsortkeys.h"
 #include "core/folder/vtopic.h"
 
@@ -85,7 +86,8 @@ private:
     // Any change but appending leaves the keys of a bulk insert behind.
     void dropBulkKeys() { m_bulkKeysValid = false; }
 
-    std::vector<Row> m_rows;
+    using Rows = std::vector<Row, LargeAllocator<Row>>;
+    Rows m_rows;
     bool m_userOrder = false;
     bool m_bulk = false;
     // The keys of the rows, made as they are appended during a bulk insert.
