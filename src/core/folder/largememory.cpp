@@ -10,9 +10,11 @@ namespace topicraft::folder {
 
 namespace {
 
-// Huge pages for regions of one and more; smaller ones in steps of 64 KB.
+// Huge pages from half a huge page on: one fault and a cleared huge page cost
+// less than the 256 faults of its small pages. Smaller regions in steps of
+// 64 KB.
 std::size_t granuleOf(std::size_t bytes) {
-    return bytes >= LargeMemory::kHugePage ? LargeMemory::kHugePage : std::size_t(64) << 10;
+    return bytes >= LargeMemory::kHugePage / 2 ? LargeMemory::kHugePage : std::size_t(64) << 10;
 }
 
 std::size_t mappedSize(std::size_t bytes) {

@@ -1,7 +1,7 @@
 #pragma once
 // Memory for the few large arrays of an open folder (the index's slots and
 // entries, the list's rows and sort keys). From 256 KB on it comes straight
-// from the kernel; from the size of one huge page on, aligned to huge pages
+// from the kernel; from half the size of a huge page on, aligned to huge pages
 // and marked for them, so that filling a hundred thousand entries takes a
 // few dozen page faults rather than thousands. Released regions, up to 64 MB
 // of them, are kept for the next request of their size: closing a folder and
