@@ -377,6 +377,18 @@ int main(int argc, char** argv) {
                   })),
               o);
 
+    // What cp costs when it leaves the copy on disk as a save must: the same
+    // copy, then `sync FILE` (fsync of the copy) as a second process.
+    configure(benchmark::RegisterBenchmark(
+                  name("cp+sync", kMedium).c_str(), benchProcess,
+                  std::vector<std::string>{"sh", "-c", "cp -- \"$1\" \"$2\" && sync -- \"$2\"",
+                                           "cp+sync", saveSource.string(), copy.string()},
+                  std::function<void()>([copy] {
+                      std::error_code ec;
+                      fs::remove(copy, ec);
+                  })),
+              o);
+
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
@@ -399,6 +411,7 @@ int main(int argc, char** argv) {
     table.addMemory(memory.peak, memory.before, kPeakLimitKb);
     if (!o.cli.empty())
         table.addRatio(figure("cli info", kCliInfo), figure("cat", kCliInfo), 2.0);
+    table.addRatio(figure("save", kMedium), figure("cp+sync", kMedium), std::nullopt);
     table.addRatio(figure("open", kSmall), figure("cat", kSmall), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("open", kMedium), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("cat", kLongTexts), std::nullopt);

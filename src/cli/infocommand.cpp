@@ -36,7 +36,9 @@ int info(const std::string& path) {
     line("print-title", ansi::toUtf8(h.printTitle()));
     line("restore-desktop", std::to_string(h.restoreDesktop()));
     line("list-font-size", std::to_string(h.listFontSize()));
-    return writeOutput(out) ? kOk : kFailed;
+    if (!writeOutput(out))
+        return kFailed;
+    o.exitNow(kOk);
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include "cli/cliapp.h"
 #include "core/base/fileio.h"
+#include "cli/standardoutput.h"
 #include "core/base/messageservice.h"
 #include "core/base/termination.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace topicraft::cli {
 
@@ -41,6 +45,16 @@ bool OpenFolder::open(const std::filesystem::path& path) {
         return false;
     }
     return true;
+}
+
+void OpenFolder::exitNow(int status) {
+    if (!finishOutput())
+        status = kFailed;
+    std::fflush(stderr);
+    // Everything the folder put on disk lies in its scratch directory; the
+    // file and its lock go with the process.
+    m_scratch.reset();
+    std::_Exit(status);
 }
 
 } // namespace topicraft::cli

@@ -22,6 +22,12 @@ public:
     // Saves a changed folder; a new one under the name it was made for.
     bool saveChanges();
     folder::Folder& folder() { return *m_folder; }
+    // Ends the process for a command that has written all its output and
+    // changed nothing: the output is flushed and the scratch directory
+    // removed, but the folder is not taken apart topic by topic, which for a
+    // large folder costs more than the rest of the run. The status becomes
+    // kFailed when the output cannot be written.
+    [[noreturn]] void exitNow(int status);
 
 private:
     bool makeFolder();

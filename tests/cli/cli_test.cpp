@@ -2,7 +2,10 @@
 #include "clirunner.h"
 #include "folderbytes.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 using namespace topicraft::testing;
 
@@ -23,11 +26,20 @@ std::string sampleFolder() {
 TEST(Cli, InfoPrintsTheFolderFacts) {
     TempDir dir;
     writeFileBytes(dir / "s.qxn", sampleFolder());
-    CliRun r = cli(dir, {"info", (dir / "s.qxn").string()});
+    const std::filesystem::path tmp = dir / "tmp";
+    std::filesystem::create_directory(tmp);
+    CliRun r = cli(dir, CliLaunch{{"info", (dir / "s.qxn").string()},
+                                  CliLaunch::kCapture,
+                                  {"TMPDIR=" + tmp.string()}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "version: 9049\nsave-counter: 42\ntopics: 2\nmodified: no\nuser-order: yes\n"
                      "title: My title\nprint-title: \nrestore-desktop: 0\nlist-font-size: 10\n");
     EXPECT_EQ(r.err, "");
+    // The program ends without closing the folder, but not without removing
+    // its scratch directory.
+    const auto work = tmp / ("ZESTTEMP-" + std::to_string(getuid()));
+    ASSERT_TRUE(std::filesystem::exists(work));
+    EXPECT_TRUE(std::filesystem::is_empty(work)) << "a scratch directory is left";
 }
 
 TEST(Cli, ListAndShowConvertToUtf8WhereAsked) {

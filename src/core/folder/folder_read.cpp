@@ -77,15 +77,18 @@ bool Folder::read(const ByteSource& source) {
 
     int topics = 0;
     const std::int64_t fileSize = source.size();
-    FolderReader::TopicRecord found;
-    for (;;) {
-        const FolderReader::Status status = reader.nextTopic(found);
-        if (status == FolderReader::Status::End)
-            break;
-        if (status == FolderReader::Status::Corrupted) {
-            messages().error(msg::FolderCorrupted, name);
-            return false;
-        }
+    // One record read ahead: while a topic goes into the index, the slot the
+    // next one looks up is already on its way from memory. With a hundred
+    // thousand topics the index is far larger than the caches, which every
+    // read of the file flushes besides.
+    FolderReader::TopicRecord records[2];
+    int current = 0;
+    FolderReader::Status status = reader.nextTopic(records[current]);
+    while (status == FolderReader::Status::Topic) {
+        const FolderReader::TopicRecord& found = records[current];
+        const FolderReader::Status next = reader.nextTopic(records[current ^ 1]);
+        if (next == FolderReader::Status::Topic)
+            m_index.prefetch(records[current ^ 1].name);
         const std::string& topicName = found.name;
         QzAssociation* entry = m_index.addTopic(topicName, {});
         if (!entry) {
@@ -130,12 +133,21 @@ bool Folder::read(const ByteSource& source) {
             // Growing the index step by step rehashes every entry again and
             // again; the records seen so far tell how many the file holds.
             const std::int64_t firstTopic = reader.firstTopicOffset();
-            const std::int64_t seen = reader.position() - firstTopic;
+            const std::int64_t seen = found.start + found.length - firstTopic;
             const std::int64_t rest = fileSize - firstTopic;
-            if (seen > 0 && rest > seen)
-                m_index.reserve(static_cast<std::size_t>(std::min<std::int64_t>(
-                    {rest / seen * topics + topics, rest / kSmallestRecord, kMostTopicsReserved})));
+            if (seen > 0 && rest > seen) {
+                const auto expected = static_cast<std::size_t>(std::min<std::int64_t>(
+                    {rest / seen * topics + topics, rest / kSmallestRecord, kMostTopicsReserved}));
+                m_index.reserve(expected);
+                m_list.reserve(expected);
+            }
         }
+        status = next;
+        current ^= 1;
+    }
+    if (status == FolderReader::Status::Corrupted) {
+        messages().error(msg::FolderCorrupted, name);
+        return false;
     }
     m_list.endBulkInsert();
 

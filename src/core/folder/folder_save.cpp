@@ -16,6 +16,7 @@
 #include "core/folder/folderwriter.h"
 #include "core/folder/idesktopfile.h"
 #include "core/folder/itopiceditor.h"
+#include "core/folder/readaheadsource.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 
@@ -109,6 +110,18 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     }
     if (placed)
         placed->reserve(topics.size());
+
+    // Texts still in the folder file are read through a read-ahead buffer for
+    // the time of the write: a file written in list order holds them in the
+    // order they are written again.
+    const ByteSource* const texts = m_content;
+    ReadAheadSource readAhead(*texts);
+    m_content = &readAhead;
+    struct RestoreContent {
+        const ByteSource*& current;
+        const ByteSource* saved;
+        ~RestoreContent() { current = saved; }
+    } restoreContent{m_content, texts};
 
     FolderWriter writer(sink);
     writer.writeStart(m_saveCounter, m_header);

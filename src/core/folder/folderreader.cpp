@@ -89,8 +89,15 @@ FolderReader::Status FolderReader::nextTopic(TopicRecord& out) {
     char name[kMaxTopicNameLength];
     if (nameLength > kMaxTopicNameLength || !m_in.readExact(name, nameLength))
         return Status::Corrupted;
-    out.name.assign(ansi::trimBlanks(std::string_view(name, nameLength)));
-    out.record = TopicWindowRecord();
+    // Most names have nothing to trim; only those that begin or end with a
+    // blank go through the trimming.
+    const std::string_view raw(name, nameLength);
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    out.name.assign(blank(raw.front()) || blank(raw.back()) ? ansi::trimBlanks(raw) : raw);
+    // The current layout fills the whole record; the older ones leave parts
+    // of a new topic's record as they are.
+    if (m_version != V9049)
+        out.record = TopicWindowRecord();
     std::uint16_t length = 0;
     if (!readRecord(out.record) || !m_in.readWord(length) || length > kMaxContentLength)
         return Status::Corrupted;

@@ -13,12 +13,11 @@ TopicIndex::~TopicIndex() {
 
 QzAssociation* TopicIndex::addTopic(std::string_view name, std::string_view workingCopy) {
     // One lookup: a name already present is found by the insert itself.
-    auto entry = std::make_unique<QzAssociation>(name, workingCopy);
-    QzAssociation* raw = entry.get();
-    if (m_entries.insert(std::move(entry)))
+    QzAssociation* entry = m_entries.insert(name, workingCopy);
+    if (!entry)
         return nullptr;
     changed();
-    return raw;
+    return entry;
 }
 
 void TopicIndex::reserve(std::size_t n) {
@@ -30,7 +29,7 @@ void TopicIndex::reserve(std::size_t n) {
 }
 
 void TopicIndex::removeTopic(std::string_view name) {
-    if (m_entries.extract(name))
+    if (m_entries.remove(name))
         changed();
 }
 
@@ -43,9 +42,7 @@ bool TopicIndex::renameTopic(std::string_view oldName, std::string_view newName)
     QzAssociation* present = m_entries.find(newName);
     if (present && present != old)
         return false;
-    std::unique_ptr<QzAssociation> entry = m_entries.extract(oldName);
-    entry->key().assign(newName);
-    m_entries.insert(std::move(entry));
+    m_entries.rename(oldName, newName);
     changed();
     return true;
 }

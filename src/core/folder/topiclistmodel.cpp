@@ -3,7 +3,7 @@
 #include "core/base/ansi.h"
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -26,74 +26,34 @@ struct TopicListModel::Less {
     bool operator()(const Row& a, const VTopic* b) const { return inOrder(user, *a.topic, *b); }
 };
 
-void TopicListModel::sortRows() {
-    VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
+void TopicListModel::applyOrder(const ListSortKeys& keys) {
     // Folder files are written in list order, so a freshly read list is
-    // usually sorted already; checking costs one pass, sorting n log n.
-    if (!std::is_sorted(m_rows.begin(), m_rows.end(), Less{m_userOrder})) {
-        // Sort keys made once per row and kept in one buffer, so the n log n
-        // comparisons are plain byte compares over memory that sits together:
-        // the order keys as big-endian words, then the lower-case name. Names
-        // are unique ignoring case, so the keys are too.
-        std::vector<std::size_t> offsets(m_rows.size() + 1);
-        std::string keys;
-        std::size_t total = 0;
-        for (const Row& r : m_rows)
-            total += r.topic->length() + (m_userOrder ? 2 * TopicWindowRecord::kOrderKeyCount : 0);
-        keys.reserve(total);
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            offsets[i] = keys.size();
-            const VTopic& t = *m_rows[i].topic;
-            if (m_userOrder)
-                for (std::uint16_t k : t.orderKeys()) {
-                    keys += static_cast<char>(k >> 8);
-                    keys += static_cast<char>(k & 0xFF);
-                }
-            for (char c : t.text())
-                keys += static_cast<char>(ansi::toLower(static_cast<unsigned char>(c)));
-        }
-        offsets[m_rows.size()] = keys.size();
-        // Each key's first sixteen bytes as two big-endian numbers decide most
-        // comparisons without touching the key buffer.
-        struct SortKey {
-            std::uint64_t high, low;
-            std::uint32_t row;
-        };
-        std::vector<SortKey> order(m_rows.size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            unsigned char head[16] = {};
-            std::size_t n = offsets[i + 1] - offsets[i];
-            std::memcpy(head, keys.data() + offsets[i], n < 16 ? n : 16);
-            std::uint64_t high = 0, low = 0;
-            for (int b = 0; b < 8; ++b) {
-                high = (high << 8) | head[b];
-                low = (low << 8) | head[8 + b];
-            }
-            order[i] = {high, low, static_cast<std::uint32_t>(i)};
-        }
-        auto key = [&](std::uint32_t i) {
-            return std::string_view(keys.data() + offsets[i], offsets[i + 1] - offsets[i]);
-        };
-        std::sort(order.begin(), order.end(), [&](const SortKey& a, const SortKey& b) {
-            if (a.high != b.high)
-                return a.high < b.high;
-            if (a.low != b.low)
-                return a.low < b.low;
-            return key(a.row) < key(b.row);
-        });
-        std::vector<Row> sorted;
-        sorted.reserve(m_rows.size());
-        for (const SortKey& k : order)
-            sorted.push_back(m_rows[k.row]);
-        m_rows.swap(sorted);
-    }
+    // usually in order already, which the keys tell without sorting.
+    if (keys.inOrder())
+        return;
+    VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
+    const std::vector<std::uint32_t> order = keys.order();
+    Rows sorted;
+    sorted.reserve(m_rows.size());
+    for (std::uint32_t row : order)
+        sorted.push_back(m_rows[row]);
+    m_rows.swap(sorted);
     m_caret = caret ? rowOf(caret) : -1;
+}
+
+void TopicListModel::sortRows() {
+    ListSortKeys keys(m_userOrder);
+    keys.reserve(m_rows.size());
+    for (const Row& r : m_rows)
+        keys.append(*r.topic);
+    applyOrder(keys);
 }
 
 void TopicListModel::setUserOrder(bool on) {
     if (on == m_userOrder)
         return;
     m_userOrder = on;
+    dropBulkKeys();
     sortRows();
     if (m_observer)
         m_observer->reset();
@@ -116,6 +76,7 @@ int TopicListModel::insert(VTopic* topic) {
     auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
     int row = static_cast<int>(it - m_rows.begin());
     m_rows.insert(it, Row{topic, false});
+    dropBulkKeys();
     if (m_caret >= row)
         ++m_caret;
     if (m_observer)
@@ -126,6 +87,7 @@ int TopicListModel::insert(VTopic* topic) {
 void TopicListModel::removeRow(int row) {
     TOPICRAFT_ASSERT(validRow(row), return );
     m_rows.erase(m_rows.begin() + row);
+    dropBulkKeys();
     if (m_caret > row || m_caret >= count())
         --m_caret;
     if (m_observer)
@@ -134,6 +96,8 @@ void TopicListModel::removeRow(int row) {
 
 void TopicListModel::clear() {
     m_rows.clear();
+    m_bulkKeys.clear(m_userOrder);
+    m_bulkKeysValid = m_bulk;
     m_caret = -1;
     if (m_observer)
         m_observer->reset();
@@ -141,6 +105,21 @@ void TopicListModel::clear() {
 
 void TopicListModel::beginBulkInsert() {
     m_bulk = true;
+    m_bulkKeys.clear(m_userOrder);
+    m_bulkKeys.reserve(m_rows.size());
+    for (const Row& r : m_rows)
+        m_bulkKeys.append(*r.topic);
+    m_bulkKeysValid = true;
+}
+
+void TopicListModel::reserve(std::size_t rows) {
+    try {
+        m_rows.reserve(rows);
+        if (m_bulk && m_bulkKeysValid)
+            m_bulkKeys.reserve(rows);
+    } catch (const std::bad_alloc&) {
+        // Growing row by row still works.
+    }
 }
 
 bool TopicListModel::appendBulk(VTopic* topic) {
@@ -149,6 +128,8 @@ bool TopicListModel::appendBulk(VTopic* topic) {
     if (count() >= m_rowLimit)
         return false;
     m_rows.push_back(Row{topic, false});
+    if (m_bulkKeysValid)
+        m_bulkKeys.append(*topic);
     return true;
 }
 
@@ -156,7 +137,13 @@ void TopicListModel::endBulkInsert() {
     if (!m_bulk)
         return;
     m_bulk = false;
-    sortRows();
+    if (m_bulkKeysValid && m_bulkKeys.userOrder() == m_userOrder &&
+        m_bulkKeys.size() == m_rows.size())
+        applyOrder(m_bulkKeys);
+    else
+        sortRows();
+    m_bulkKeys.clear(m_userOrder);
+    m_bulkKeysValid = false;
     if (m_observer)
         m_observer->reset();
 }

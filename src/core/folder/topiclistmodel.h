@@ -4,6 +4,8 @@
 // adapt it; they never order or select on their own.
 
 #include "core/base/softassert.h"
+#include "core/folder/largeallocator.h"
+#include "core/folder/listsortkeys.h"
 #include "core/folder/vtopic.h"
 
 #include <cstdint>
@@ -51,6 +53,8 @@ public:
     void beginBulkInsert();
     bool appendBulk(VTopic* topic);
     void endBulkInsert();
+    // Room for `rows` rows (a hint; lack of memory is ignored).
+    void reserve(std::size_t rows);
 
     bool isSelected(int row) const {
         TOPICRAFT_ASSERT(validRow(row), return false);
@@ -76,10 +80,19 @@ private:
     };
     struct Less;
     void sortRows();
+    // Puts the rows in the order of their keys (made in row order); selection
+    // and caret follow their topics.
+    void applyOrder(const ListSortKeys& keys);
+    // Any change but appending leaves the keys of a bulk insert behind.
+    void dropBulkKeys() { m_bulkKeysValid = false; }
 
-    std::vector<Row> m_rows;
+    using Rows = std::vector<Row, LargeAllocator<Row>>;
+    Rows m_rows;
     bool m_userOrder = false;
     bool m_bulk = false;
+    // The keys of the rows, made as they are appended during a bulk insert.
+    ListSortKeys m_bulkKeys;
+    bool m_bulkKeysValid = false;
     int m_caret = -1;
     int m_rowLimit = 0x7FFFFFFF;
     ITopicListObserver* m_observer = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/base/ansi.h"
 
+#include <algorithm>
+
 namespace topicraft::folder {
 
 namespace {
@@ -12,13 +14,33 @@ constexpr std::size_t kFirstCapacity = 16;
 } // namespace
 
 std::uint64_t TopicTable::hashOf(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : name) {
-        h ^= ansi::toLower(static_cast<unsigned char>(c));
-        h *= 1099511628211ull;
+    // Eight lower-case bytes to a word, one multiply per word: a name of a
+    // dozen bytes costs two rounds, not a dozen dependent multiplies.
+    auto word = [](const char* p, std::size_t n) {
+        std::uint64_t w = 0;
+        for (std::size_t b = 0; b < n; ++b)
+            w |= static_cast<std::uint64_t>(ansi::toLower(static_cast<unsigned char>(p[b])))
+                 << (8 * b);
+        return w;
+    };
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        h = (h ^ word(name.data() + i, 8)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
-    // Fold the high bits in: slots are picked by the low ones.
-    return h ^ (h >> 29) ^ (h >> 47);
+    if (i < name.size())
+        h = (h ^ word(name.data() + i, name.size() - i)) * 0xFF51AFD7ED558CCDull;
+    // The final mix spreads every input bit over the low bits that pick a slot.
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+void TopicTable::prefetch(std::string_view name) const {
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[indexOf(hashOf(name))]);
 }
 
 std::size_t TopicTable::findSlot(std::string_view name, std::uint64_t hash) const {
@@ -46,7 +68,7 @@ void TopicTable::place(Slot slot) {
 }
 
 void TopicTable::grow(std::size_t capacity) {
-    std::vector<Slot> old(capacity);
+    std::vector<Slot, LargeAllocator<Slot>> old(capacity);
     old.swap(m_slots);
     for (const Slot& s : old)
         if (s.entry)
@@ -54,6 +76,11 @@ void TopicTable::grow(std::size_t capacity) {
 }
 
 void TopicTable::reserve(std::size_t n) {
+    m_pool.reserve(n);
+    reserveSlots(n);
+}
+
+void TopicTable::reserveSlots(std::size_t n) {
     std::size_t capacity = m_slots.empty() ? kFirstCapacity : m_slots.size();
     while (capacity < 2 * n)
         capacity *= 2;
@@ -61,22 +88,20 @@ void TopicTable::reserve(std::size_t n) {
         grow(capacity);
 }
 
-std::unique_ptr<QzAssociation> TopicTable::insert(std::unique_ptr<QzAssociation> entry) {
-    const std::uint64_t hash = hashOf(entry->name());
-    if (findSlot(entry->name(), hash) != kNpos)
-        return entry;
+QzAssociation* TopicTable::insert(std::string_view name, std::string_view workingCopy) {
+    const std::uint64_t hash = hashOf(name);
+    if (findSlot(name, hash) != kNpos)
+        return nullptr;
     if (2 * (m_count + 1) > m_slots.size())
-        reserve(m_count + 1);
-    place({hash, entry.release()});
+        reserveSlots(m_count + 1);
+    QzAssociation* entry = m_pool.make(name, workingCopy);
+    place({hash, entry});
     ++m_count;
-    return nullptr;
+    return entry;
 }
 
-std::unique_ptr<QzAssociation> TopicTable::extract(std::string_view name) {
-    std::size_t i = findSlot(name, hashOf(name));
-    if (i == kNpos)
-        return nullptr;
-    std::unique_ptr<QzAssociation> entry(m_slots[i].entry);
+QzAssociation* TopicTable::takeOut(std::size_t i) {
+    QzAssociation* entry = m_slots[i].entry;
     m_slots[i] = {};
     --m_count;
     // Backward-shift deletion: later members of the probe run move up so
@@ -95,11 +120,31 @@ std::unique_ptr<QzAssociation> TopicTable::extract(std::string_view name) {
     return entry;
 }
 
+bool TopicTable::remove(std::string_view name) {
+    const std::size_t i = findSlot(name, hashOf(name));
+    if (i == kNpos)
+        return false;
+    m_pool.destroy(takeOut(i));
+    return true;
+}
+
+bool TopicTable::rename(std::string_view oldName, std::string_view newName) {
+    const std::size_t i = findSlot(oldName, hashOf(oldName));
+    if (i == kNpos)
+        return false;
+    // The name changes first: should that fail for lack of memory, the
+    // entry is still where its old name finds it.
+    QzAssociation* entry = m_slots[i].entry;
+    entry->key().assign(newName);
+    takeOut(i);
+    place({hashOf(newName), entry});
+    ++m_count;
+    return true;
+}
+
 void TopicTable::clear() {
-    for (Slot& s : m_slots) {
-        delete s.entry;
-        s.entry = nullptr;
-    }
+    m_pool.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
     m_count = 0;
 }
 

@@ -3,13 +3,15 @@
 // name, ignoring letter case. Each slot keeps the full hash beside the entry,
 // so a probe touches an entry only when the hashes agree; with a hundred
 // thousand topics that is the difference between one cache miss per lookup
-// and several. The table owns its entries.
+// and several. The table owns its entries, which live in its pool.
 
+#include "core/folder/entrypool.h"
+#include "core/folder/largeallocator.h"
 #include "core/folder/qzassociation.h"
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace topicraft::folder {
@@ -17,7 +19,7 @@ namespace topicraft::folder {
 class TopicTable {
 public:
     TopicTable() = default;
-    ~TopicTable() { clear(); }
+    ~TopicTable() = default;
     TopicTable(const TopicTable&) = delete;
     TopicTable& operator=(const TopicTable&) = delete;
 
@@ -25,19 +27,23 @@ public:
     static std::uint64_t hashOf(std::string_view name);
 
     QzAssociation* find(std::string_view name) const;
-    // Takes the entry; gives it back (not inserted) when its name is present.
-    std::unique_ptr<QzAssociation> insert(std::unique_ptr<QzAssociation> entry);
-    // Takes the entry out without destroying it; null when absent.
-    std::unique_ptr<QzAssociation> extract(std::string_view name);
+    // Starts loading the slot a lookup of `name` begins at, so that a lookup
+    // soon after does not wait for memory.
+    void prefetch(std::string_view name) const;
+    // The new entry, or null when the name is present (nothing is made then).
+    QzAssociation* insert(std::string_view name, std::string_view workingCopy);
+    // Destroys the entry; false when absent.
+    bool remove(std::string_view name);
+    // Gives the entry of `oldName` the name `newName`, which the caller has
+    // made sure no other entry has; false when `oldName` is absent.
+    bool rename(std::string_view oldName, std::string_view newName);
     void reserve(std::size_t n);
     void clear();
     std::size_t size() const { return m_count; }
 
-    template <class F> void forEach(F&& f) const {
-        for (const Slot& s : m_slots)
-            if (s.entry)
-                f(*s.entry);
-    }
+    // Every entry, in the order of memory rather than of the slots: a walk
+    // over all of them reads the pool front to back.
+    template <class F> void forEach(F&& f) const { m_pool.forEach(std::forward<F>(f)); }
 
 private:
     struct Slot {
@@ -49,9 +55,14 @@ private:
     }
     std::size_t findSlot(std::string_view name, std::uint64_t hash) const; // npos when absent
     void grow(std::size_t capacity);
+    void reserveSlots(std::size_t n);
     void place(Slot slot);
+    // Empties slot `i`, keeping every other entry findable; the entry it held.
+    QzAssociation* takeOut(std::size_t i);
 
-    std::vector<Slot> m_slots; // a power of two in size, at most half full
+    EntryPool m_pool;
+    // A power of two in size, at most half full.
+    std::vector<Slot, LargeAllocator<Slot>> m_slots;
     std::size_t m_count = 0;
 };
 

@@ -225,15 +225,13 @@ TEST(TopicTable, RemovalKeepsEveryOtherNameFindable) {
     TopicTable table;
     const int n = 5000;
     for (int i = 0; i < n; ++i)
-        ASSERT_FALSE(
-            table.insert(std::make_unique<QzAssociation>("Name " + std::to_string(i), "")));
-    EXPECT_TRUE(
-        table.insert(std::make_unique<QzAssociation>("NAME 17", ""))); // present: handed back
+        ASSERT_TRUE(table.insert("Name " + std::to_string(i), ""));
+    EXPECT_FALSE(table.insert("NAME 17", "")); // present: nothing made
     std::vector<bool> removed(n, false);
     for (int k = 0; k < n; k += 3) {
         int i = (k * 7919) % n;
         if (!removed[static_cast<size_t>(i)]) {
-            ASSERT_TRUE(table.extract("name " + std::to_string(i)));
+            ASSERT_TRUE(table.remove("name " + std::to_string(i)));
             removed[static_cast<size_t>(i)] = true;
         }
     }
@@ -244,5 +242,5 @@ TEST(TopicTable, RemovalKeepsEveryOtherNameFindable) {
         left += found;
     }
     EXPECT_EQ(table.size(), left);
-    EXPECT_FALSE(table.extract("missing"));
+    EXPECT_FALSE(table.remove("missing"));
 }
