@@ -10,4 +10,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPICRAFT_SANIT
 cmake --build "$build"
 # A test that waits for a window that never comes must fail, not stall the run.
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
+# Limits on the address space cannot work under AddressSanitizer, which
+# reserves terabytes at start: the out-of-memory tests run in a plain build.
+plain="$root/build-plain"
+cmake -S "$root" -B "$plain" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPICRAFT_BUILD_APP=OFF >/dev/null
+cmake --build "$plain" --target topicraft-cli test_cli
+ctest --test-dir "$plain" --output-on-failure --timeout 300 -R 'RunningOutOfMemory'
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}" "$root/scripts/fuzz.sh"

@@ -11,6 +11,7 @@
 #include "core/folder/topicnames.h"
 
 #include <algorithm>
+#include <new>
 
 namespace topicraft::folder {
 
@@ -70,9 +71,18 @@ bool Folder::read(const ByteSource& source) {
     m_list.setUserOrder(m_header.userOrder());
 
     m_list.beginBulkInsert();
+    // Only on the way out of a failed read, often one that ran out of memory:
+    // the sort may fail again there, and nothing may escape a destructor
+    // while another exception is in flight. The folder is emptied after a
+    // failed read anyway.
     struct EndBulk {
         TopicListModel& list;
-        ~EndBulk() { list.endBulkInsert(); }
+        ~EndBulk() {
+            try {
+                list.endBulkInsert();
+            } catch (const std::bad_alloc&) {
+            }
+        }
     } endBulk{m_list};
 
     int topics = 0;
