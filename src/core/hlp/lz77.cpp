@@ -66,9 +66,8 @@ private:
 
 } // namespace
 
-Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput,
-                    std::size_t maxMatch) {
-    maxMatch = std::clamp(maxMatch, kMinMatch, kMaxMatch);
+Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput) {
+    const std::size_t maxMatch = kMaxMatch;
     const std::size_t limit = std::min(input.size(), maxInput);
     Matcher matcher(input.substr(0, limit));
     Chunk out;
@@ -111,6 +110,76 @@ Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t 
     }
     out.consumed = pos;
     return out;
+}
+
+namespace {
+
+// Bytes that `n` literals take when the current group has used `bit` items
+// (8: a new group starts with the next item).
+std::size_t literalCost(std::size_t n, int bit) {
+    std::size_t room = bit == 8 ? 0 : static_cast<std::size_t>(8 - bit);
+    if (n <= room)
+        return n;
+    return n + (n - room + 7) / 8;
+}
+
+} // namespace
+
+std::optional<std::string> compressExact(std::string_view input, std::size_t outputSize) {
+    Matcher matcher(input);
+    std::string code;
+    std::size_t pos = 0, flagAt = 0;
+    int bit = 8;
+    auto startItem = [&] {
+        if (bit == 8) {
+            flagAt = code.size();
+            code.push_back('\0');
+            bit = 0;
+        }
+    };
+    while (pos < input.size()) {
+        // The size if everything left went out as literals; literals keep
+        // it, matches lower it, and it must never drop below the target.
+        const std::size_t total = code.size() + literalCost(input.size() - pos, bit);
+        if (total < outputSize)
+            return std::nullopt;
+        std::size_t chosen = 0, distance = 0;
+        if (total > outputSize) {
+            auto [len, dist] = matcher.find(pos, input.size(), kMaxMatch);
+            const int nextBit = bit == 8 ? 1 : bit + 1;
+            const std::size_t cost = (bit == 8 ? 1 : 0) + 2;
+            for (std::size_t l = len; l >= kMinMatch; --l) {
+                if (code.size() + cost + literalCost(input.size() - pos - l, nextBit) >=
+                    outputSize) {
+                    chosen = l;
+                    distance = dist;
+                    break;
+                }
+            }
+        }
+        startItem();
+        if (chosen) {
+            auto word = static_cast<std::uint16_t>(((chosen - kMinMatch) << 12) | (distance - 1));
+            code.push_back(static_cast<char>(word & 0xFF));
+            code.push_back(static_cast<char>(word >> 8));
+            code[flagAt] = static_cast<char>(code[flagAt] | (1 << bit));
+            for (std::size_t k = 0; k < chosen; ++k)
+                matcher.insert(pos + k);
+            pos += chosen;
+        } else {
+            code.push_back(input[pos]);
+            matcher.insert(pos);
+            ++pos;
+        }
+        ++bit;
+    }
+    // One byte short with every group complete: a closing flag byte adds
+    // nothing to the content.
+    if (code.size() + 1 == outputSize && bit == 8)
+        code.push_back('\0');
+    if (code.size() != outputSize)
+        return std::nullopt;
+    return code;
 }
 
 std::string compress(std::string_view input) {

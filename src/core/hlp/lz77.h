@@ -4,6 +4,7 @@
 // distance - 1, 4 bits of length - 3), a clear bit a literal byte.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +19,15 @@ struct Chunk {
     std::size_t consumed = 0;
 };
 
-// Codes a prefix of `input` into exactly `outputSize` bytes when the input
-// is long enough, taking at most `maxInput` bytes; references never reach
-// before the start of `input`. With `maxMatch` below 18 matches are kept
-// short, which spends more code on the same input.
-Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput,
-                    std::size_t maxMatch = kMaxMatch);
+// Codes as long a prefix of `input` as fits into `outputSize` bytes, taking
+// at most `maxInput` bytes; references never reach before the start of
+// `input`.
+Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput);
+
+// Codes all of `input` into exactly `outputSize` bytes, spending literals
+// where matches would leave the code short; nothing when the input does not
+// fit, or is too short to fill the output even as literals.
+std::optional<std::string> compressExact(std::string_view input, std::size_t outputSize);
 
 // All of `input`, for bitmaps.
 std::string compress(std::string_view input);

@@ -3,6 +3,9 @@
 #include "core/hlp/bytewriter.h"
 #include "core/hlp/lz77.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace topicraft::hlp {
 
 namespace {
@@ -12,7 +15,10 @@ constexpr std::size_t kTopicHeaderSize = 28;
 // Stream bytes a literal-only block carries: 453 groups of a flag and eight
 // literals, then a flag and six, fill the payload exactly.
 constexpr std::size_t kLiteralOnlyShare = 453 * 8 + 6;
-constexpr int kMaxLayoutPasses = 12;
+constexpr int kMaxLayoutPasses = 40;
+// Percent of a first coding's share that a block is given, leaving room
+// for the position fields to code differently once they are filled in.
+constexpr std::size_t kShareMargin = 97;
 
 std::size_t recordSize(const TopicRecord& r) {
     return TopicFileWriter::kRecordHeader + r.linkData1.size() + r.linkData2.size();
@@ -197,35 +203,57 @@ std::string TopicFileWriter::buildRaw() {
 
 std::string TopicFileWriter::buildCompressed() {
     // Each block holds what fits, coded, into its payload, so positions hang
-    // on the coding and the coding on the positions: lay out again with the
-    // shares the coder reached until they stay put.
+    // on the coding and the coding on the positions. The way out: guess each
+    // block's share of the stream from a first coding, a little under what
+    // fitted, then code every share into exactly one payload; a block whose
+    // share no longer fits gets a smaller share and the layout is redone.
     std::vector<std::size_t> shares;
+    {
+        std::string stream = layout({}, kLiteralOnlyShare);
+        std::size_t start = 0;
+        while (start < stream.size()) {
+            lz77::Chunk c =
+                lz77::compressChunk(std::string_view(stream).substr(start), kPayload, kMaxDecoded);
+            shares.push_back(std::max(kLiteralOnlyShare, c.consumed * kShareMargin / 100));
+            start += c.consumed;
+        }
+    }
     for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
         std::string stream = layout(shares, kLiteralOnlyShare);
-        std::vector<std::string> codes;
-        std::vector<std::size_t> reached;
-        bool stable = true;
-        for (std::size_t b = 0; b < m_blockStarts.size(); ++b) {
-            std::string_view rest =
-                std::string_view(stream).substr(std::min(stream.size(), m_blockStarts[b]));
-            lz77::Chunk c = lz77::compressChunk(rest, kPayload, kMaxDecoded);
-            if (c.code.size() < kPayload && c.consumed < rest.size())
-                c = lz77::compressChunk(rest, kPayload, kMaxDecoded, lz77::kMinMatch);
+        std::string out;
+        bool fits = true;
+        for (std::size_t b = 0; b < m_blockStarts.size() && fits; ++b) {
+            const std::size_t start = m_blockStarts[b];
             const bool last = b + 1 == m_blockStarts.size();
-            const std::size_t share = last ? rest.size() : m_blockStarts[b + 1] - m_blockStarts[b];
-            if (last ? c.consumed < rest.size() : c.consumed != share)
-                stable = false;
-            reached.push_back(c.consumed);
-            c.code.resize(kPayload, '\0');
-            codes.push_back(std::move(c.code));
+            std::string_view slice = std::string_view(stream).substr(
+                start, last ? std::string_view::npos : m_blockStarts[b + 1] - start);
+            std::optional<std::string> code;
+            if (last) {
+                // The last block need not be full: the padding decodes to
+                // zeros after the final record.
+                lz77::Chunk c = lz77::compressChunk(slice, kPayload, kMaxDecoded);
+                if (c.consumed == slice.size()) {
+                    c.code.resize(kPayload, '\0');
+                    code = std::move(c.code);
+                } else {
+                    shares.resize(std::max(shares.size(), b + 1), kLiteralOnlyShare);
+                    shares.push_back(kLiteralOnlyShare);
+                    fits = false;
+                }
+            } else {
+                code = lz77::compressExact(slice, kPayload);
+                if (!code) {
+                    if (b >= shares.size())
+                        shares.resize(b + 1, kLiteralOnlyShare);
+                    shares[b] = std::max(kLiteralOnlyShare, shares[b] * kShareMargin / 100);
+                    fits = false;
+                }
+            }
+            if (code)
+                out += blockHeader(b, start) + *code;
         }
-        if (stable) {
-            std::string out;
-            for (std::size_t b = 0; b < codes.size(); ++b)
-                out += blockHeader(b, m_blockStarts[b]) + codes[b];
+        if (fits)
             return out;
-        }
-        shares = std::move(reached);
     }
     // No agreement: literal-only code, whose shares do not depend on content.
     std::string stream = layout({}, kLiteralOnlyShare);
