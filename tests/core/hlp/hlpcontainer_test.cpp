@@ -28,7 +28,7 @@ TEST(HlpContainer, HeaderDirectoryAndFilesAgree) {
     EXPECT_EQ(files["|bm0"], "bbbbb");
     EXPECT_EQ(files["|TTLBTREE"], "tree");
     // Byte order: upper case before lower case.
-    auto names = testing::leafEntriesZ4(hlp->substr(u32At(*hlp, 4) + 9));
+    auto names = testing::leafEntriesZ(hlp->substr(u32At(*hlp, 4) + 9), 4);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0].substr(0, 7), "|SYSTEM");
     EXPECT_EQ(names[1].substr(0, 9), "|TTLBTREE");

@@ -73,8 +73,8 @@ template <typename F> std::vector<std::string> walkLeaves(std::string_view t, F 
 
 } // namespace
 
-std::vector<std::string> leafEntriesZ4(std::string_view tree) {
-    return walkLeaves(tree, [](std::string_view e) { return e.find('\0') + 1 + 4; });
+std::vector<std::string> leafEntriesZ(std::string_view tree, std::size_t tail) {
+    return walkLeaves(tree, [tail](std::string_view e) { return e.find('\0') + 1 + tail; });
 }
 
 std::vector<std::string> leafEntriesFixed(std::string_view tree, int n) {
@@ -92,7 +92,7 @@ std::map<std::string, std::string> internalFiles(std::string_view hlp) {
         return hlp.substr(at + 9, used);
     };
     std::string_view dir = fileAt(u32At(hlp, 4));
-    for (const std::string& e : leafEntriesZ4(dir)) {
+    for (const std::string& e : leafEntriesZ(dir, 4)) {
         std::string name = e.substr(0, e.find('\0'));
         files[name] = std::string(fileAt(u32At(e, name.size() + 1)));
     }

@@ -25,8 +25,8 @@ std::map<std::string, std::string> internalFiles(std::string_view hlp);
 
 // Every leaf entry of a B+ tree, in leaf order: entries of a STRINGZ and a
 // u32, or of a fixed size.
-std::vector<std::string> leafEntriesZ4(std::string_view tree);           // STRINGZ + u32
-std::vector<std::string> leafEntriesFixed(std::string_view tree, int n); // fixed size
+std::vector<std::string> leafEntriesZ(std::string_view tree, std::size_t tail); // STRINGZ + tail
+std::vector<std::string> leafEntriesFixed(std::string_view tree, int n);        // fixed size
 
 // Walks index pages down to a leaf by the viewer's rule for a fixed-size
 // 4-byte signed key; returns the leaf entry's data (4 bytes) or nothing.

@@ -47,8 +47,9 @@ TEST(Lz77, ChunksFillTheirOutputExactly) {
         EXPECT_LE(c.consumed, 16384u);
         std::string decoded = testing::lz77Decode(c.code);
         EXPECT_EQ(decoded, input.substr(pos, c.consumed));
-        if (pos + c.consumed < input.size())
+        if (pos + c.consumed < input.size()) {
             EXPECT_EQ(c.code.size(), 4084u) << "chunk " << chunks;
+        }
         pos += c.consumed;
         ++chunks;
     }

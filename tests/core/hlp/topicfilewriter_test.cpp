@@ -58,8 +58,9 @@ void checkTopicFile(const std::string& file, bool compressed, int count,
         const testing::WalkedRecord& h = walked[w];
         ASSERT_EQ(h.type, TopicRecord::kTopicHeader) << t;
         std::uint32_t block = (h.pos - 12) / 16384;
-        if (!compressed)
+        if (!compressed) {
             EXPECT_LE((h.pos - 12) % 16384 + 21, 4084u) << "header straddles at topic " << t;
+        }
         if (block != lastBlock) {
             count32 = 0;
             lastBlock = block;
@@ -132,8 +133,9 @@ TEST(TopicFileWriter, RawBlocksCarryRecordsAcrossBoundaries) {
         std::string file = w.build(false);
         SCOPED_TRACE(count);
         checkTopicFile(file, false, count, w.topicOffsets());
-        if (count == 150)
+        if (count == 150) {
             EXPECT_GT(file.size() / 4096, 10u);
+        }
     }
 }
 
@@ -144,8 +146,9 @@ TEST(TopicFileWriter, CompressedBlocksDecodeToTheSameRecords) {
         SCOPED_TRACE(count);
         checkTopicFile(file, true, count, w.topicOffsets());
         TopicFileWriter raw(sampleTopics(count));
-        if (count == 150)
+        if (count == 150) {
             EXPECT_LT(file.size(), raw.build(false).size() / 2);
+        }
     }
 }
 
