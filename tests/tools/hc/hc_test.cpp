@@ -120,7 +120,7 @@ TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
     const std::string prefix = "/tmp/topicraft-hc-wine-" + std::to_string(getuid());
     auto view = [&](const std::string& args, const std::string& trace) {
         return run("WINEPREFIX=" + prefix + " WINEDEBUG=+winhelp timeout 240 xvfb-run -a sh -c '" +
-                   "timeout 20 wine winhlp32 " + args + " " + (dir / "SMALL.HLP").string() +
+                   "timeout 12 wine winhlp32 " + args + " " + (dir / "SMALL.HLP").string() +
                    "' > /dev/null 2> " + trace);
     };
     view("", (dir / "open.trace").string());
@@ -139,6 +139,29 @@ TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
     EXPECT_NE(trace.find("PageByHash"), std::string::npos);
     EXPECT_NE(trace.find("Got text: \"Second topic text.\""), std::string::npos)
         << trace.substr(0, 4000);
+    EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
+
+    // Many topics, LZ77-coded: records cross block ends and |CONTEXT has
+    // more than one leaf; the last topic must still be found and read.
+    std::string rtf = "{\\rtf1 \\ansi\\deff0 {\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\n";
+    for (int t = 0; t < 300; ++t) {
+        rtf += "\\page ${\\footnote T" + std::to_string(t) + "}#{\\footnote T" + std::to_string(t) +
+               "}\\pard Topic " + std::to_string(t) + " text";
+        for (int w = 0; w < 40 + t % 50; ++w)
+            rtf += " word" + std::to_string((t * 7 + w) % 90);
+        rtf += ".\\par\n";
+    }
+    writeFileBytes(dir / "SMALL.RTF", rtf + "}");
+    std::string hpj = project(dir, "SMALL.RTF");
+    hpj.replace(hpj.find("COMPRESS=0"), 10, "COMPRESS=1");
+    hpj.replace(hpj.find("CONTENTS=CONTENTS"), 17, "CONTENTS=T0");
+    writeFileBytes(dir / "SMALL.HPJ", hpj);
+    ASSERT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 0);
+    ASSERT_GT(readFileBytes(dir / "SMALL.HLP").size(), 8u * 4096);
+    view("-i T299", (dir / "many.trace").string());
+    trace = readFileBytes(dir / "many.trace");
+    EXPECT_NE(trace.find("Added page[299]: title=\"T299\""), std::string::npos);
+    EXPECT_NE(trace.find("Got text: \"Topic 299 text"), std::string::npos) << trace.substr(0, 4000);
     EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
 }
 
