@@ -10,6 +10,8 @@ packages=(
     libcli11-dev
     pandoc
     libmspack-dev
+    # Wine's help viewer on a virtual display reads what topicraft-hc writes
+    wine xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
