@@ -116,6 +116,28 @@ void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
     }
 }
 
+void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Project& project) {
+    for (const AliasLine& a : project.aliases) {
+        auto target = m_contexts.find(contextHash(a.context));
+        if (!isValidContextString(a.alias) || !isValidContextString(a.context)) {
+            m_diag.error(a.where, "alias '" + a.alias + "=" + a.context +
+                                      "' needs two valid context strings");
+        } else if (target == m_contexts.end()) {
+            m_diag.warning(a.where, "alias '" + a.alias + "' names context string '" + a.context +
+                                        "', which no topic defines");
+        } else if (!m_contexts
+                        .emplace(contextHash(a.alias),
+                                 std::make_pair(target->second.first, a.alias))
+                        .second) {
+            m_diag.error(
+                a.where,
+                "alias '" + a.alias + "' is already a context string of " +
+                    topicName(
+                        topics[static_cast<std::size_t>(m_contexts[contextHash(a.alias)].first)]));
+        }
+    }
+}
+
 int HelpCompiler::windowNumber(const std::string& name, const Project& project) const {
     for (std::size_t i = 0; i < project.windows.size(); ++i)
         if (ansi::equalNoCase(project.windows[i].name, name))
@@ -164,6 +186,9 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
     if (given.is_absolute()) {
         places.push_back(given);
     } else {
+        for (const std::filesystem::path& listed : project.bitmaps)
+            if (ansi::equalNoCase(listed.filename().string(), given.filename().string()))
+                places.push_back(listed);
         places.push_back(project.directory / given);
         if (!project.bitmapRoot.empty())
             places.push_back(project.bitmapRoot / given);
@@ -199,6 +224,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
         return std::nullopt;
     }
     collectContexts(topics);
+    addAliases(topics, project);
     checkHotspots(topics, project);
 
     FontTable fonts;

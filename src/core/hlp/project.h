@@ -16,6 +16,12 @@ struct MapLine {
     std::string where; // file and line, for messages
 };
 
+struct AliasLine {
+    std::string alias;
+    std::string context;
+    std::string where;
+};
+
 struct Project {
     std::filesystem::path directory; // where relative names start
     std::string title;
@@ -30,6 +36,8 @@ struct Project {
     std::vector<WindowDef> windows;
     std::vector<std::string> config;
     std::vector<std::filesystem::path> baggage;
+    std::vector<AliasLine> aliases;
+    std::vector<std::filesystem::path> bitmaps; // [BITMAPS]: where named bitmaps are
 };
 
 } // namespace topicraft::hlp

@@ -197,7 +197,14 @@ Project ProjectReader::read(std::string_view text, const std::filesystem::path& 
         } else if (section == "BAGGAGE") {
             m_project.baggage.push_back(pathValue(line));
         } else if (section == "BITMAPS") {
-            // Bitmaps are found by name beside the project or under BMROOT.
+            m_project.bitmaps.push_back(pathValue(line));
+        } else if (section == "ALIAS") {
+            std::size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                m_diag.warning(where, "alias without '=': '" + line + "'");
+            else
+                m_project.aliases.push_back({trim(std::string_view(line).substr(0, eq)),
+                                             trim(std::string_view(line).substr(eq + 1)), where});
         } else if (section.empty()) {
             m_diag.warning(where, "line outside any section left out");
         }
@@ -207,9 +214,13 @@ Project ProjectReader::read(std::string_view text, const std::filesystem::path& 
 
 void ProjectReader::option(const std::string& key, const std::string& value,
                            const std::string& where) {
-    if (key == "TITLE")
-        m_project.title = oemToAnsi(value).substr(0, 50);
-    else if (key == "COPYRIGHT")
+    if (key == "TITLE") {
+        m_project.title = oemToAnsi(value);
+        if (m_project.title.size() > 50) {
+            m_diag.warning(where, "title longer than 50 characters cut");
+            m_project.title.resize(50);
+        }
+    } else if (key == "COPYRIGHT")
         m_project.copyright = oemToAnsi(value).substr(0, 255);
     else if (key == "CITATION")
         m_project.citation = oemToAnsi(value).substr(0, 255);

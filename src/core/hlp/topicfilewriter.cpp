@@ -15,7 +15,7 @@ constexpr std::size_t kTopicHeaderSize = 28;
 // Stream bytes a literal-only block carries: 453 groups of a flag and eight
 // literals, then a flag and six, fill the payload exactly.
 constexpr std::size_t kLiteralOnlyShare = 453 * 8 + 6;
-constexpr int kMaxLayoutPasses = 40;
+constexpr int kMaxLayoutPasses = 64;
 // Percent of a first coding's share that a block is given, leaving room
 // for the position fields to code differently once they are filled in.
 constexpr std::size_t kShareMargin = 97;
@@ -170,29 +170,34 @@ std::string TopicFileWriter::serialise() const {
     return stream;
 }
 
-std::string TopicFileWriter::blockHeader(std::size_t block, std::size_t blockStart) const {
-    std::uint32_t lastLink = kNone, firstLink = kNone, lastHeader = 0;
-    for (const Placed& r : m_records) {
-        if (r.streamPos < blockStart) {
-            lastLink = r.pos;
-            if (r.record.type == TopicRecord::kTopicHeader)
-                lastHeader = r.pos;
-        } else if (r.block == block && firstLink == kNone) {
-            firstLink = r.pos;
+std::vector<std::string> TopicFileWriter::blockHeaders() const {
+    // Records are in stream order, so one pass serves every block.
+    std::vector<std::string> headers;
+    std::uint32_t lastLink = kNone, lastHeader = 0;
+    std::size_t r = 0;
+    for (std::size_t b = 0; b < m_blockStarts.size(); ++b) {
+        const std::size_t start = m_blockStarts[b];
+        for (; r < m_records.size() && m_records[r].streamPos < start; ++r) {
+            lastLink = m_records[r].pos;
+            if (m_records[r].record.type == TopicRecord::kTopicHeader)
+                lastHeader = m_records[r].pos;
         }
+        const bool startsHere = r < m_records.size() && m_records[r].block == b;
+        ByteWriter w;
+        w.u32(b == 0 ? kNone : lastLink);
+        w.u32(startsHere ? m_records[r].pos : kNone);
+        w.u32(b == 0 ? 0 : lastHeader);
+        headers.push_back(w.take());
     }
-    ByteWriter w;
-    w.u32(block == 0 ? kNone : lastLink);
-    w.u32(firstLink);
-    w.u32(block == 0 ? 0 : lastHeader);
-    return w.take();
+    return headers;
 }
 
 std::string TopicFileWriter::buildRaw() {
     std::string stream = layout({}, kPayload);
+    std::vector<std::string> headers = blockHeaders();
     std::string out;
     for (std::size_t b = 0; b < m_blockStarts.size(); ++b) {
-        out += blockHeader(b, m_blockStarts[b]);
+        out += headers[b];
         std::string payload = stream.substr(std::min(stream.size(), m_blockStarts[b]), kPayload);
         // The viewer copies a full payload from every block, the last too.
         payload.resize(kPayload, '\0');
@@ -220,9 +225,12 @@ std::string TopicFileWriter::buildCompressed() {
     }
     for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
         std::string stream = layout(shares, kLiteralOnlyShare);
+        std::vector<std::string> headers = blockHeaders();
         std::string out;
         bool fits = true;
-        for (std::size_t b = 0; b < m_blockStarts.size() && fits; ++b) {
+        // Every block that no longer fits gets a smaller share at once;
+        // shares only shrink, so the passes come to an end.
+        for (std::size_t b = 0; b < m_blockStarts.size(); ++b) {
             const std::size_t start = m_blockStarts[b];
             const bool last = b + 1 == m_blockStarts.size();
             std::string_view slice = std::string_view(stream).substr(
@@ -235,33 +243,30 @@ std::string TopicFileWriter::buildCompressed() {
                 if (c.consumed == slice.size()) {
                     c.code.resize(kPayload, '\0');
                     code = std::move(c.code);
-                } else {
-                    shares.resize(std::max(shares.size(), b + 1), kLiteralOnlyShare);
-                    shares.push_back(kLiteralOnlyShare);
-                    fits = false;
                 }
             } else {
                 code = lz77::compressExact(slice, kPayload);
-                if (!code) {
-                    if (b >= shares.size())
-                        shares.resize(b + 1, kLiteralOnlyShare);
-                    shares[b] = std::max(kLiteralOnlyShare, shares[b] * kShareMargin / 100);
-                    fits = false;
-                }
             }
-            if (code)
-                out += blockHeader(b, start) + *code;
+            if (!code) {
+                if (b >= shares.size())
+                    shares.resize(b + 1, kLiteralOnlyShare);
+                shares[b] = std::max(kLiteralOnlyShare, shares[b] * kShareMargin / 100);
+                fits = false;
+            }
+            if (code && fits)
+                out += headers[b] + *code;
         }
         if (fits)
             return out;
     }
     // No agreement: literal-only code, whose shares do not depend on content.
     std::string stream = layout({}, kLiteralOnlyShare);
+    std::vector<std::string> headers = blockHeaders();
     std::string out;
     for (std::size_t b = 0; b < m_blockStarts.size(); ++b) {
         std::string_view slice = std::string_view(stream).substr(
             std::min(stream.size(), m_blockStarts[b]), kLiteralOnlyShare);
-        out += blockHeader(b, m_blockStarts[b]) + literalOnly(slice, kPayload);
+        out += headers[b] + literalOnly(slice, kPayload);
     }
     return out;
 }

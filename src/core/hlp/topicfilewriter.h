@@ -52,7 +52,7 @@ private:
     // past the list hold `fallback`), and returns the stream.
     std::string layout(const std::vector<std::size_t>& capacities, std::size_t fallback);
     std::string serialise() const;
-    std::string blockHeader(std::size_t block, std::size_t blockStart) const;
+    std::vector<std::string> blockHeaders() const;
     std::string buildRaw();
     std::string buildCompressed();
 

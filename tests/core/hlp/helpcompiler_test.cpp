@@ -151,6 +151,24 @@ TEST(HelpCompiler, ProjectReferencesWithoutTopicsAreWarnings) {
     EXPECT_EQ(c.files["|CTXOMAP"], std::string(2, '\0'));
 }
 
+TEST(HelpCompiler, AliasesAreMoreNamesForATopic) {
+    Project p;
+    p.aliases = {{"OLD_NAME", "TWO", "P.HPJ line 4"},
+                 {"GONE", "NOWHERE", "P.HPJ line 5"},
+                 {"ONE", "TWO", "P.HPJ line 6"}};
+    Compiled c = compile(kRtf, p);
+    ASSERT_EQ(c.diag.lines().size(), 2u);
+    EXPECT_EQ(c.diag.lines()[0], "Warning: P.HPJ line 5: alias 'GONE' names context string "
+                                 "'NOWHERE', which no topic defines");
+    EXPECT_EQ(c.diag.lines()[1], "Error: P.HPJ line 6: alias 'ONE' is already a context string of "
+                                 "T.RTF, topic 1 'One'");
+    p.aliases.pop_back();
+    c = compile(kRtf, p);
+    ASSERT_TRUE(c.hlp);
+    EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("OLD_NAME")),
+              testing::lookupLong(c.files["|CONTEXT"], contextHash("TWO")));
+}
+
 TEST(HelpCompiler, BrowseSequences) {
     struct Case {
         std::vector<std::string> browse;

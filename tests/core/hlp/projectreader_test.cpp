@@ -32,7 +32,8 @@ TEST(ProjectReader, ReadsTheSectionsTheHelpBuildWrites) {
         ">\r\nEXTRA 7\r\n\r\n\r\n[WINDOWS]\r\n"
         "small=\"Small one\",(512,0,500,400),0,(255,255,192),(192,192,192),1\r\n"
         "big=\"Big\",,1,,,f2\r\nmain=,,0,,\r\n\r\n\r\n[CONFIG]\r\nBrowseButtons()\r\n"
-        "CreateButton(\"b\",\"&Go\",\"JumpId(`x.hlp',`a')\")\r\n\r\n[BAGGAGE]\r\nDATA.BIN\r\n";
+        "CreateButton(\"b\",\"&Go\",\"JumpId(`x.hlp',`a')\")\r\n\r\n[BAGGAGE]\r\nDATA.BIN\r\n"
+        "[ALIAS]\r\nOLD = NEW\r\n[BITMAPS]\r\nART\\LOGO.BMP\r\n";
     Diagnostics d;
     Project p = ProjectReader(d).read(hpj, dir / "FOLDER.HPJ");
     EXPECT_TRUE(d.lines().empty()) << d.lines().front();
@@ -66,6 +67,10 @@ TEST(ProjectReader, ReadsTheSectionsTheHelpBuildWrites) {
               (std::vector<std::string>{"BrowseButtons()",
                                         "CreateButton(\"b\",\"&Go\",\"JumpId(`x.hlp',`a')\")"}));
     EXPECT_EQ(p.baggage, std::vector<std::filesystem::path>{dir / "DATA.BIN"});
+    ASSERT_EQ(p.aliases.size(), 1u);
+    EXPECT_EQ(p.aliases[0].alias, "OLD");
+    EXPECT_EQ(p.aliases[0].context, "NEW");
+    EXPECT_EQ(p.bitmaps, std::vector<std::filesystem::path>{dir / "ART/LOGO.BMP"});
 }
 
 TEST(ProjectReader, ProblemsBecomeFindings) {
