@@ -358,6 +358,11 @@ void ProjectReader::window(std::string_view line, const std::string& where) {
         w.autoSizeHeight = true;
     else if (top == "F3")
         w.onTop = w.autoSizeHeight = true;
+    // A jump names its window by a one-byte number.
+    if (m_project.windows.size() >= kMaxWindows) {
+        m_diag.error(where, "more than " + std::to_string(kMaxWindows) + " windows");
+        return;
+    }
     for (const WindowDef& other : m_project.windows)
         if (ansi::equalNoCase(other.name, w.name)) {
             m_diag.error(where, "window '" + w.name + "' defined twice");

@@ -17,6 +17,7 @@ namespace topicraft::hlp {
 class ProjectReader {
 public:
     static constexpr int kMaxIncludeDepth = 8;
+    static constexpr std::size_t kMaxWindows = 255;
 
     explicit ProjectReader(Diagnostics& diagnostics) : m_diag(diagnostics) {}
 

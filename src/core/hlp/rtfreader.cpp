@@ -338,14 +338,12 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
             resolveHotspotIfHidden();
             flushBitmap(false);
             paragraph().items.push_back({ParaItem::Kind::LineBreak});
-            m_paraOpen = true;
         }
     } else if (w == "tab") {
         if (g.dest == Dest::Body) {
             resolveHotspotIfHidden();
             flushBitmap(false);
             paragraph().items.push_back({ParaItem::Kind::Tab});
-            m_paraOpen = true;
         } else {
             m_footnote.push_back(' ');
         }
@@ -467,7 +465,6 @@ void RtfReader::bodyChar(unsigned char c) {
 }
 
 void RtfReader::appendText(unsigned char c, const CharState& s) {
-    m_paraOpen = true;
     if (m_inBitmap) {
         if (c == '}') {
             flushBitmap(true);
@@ -484,6 +481,10 @@ void RtfReader::appendText(unsigned char c, const CharState& s) {
         m_bitmapState = s;
         return;
     }
+    shownText(std::string(1, static_cast<char>(c)), s);
+}
+
+void RtfReader::shownText(const std::string& text, const CharState& s) {
     std::vector<ParaItem>& items = paragraph().items;
     FontSpec f = fontFor(s);
     if (items.empty() || items.back().kind != ParaItem::Kind::Text || !(items.back().font == f)) {
@@ -492,7 +493,7 @@ void RtfReader::appendText(unsigned char c, const CharState& s) {
         t.font = f;
         items.push_back(std::move(t));
     }
-    items.back().text.push_back(static_cast<char>(c));
+    items.back().text += text;
 }
 
 void RtfReader::flushBitmap(bool complete) {
@@ -528,20 +529,7 @@ void RtfReader::flushBitmap(bool complete) {
         }
     }
     // Not a bitmap reference: the braces and text are shown as they were.
-    CharState s = m_bitmapState;
-    std::string shown = "{" + body + (complete ? "}" : "");
-    for (unsigned char ch : shown) {
-        std::vector<ParaItem>& items = paragraph().items;
-        FontSpec f = fontFor(s);
-        if (items.empty() || items.back().kind != ParaItem::Kind::Text ||
-            !(items.back().font == f)) {
-            ParaItem t;
-            t.kind = ParaItem::Kind::Text;
-            t.font = f;
-            items.push_back(std::move(t));
-        }
-        items.back().text.push_back(static_cast<char>(ch));
-    }
+    shownText("{" + body + (complete ? "}" : ""), m_bitmapState);
 }
 
 void RtfReader::resolveHotspotIfHidden() {
@@ -590,7 +578,6 @@ void RtfReader::endParagraph() {
         m_topicHasScroll = true;
     m_topic.paragraphs.push_back(std::move(m_para));
     m_para = Paragraph{};
-    m_paraOpen = false;
     m_topicHasContent = true;
 }
 
@@ -605,7 +592,6 @@ void RtfReader::endTopic() {
     if (pendingText)
         endParagraph();
     m_para = Paragraph{};
-    m_paraOpen = false;
     if (m_topicHasContent) {
         m_topic.source = where();
         m_out->push_back(std::move(m_topic));

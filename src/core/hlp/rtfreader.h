@@ -60,6 +60,8 @@ private:
     void text(unsigned char c);
     void bodyChar(unsigned char c);
     void appendText(unsigned char c, const CharState& state);
+    // Text as it is shown, in the font of `state`.
+    void shownText(const std::string& text, const CharState& state);
     void flushBitmap(bool complete);
     void resolveHotspot();
     void resolveHotspotIfHidden();
@@ -86,7 +88,6 @@ private:
 
     HelpTopic m_topic;
     Paragraph m_para;
-    bool m_paraOpen = false;
     bool m_topicHasScroll = false;
     bool m_topicHasContent = false;
     int m_topicNumber = 1;
