@@ -206,6 +206,9 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
     ParagraphFormat& p = g.para;
     const bool on = !hasParam || param != 0;
 
+    if (w == "pict" && g.dest == Dest::Body)
+        m_diag.warning(where(), "picture embedded in the RTF left out; name a .BMP file with "
+                                "{bmc file} instead");
     if (std::find(std::begin(kSkipped), std::end(kSkipped), w) != std::end(kSkipped)) {
         g.dest = Dest::Skip;
         return;

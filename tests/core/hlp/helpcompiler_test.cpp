@@ -2,7 +2,9 @@
 #include "core/hlp/helpcompiler.h"
 #include "core/hlp/rtfreader.h"
 #include "hlpreading.h"
+#include "tempdir.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace topicraft::hlp {
@@ -167,6 +169,47 @@ TEST(HelpCompiler, AliasesAreMoreNamesForATopic) {
     ASSERT_TRUE(c.hlp);
     EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("OLD_NAME")),
               testing::lookupLong(c.files["|CONTEXT"], contextHash("TWO")));
+}
+
+// The RTF the help build's writer produces (its golden file), compiled: the
+// contract between the two sides.
+TEST(HelpCompiler, TheHelpRtfWritersOutputCompiles) {
+    const char* root = std::getenv("TOPICRAFT_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    std::string rtf = topicraft::testing::readFileBytes(
+        std::filesystem::path(root) / "tests/core/helpgen/golden/everystatement.rtf");
+    ASSERT_FALSE(rtf.empty());
+    const std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
+                                             "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
+                                             "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
+                                             "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
+                                             "80 00 00 00 40 00 00 00");
+    Project p;
+    p.contents = "CONTENTS";
+    p.windows = {WindowDef{"small"}, WindowDef{"main"}};
+    Compiled c = compile(rtf, p, {{"a.bmp", bmp}, {"b.bmp", bmp}, {"c.bmp", bmp}, {"d.bmp", bmp}});
+    ASSERT_TRUE(c.hlp);
+    EXPECT_EQ(
+        c.diag.lines(),
+        (std::vector<std::string>{
+            "Warning: T.RTF, topic 1 'Contents': footnote 'A' has no meaning in a WinHelp 3.1 "
+            "file; left out",
+            "Warning: T.RTF, topic 1 'Contents': unresolved popup to 'IDH_Y'"}));
+    for (const char* context : {"CONTENTS", "LISTS", "FORMATS", "POPUP"})
+        EXPECT_TRUE(testing::lookupLong(c.files["|CONTEXT"], contextHash(context))) << context;
+    for (const char* bitmap : {"|bm0", "|bm1", "|bm2", "|bm3"})
+        EXPECT_EQ(c.files.count(bitmap), 1u) << bitmap;
+    // A jump into the secondary window carries its number, 0.
+    auto records = testing::walkTopic(c.files["|TOPIC"], false);
+    std::string formatsInSmall = testing::fromHex("EB 06 00 01");
+    auto hash = static_cast<std::uint32_t>(contextHash("FORMATS"));
+    for (int i = 0; i < 4; ++i)
+        formatsInSmall.push_back(static_cast<char>(hash >> (8 * i)));
+    formatsInSmall.push_back('\0');
+    bool found = false;
+    for (const auto& r : records)
+        found = found || r.linkData1.find(formatsInSmall) != std::string::npos;
+    EXPECT_TRUE(found);
 }
 
 TEST(HelpCompiler, BrowseSequences) {

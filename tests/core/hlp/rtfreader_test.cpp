@@ -177,6 +177,9 @@ TEST(RtfReader, BrokenInputGivesFindings) {
         {"{\\rtf1 \\page {\\b open\\par", true,
          "Warning: T.RTF: unreadable RTF end: 2 group(s) left open"},
         {"{\\rtf1 \\page {\\ul}{\\v X}x\\par}", true, nullptr},
+        {"{\\rtf1 \\page x{\\pict\\wmetafile8 0102}\\par}", true,
+         "Warning: T.RTF, topic 1: picture embedded in the RTF left out; name a .BMP file with "
+         "{bmc file} instead"},
     };
     for (const Case& c : cases) {
         Diagnostics d;
