@@ -341,12 +341,14 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
             resolveHotspotIfHidden();
             flushBitmap(false);
             paragraph().items.push_back({ParaItem::Kind::LineBreak});
+            grewParagraph(1);
         }
     } else if (w == "tab") {
         if (g.dest == Dest::Body) {
             resolveHotspotIfHidden();
             flushBitmap(false);
             paragraph().items.push_back({ParaItem::Kind::Tab});
+            grewParagraph(1);
         } else {
             m_footnote.push_back(' ');
         }
@@ -497,6 +499,18 @@ void RtfReader::shownText(const std::string& text, const CharState& s) {
         items.push_back(std::move(t));
     }
     items.back().text += text;
+    grewParagraph(text.size());
+}
+
+void RtfReader::grewParagraph(std::size_t positions) {
+    // A record counts its characters in 15 bits: a paragraph that would
+    // pass that is split, rather than written with a count that is wrong.
+    m_paraPositions += positions;
+    if (m_paraPositions > kMaxParagraph && m_hot == Hot::None && !m_inBitmap) {
+        m_diag.warning(where(), "paragraph longer than " + std::to_string(kMaxParagraph) +
+                                    " characters split");
+        endParagraph();
+    }
 }
 
 void RtfReader::flushBitmap(bool complete) {
@@ -581,6 +595,7 @@ void RtfReader::endParagraph() {
         m_topicHasScroll = true;
     m_topic.paragraphs.push_back(std::move(m_para));
     m_para = Paragraph{};
+    m_paraPositions = 0;
     m_topicHasContent = true;
 }
 

@@ -23,6 +23,7 @@ class RtfReader {
 public:
     static constexpr std::size_t kMaxDepth = 256;
     static constexpr std::size_t kMaxFootnote = 4096;
+    static constexpr std::size_t kMaxParagraph = 16000;
 
     RtfReader(Diagnostics& diagnostics, std::string fileName)
         : m_diag(diagnostics), m_file(std::move(fileName)) {}
@@ -62,6 +63,7 @@ private:
     void appendText(unsigned char c, const CharState& state);
     // Text as it is shown, in the font of `state`.
     void shownText(const std::string& text, const CharState& state);
+    void grewParagraph(std::size_t positions);
     void flushBitmap(bool complete);
     void resolveHotspot();
     void resolveHotspotIfHidden();
@@ -88,6 +90,7 @@ private:
 
     HelpTopic m_topic;
     Paragraph m_para;
+    std::size_t m_paraPositions = 0; // characters and commands so far
     bool m_topicHasScroll = false;
     bool m_topicHasContent = false;
     int m_topicNumber = 1;

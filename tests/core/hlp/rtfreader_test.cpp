@@ -165,6 +165,16 @@ TEST(RtfReader, HotspotTextLosesItsMarkerUnderline) {
     EXPECT_EQ(p.items[4].font.attributes, fontattr::kUnderline);
 }
 
+TEST(RtfReader, OverlongParagraphsAreSplit) {
+    Read r = readBody("\\page " + std::string(20000, 'x') + std::string(1000, '\t') + "\\par");
+    ASSERT_EQ(r.topics.size(), 1u);
+    ASSERT_EQ(r.topics[0].paragraphs.size(), 2u);
+    EXPECT_EQ(r.topics[0].paragraphs[0].items.at(0).text.size(), 16001u);
+    ASSERT_EQ(r.diag.lines().size(), 1u);
+    EXPECT_EQ(r.diag.lines()[0],
+              "Warning: T.RTF, topic 1: paragraph longer than 16000 characters split");
+}
+
 TEST(RtfReader, BrokenInputGivesFindings) {
     struct Case {
         std::string rtf;
