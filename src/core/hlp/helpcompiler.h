@@ -7,7 +7,9 @@
 #include "core/hlp/helptopic.h"
 #include "core/hlp/project.h"
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>

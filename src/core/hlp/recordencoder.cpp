@@ -125,7 +125,9 @@ public:
         TopicRecord r;
         r.type = TopicRecord::kText;
         r.nonScroll = m_nonScroll;
-        r.topicLength = static_cast<std::uint32_t>(m_text.size()) + m_pictureHotspots;
+        // Every character and NUL is a position; so would be each hotspot of
+        // a picture, but the bitmaps written here carry none.
+        r.topicLength = static_cast<std::uint32_t>(m_text.size());
         ByteWriter ld1;
         ld1.csl(static_cast<std::int32_t>(body.size()));
         ld1.cus(r.topicLength);
@@ -242,7 +244,6 @@ private:
     ByteWriter m_commands;
     ByteWriter m_text;
     std::string m_current;
-    std::uint32_t m_pictureHotspots = 0;
 };
 
 std::vector<TopicRecord> RecordEncoder::encode(const std::vector<Paragraph>& paragraphs) {
