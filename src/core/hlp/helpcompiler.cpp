@@ -201,13 +201,13 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
             break;
         }
     if (!found) {
-        m_diag.error("", "bitmap file '" + file + "' not found");
+        m_diag.error(m_where, "bitmap file '" + file + "' not found");
         m_pictureNumbers.push_back(-1);
         return -1;
     }
     BitmapResult r = bitmapFile(bytes, project.compress);
     if (!r.content) {
-        m_diag.error("", "bitmap file '" + file + "': " + r.problem);
+        m_diag.error(m_where, "bitmap file '" + file + "': " + r.problem);
         m_pictureNumbers.push_back(-1);
         return -1;
     }
@@ -234,6 +234,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     std::vector<std::pair<int, int>> browse = browseLinks(topics);
     std::vector<TopicEntry> entries;
     for (std::size_t t = 0; t < topics.size(); ++t) {
+        m_where = topicName(topics[t]);
         TopicEntry e;
         e.title = topics[t].title;
         e.macros = topics[t].macros;

@@ -45,6 +45,7 @@ private:
     std::vector<std::string> m_pictureNames;
     std::vector<int> m_pictureNumbers;       // -1 where the file was unusable
     std::vector<std::string> m_pictureFiles; // the internal files' content
+    std::string m_where;                     // the topic being encoded, for messages
 };
 
 } // namespace topicraft::hlp

@@ -124,9 +124,9 @@ TEST(HelpCompiler, FindingsNameTopicAndReason) {
          "Warning: T.RTF, topic 1: jump to 'A' names window 'nosuch', which [WINDOWS] does not "
          "define"},
         {"\\page #{\\footnote A}\\{bmc none.bmp\\}\\par", false,
-         "Error: bitmap file 'none.bmp' not found"},
+         "Error: T.RTF, topic 1: bitmap file 'none.bmp' not found"},
         {"\\page #{\\footnote A}\\{bmc bad.bmp\\}\\par", false,
-         "Error: bitmap file 'bad.bmp': not a Windows bitmap"},
+         "Error: T.RTF, topic 1: bitmap file 'bad.bmp': not a Windows bitmap"},
         {"", false, "Error: no topics in the RTF files"},
     };
     for (const Case& c : cases) {
