@@ -11,6 +11,8 @@ packages=(
     pandoc
     libmspack-dev
     qt6-base-dev qt6-svg-dev
+    # Wine's help viewer on a virtual display reads what topicraft-hc writes
+    wine xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

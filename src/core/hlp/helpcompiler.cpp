@@ -1,0 +1,331 @@
+#include "core/hlp/helpcompiler.h"
+
+#include "core/base/ansi.h"
+#include "core/hlp/bitmapfile.h"
+#include "core/hlp/contexthash.h"
+#include "core/hlp/fonttable.h"
+#include "core/hlp/hlpcontainer.h"
+#include "core/hlp/indexfiles.h"
+#include "core/hlp/recordencoder.h"
+#include "core/hlp/systemfile.h"
+#include "core/hlp/topicfilewriter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+namespace topicraft::hlp {
+
+namespace {
+
+std::string topicName(const HelpTopic& t) {
+    return t.source;
+}
+
+// Order strings compare with their numbers as numbers, so "2" < "10".
+bool orderLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (std::isdigit(ca) && std::isdigit(cb)) {
+            while (i < a.size() && a[i] == '0')
+                ++i;
+            while (j < b.size() && b[j] == '0')
+                ++j;
+            std::size_t ni = i, nj = j;
+            while (ni < a.size() && std::isdigit(static_cast<unsigned char>(a[ni])))
+                ++ni;
+            while (nj < b.size() && std::isdigit(static_cast<unsigned char>(b[nj])))
+                ++nj;
+            if (ni - i != nj - j)
+                return ni - i < nj - j;
+            int c = a.compare(i, ni - i, b, j, nj - j);
+            if (c != 0)
+                return c < 0;
+            i = ni;
+            j = nj;
+            continue;
+        }
+        unsigned char la = ansi::toLower(ca), lb = ansi::toLower(cb);
+        if (la != lb)
+            return la < lb;
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> HelpCompiler::browseLinks(const std::vector<HelpTopic>& topics) {
+    std::vector<std::pair<int, int>> links(topics.size(), {-1, -1});
+    // Sequence name (lower case) -> (order, topic) in source order.
+    std::map<std::string, std::vector<std::pair<std::string, int>>> sequences;
+    for (std::size_t t = 0; t < topics.size(); ++t) {
+        const std::string& b = topics[t].browse;
+        if (b.empty())
+            continue;
+        std::size_t colon = b.find(':');
+        std::string name = colon == std::string::npos ? std::string() : b.substr(0, colon);
+        std::string order = colon == std::string::npos ? b : b.substr(colon + 1);
+        order = std::string(ansi::trimBlanks(order));
+        // "auto" (or no order) keeps the source order: the topic's number
+        // stands in as its order.
+        if (order.empty() || ansi::equalNoCase(order, "auto"))
+            order = std::to_string(t);
+        sequences[ansi::lower(ansi::trimBlanks(name))].push_back({order, static_cast<int>(t)});
+    }
+    for (auto& [name, members] : sequences) {
+        std::stable_sort(members.begin(), members.end(),
+                         [](const auto& a, const auto& b) { return orderLess(a.first, b.first); });
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            auto t = static_cast<std::size_t>(members[k].second);
+            if (k > 0)
+                links[t].first = members[k - 1].second;
+            if (k + 1 < members.size())
+                links[t].second = members[k + 1].second;
+        }
+    }
+    return links;
+}
+
+void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
+    m_contexts.clear();
+    for (std::size_t t = 0; t < topics.size(); ++t) {
+        for (const std::string& c : topics[t].contexts) {
+            if (!isValidContextString(c)) {
+                m_diag.error(topicName(topics[t]),
+                             "context string '" + c +
+                                 "' must be 1 to 255 letters, digits, '.' or '_'");
+                continue;
+            }
+            std::int32_t h = contextHash(c);
+            auto [it, fresh] = m_contexts.emplace(h, std::make_pair(static_cast<int>(t), c));
+            if (fresh)
+                continue;
+            const HelpTopic& first = topics[static_cast<std::size_t>(it->second.first)];
+            if (ansi::equalNoCase(it->second.second, c))
+                m_diag.error(topicName(topics[t]), "context string '" + c +
+                                                       "' is already defined in " +
+                                                       topicName(first));
+            else
+                m_diag.error(topicName(topics[t]),
+                             "context string '" + c + "' has the same hash as '" +
+                                 it->second.second + "' in " + topicName(first));
+        }
+    }
+}
+
+void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Project& project) {
+    for (const AliasLine& a : project.aliases) {
+        auto target = m_contexts.find(contextHash(a.context));
+        if (!isValidContextString(a.alias) || !isValidContextString(a.context)) {
+            m_diag.error(a.where, "alias '" + a.alias + "=" + a.context +
+                                      "' needs two valid context strings");
+        } else if (target == m_contexts.end()) {
+            m_diag.warning(a.where, "alias '" + a.alias + "' names context string '" + a.context +
+                                        "', which no topic defines");
+        } else if (!m_contexts
+                        .emplace(contextHash(a.alias),
+                                 std::make_pair(target->second.first, a.alias))
+                        .second) {
+            m_diag.error(
+                a.where,
+                "alias '" + a.alias + "' is already a context string of " +
+                    topicName(
+                        topics[static_cast<std::size_t>(m_contexts[contextHash(a.alias)].first)]));
+        }
+    }
+}
+
+int HelpCompiler::windowNumber(const std::string& name, const Project& project) const {
+    for (std::size_t i = 0; i < project.windows.size(); ++i)
+        if (ansi::equalNoCase(project.windows[i].name, name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void HelpCompiler::checkHotspots(const std::vector<HelpTopic>& topics, const Project& project) {
+    for (const HelpTopic& topic : topics)
+        for (const Paragraph& p : topic.paragraphs)
+            for (const ParaItem& item : p.items) {
+                if (item.kind != ParaItem::Kind::HotspotBegin)
+                    continue;
+                JumpTarget t = parseJumpTarget(item.text);
+                const char* kind = item.jump ? "jump" : "popup";
+                if (t.isMacro) {
+                    if (t.macro.empty())
+                        m_diag.warning(topicName(topic),
+                                       std::string("macro hotspot without a macro"));
+                    continue;
+                }
+                if (!isValidContextString(t.context)) {
+                    m_diag.warning(topicName(topic), std::string(kind) + " to '" + t.context +
+                                                         "': not a valid context string");
+                    continue;
+                }
+                if (!t.window.empty() && item.jump && windowNumber(t.window, project) < 0 &&
+                    (t.file.empty() || !ansi::equalNoCase(t.window, "main")))
+                    m_diag.warning(topicName(topic), "jump to '" + t.context + "' names window '" +
+                                                         t.window +
+                                                         "', which [WINDOWS] does not define");
+                if (t.file.empty() && !m_contexts.count(contextHash(t.context)))
+                    m_diag.warning(topicName(topic),
+                                   std::string("unresolved ") + kind + " to '" + t.context + "'");
+            }
+}
+
+int HelpCompiler::pictureNumber(const std::string& file, const Project& project) {
+    for (std::size_t i = 0; i < m_pictureNames.size(); ++i)
+        if (ansi::equalNoCase(m_pictureNames[i], file))
+            return m_pictureNumbers[i];
+    m_pictureNames.push_back(file);
+    std::string name = ansi::toUtf8(file);
+    std::vector<std::filesystem::path> places;
+    std::filesystem::path given(name);
+    if (given.is_absolute()) {
+        places.push_back(given);
+    } else {
+        for (const std::filesystem::path& listed : project.bitmaps)
+            if (ansi::equalNoCase(listed.filename().string(), given.filename().string()))
+                places.push_back(listed);
+        places.push_back(project.directory / given);
+        if (!project.bitmapRoot.empty())
+            places.push_back(project.bitmapRoot / given);
+    }
+    std::string bytes;
+    bool found = false;
+    for (const auto& p : places)
+        if (m_load(p, bytes)) {
+            found = true;
+            break;
+        }
+    if (!found) {
+        m_diag.error(m_where, "bitmap file '" + file + "' not found");
+        m_pictureNumbers.push_back(-1);
+        return -1;
+    }
+    BitmapResult r = bitmapFile(bytes, project.compress);
+    if (!r.content) {
+        m_diag.error(m_where, "bitmap file '" + file + "': " + r.problem);
+        m_pictureNumbers.push_back(-1);
+        return -1;
+    }
+    m_pictureFiles.push_back(std::move(*r.content));
+    m_pictureNumbers.push_back(static_cast<int>(m_pictureFiles.size()) - 1);
+    return m_pictureNumbers.back();
+}
+
+std::optional<std::string> HelpCompiler::compile(const Project& project,
+                                                 std::vector<HelpTopic> topics) {
+    const int errorsBefore = m_diag.errorCount();
+    if (topics.empty()) {
+        m_diag.error("", "no topics in the RTF files");
+        return std::nullopt;
+    }
+    collectContexts(topics);
+    addAliases(topics, project);
+    checkHotspots(topics, project);
+
+    FontTable fonts;
+    RecordEncoder encoder(
+        fonts, [&](const std::string& w) { return windowNumber(w, project); },
+        [&](const std::string& f) { return pictureNumber(f, project); });
+    std::vector<std::pair<int, int>> browse = browseLinks(topics);
+    std::vector<TopicEntry> entries;
+    for (std::size_t t = 0; t < topics.size(); ++t) {
+        m_where = topicName(topics[t]);
+        TopicEntry e;
+        e.title = topics[t].title;
+        e.macros = topics[t].macros;
+        e.records = encoder.encode(topics[t].paragraphs);
+        e.browsePrevious = browse[t].first;
+        e.browseNext = browse[t].second;
+        entries.push_back(std::move(e));
+    }
+    TopicFileWriter topicWriter(std::move(entries));
+    std::string topicFile = topicWriter.build(project.compress);
+    const std::vector<std::uint32_t>& offsets = topicWriter.topicOffsets();
+
+    std::vector<ContextEntry> contexts;
+    for (const auto& [hash, where] : m_contexts)
+        contexts.push_back({hash, offsets[static_cast<std::size_t>(where.first)]});
+    std::vector<TitleEntry> titles;
+    std::vector<KeywordEntry> keywords;
+    for (std::size_t t = 0; t < topics.size(); ++t) {
+        titles.push_back({offsets[t], topics[t].title});
+        for (const std::string& k : topics[t].keywords)
+            keywords.push_back({k, offsets[t]});
+    }
+    std::vector<MapEntry> map;
+    for (const MapLine& m : project.map) {
+        auto it = m_contexts.find(contextHash(m.context));
+        if (!isValidContextString(m.context) || it == m_contexts.end()) {
+            m_diag.warning(m.where, "mapped context string '" + m.context + "' has no topic");
+            continue;
+        }
+        map.push_back({m.id, offsets[static_cast<std::size_t>(it->second.first)]});
+    }
+
+    SystemFile system;
+    system.setTitle(project.title);
+    system.setCopyright(project.copyright);
+    system.setCitation(project.citation);
+    system.setCompressed(project.compress);
+    system.setGenerationDate(static_cast<std::uint32_t>(std::time(nullptr)));
+    std::uint32_t contentsOffset = offsets.front();
+    if (!project.contents.empty()) {
+        auto it = m_contexts.find(contextHash(project.contents));
+        if (it == m_contexts.end())
+            m_diag.warning("", "contents topic '" + project.contents +
+                                   "' is not defined; the first topic is the contents");
+        else
+            contentsOffset = offsets[static_cast<std::size_t>(it->second.first)];
+    }
+    system.setContentsOffset(contentsOffset);
+    for (const std::string& m : project.config)
+        system.addConfigMacro(m);
+    for (const WindowDef& w : project.windows)
+        system.addWindow(w);
+
+    auto contextBytes = contextFile(std::move(contexts));
+    auto titleBytes = titleFile(std::move(titles));
+    auto keywordBytes = keywordFiles(keywords);
+    if (!contextBytes || !titleBytes || !keywordBytes) {
+        m_diag.error("", "the look-up trees do not fit the help file's limits");
+        return std::nullopt;
+    }
+
+    HlpContainer hlp;
+    hlp.addFile("|SYSTEM", system.bytes());
+    hlp.addFile("|FONT", fonts.bytes());
+    hlp.addFile("|TOPIC", std::move(topicFile));
+    hlp.addFile("|CONTEXT", std::move(*contextBytes), true);
+    hlp.addFile("|TTLBTREE", std::move(*titleBytes), true);
+    hlp.addFile("|CTXOMAP", contextMapFile(std::move(map)));
+    if (!keywords.empty()) {
+        hlp.addFile("|KWBTREE", std::move(keywordBytes->btree), true);
+        hlp.addFile("|KWDATA", std::move(keywordBytes->data));
+        hlp.addFile("|KWMAP", std::move(keywordBytes->map));
+    }
+    for (std::size_t i = 0; i < m_pictureFiles.size(); ++i)
+        hlp.addFile("|bm" + std::to_string(i), std::move(m_pictureFiles[i]));
+    for (const std::filesystem::path& b : project.baggage) {
+        std::string bytes;
+        std::string name = ansi::upper(b.filename().string());
+        if (!m_load(b, bytes))
+            m_diag.error("", "baggage file " + b.string() + " not found");
+        else if (hlp.hasFile(name))
+            m_diag.error("", "baggage file " + name + " named twice");
+        else
+            hlp.addFile(name, std::move(bytes));
+    }
+    if (m_diag.errorCount() > errorsBefore)
+        return std::nullopt;
+    std::optional<std::string> file = hlp.build();
+    if (!file)
+        m_diag.error("", "the internal directory does not fit the help file's limits");
+    return file;
+}
+
+} // namespace topicraft::hlp

@@ -1,0 +1,43 @@
+#pragma once
+// What a help project file asks of the compiler.
+
+#include "core/hlp/systemfile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace topicraft::hlp {
+
+struct MapLine {
+    std::string context;
+    std::int32_t id = 0;
+    std::string where; // file and line, for messages
+};
+
+struct AliasLine {
+    std::string alias;
+    std::string context;
+    std::string where;
+};
+
+struct Project {
+    std::filesystem::path directory; // where relative names start
+    std::string title;
+    std::string copyright;
+    std::string citation;
+    std::string contents; // context string of the contents topic
+    std::filesystem::path errorLog;
+    std::filesystem::path bitmapRoot;
+    bool compress = false;
+    std::vector<std::filesystem::path> files;
+    std::vector<MapLine> map;
+    std::vector<WindowDef> windows;
+    std::vector<std::string> config;
+    std::vector<std::filesystem::path> baggage;
+    std::vector<AliasLine> aliases;
+    std::vector<std::filesystem::path> bitmaps; // [BITMAPS]: where named bitmaps are
+};
+
+} // namespace topicraft::hlp

@@ -1,0 +1,42 @@
+#pragma once
+// Reads a help project file: [OPTIONS], [FILES], [MAP] (its own lines and
+// the #include files that the help build's INC file provides), [WINDOWS],
+// [CONFIG] and [BAGGAGE]. The help build writes the file for a DOS
+// compiler, so inserted values and paths come in code page 850 and DOS path
+// form; window and macro lines stay ANSI.
+
+#include "core/hlp/diagnostics.h"
+#include "core/hlp/project.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace topicraft::hlp {
+
+class ProjectReader {
+public:
+    static constexpr int kMaxIncludeDepth = 8;
+    static constexpr std::size_t kMaxWindows = 255;
+
+    explicit ProjectReader(Diagnostics& diagnostics) : m_diag(diagnostics) {}
+
+    // `text` is the project file's content, `path` its name.
+    Project read(std::string_view text, const std::filesystem::path& path);
+
+private:
+    void option(const std::string& key, const std::string& value, const std::string& where);
+    void mapText(std::string_view text, const std::string& file, int depth);
+    void mapLine(std::string_view line, const std::string& where, int depth);
+    void window(std::string_view line, const std::string& where);
+    std::filesystem::path pathValue(std::string_view oemText) const;
+
+    Diagnostics& m_diag;
+    Project m_project;
+    std::string m_name;
+};
+
+// OEM (code page 850) text as ANSI; bytes without an ANSI form stay as they are.
+std::string oemToAnsi(std::string_view oem);
+
+} // namespace topicraft::hlp

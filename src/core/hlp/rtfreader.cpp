@@ -1,0 +1,693 @@
+#include "core/hlp/rtfreader.h"
+
+#include "core/base/ansi.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace topicraft::hlp {
+
+namespace {
+
+constexpr std::size_t kMaxWord = 32;
+constexpr std::size_t kMaxBitmapName = 260;
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Destinations whose text is not part of the help text.
+constexpr std::string_view kSkipped[] = {"stylesheet",
+                                         "info",
+                                         "pict",
+                                         "object",
+                                         "header",
+                                         "footer",
+                                         "headerl",
+                                         "headerr",
+                                         "footerl",
+                                         "footerr",
+                                         "fldinst",
+                                         "filetbl",
+                                         "listtable",
+                                         "listoverridetable",
+                                         "revtbl",
+                                         "xe",
+                                         "tc",
+                                         "private",
+                                         "generator",
+                                         "themedata",
+                                         "latentstyles",
+                                         "datastore",
+                                         "rsidtbl",
+                                         "xmlnstbl",
+                                         "colorschememapping",
+                                         "mmathPr",
+                                         "annotation",
+                                         "atnid",
+                                         "atnauthor",
+                                         "bkmkstart",
+                                         "bkmkend",
+                                         "field"};
+
+std::string trimmed(std::string_view s) {
+    return std::string(ansi::trimBlanks(s));
+}
+
+} // namespace
+
+std::string RtfReader::where() const {
+    std::string w = m_file + ", topic " + std::to_string(m_topicNumber);
+    if (!m_topic.title.empty())
+        w += " '" + m_topic.title + "'";
+    return w;
+}
+
+bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
+    m_out = &topics;
+    std::size_t i = 0;
+    while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\r' || rtf[i] == '\n' || rtf[i] == '\t'))
+        ++i;
+    if (rtf.substr(i, 5) != "{\\rtf") {
+        m_diag.error(m_file, "not an RTF file");
+        return false;
+    }
+    m_groups.clear();
+    m_groups.push_back(Group{});
+    m_topic.source = m_file;
+    bool tooDeep = false;
+    while (i < rtf.size()) {
+        char c = rtf[i];
+        if (c == '{') {
+            ++i;
+            if (m_groups.size() >= kMaxDepth) {
+                tooDeep = true;
+                break;
+            }
+            Group g = m_groups.back();
+            g.footnoteOwner = false;
+            m_groups.push_back(g);
+        } else if (c == '}') {
+            ++i;
+            if (m_groups.size() <= 1) {
+                // The document's own group closed: whatever follows is not RTF.
+                m_groups.clear();
+                break;
+            }
+            bool endsFootnote = m_groups.back().footnoteOwner;
+            Dest dest = m_groups.back().dest;
+            m_groups.pop_back();
+            if (endsFootnote)
+                endFootnote();
+            else if (dest == Dest::FontTable && m_groups.back().dest != Dest::FontTable)
+                m_fontEntry = -1;
+        } else if (c == '\\') {
+            ++i;
+            if (i >= rtf.size())
+                break;
+            if (isLetter(rtf[i])) {
+                std::size_t start = i;
+                while (i < rtf.size() && isLetter(rtf[i]) && i - start < kMaxWord)
+                    ++i;
+                std::string_view word = rtf.substr(start, i - start);
+                while (i < rtf.size() && isLetter(rtf[i]))
+                    ++i; // the rest of an over-long word
+                bool negative = false, hasParam = false;
+                long long value = 0;
+                if (i < rtf.size() && rtf[i] == '-') {
+                    negative = true;
+                    ++i;
+                }
+                while (i < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[i]))) {
+                    hasParam = true;
+                    if (value < 100000000)
+                        value = value * 10 + (rtf[i] - '0');
+                    ++i;
+                }
+                if (i < rtf.size() && rtf[i] == ' ')
+                    ++i;
+                controlWord(word, hasParam, static_cast<int>(negative ? -value : value));
+            } else if (rtf[i] == '\'') {
+                int hi = i + 1 < rtf.size() ? hexValue(rtf[i + 1]) : -1;
+                int lo = i + 2 < rtf.size() ? hexValue(rtf[i + 2]) : -1;
+                if (hi >= 0 && lo >= 0) {
+                    text(static_cast<unsigned char>(hi * 16 + lo));
+                    i += 3;
+                } else {
+                    ++i;
+                }
+            } else if (rtf[i] == '\r' || rtf[i] == '\n') {
+                ++i;
+                controlWord("par", false, 0);
+            } else {
+                controlSymbol(rtf[i]);
+                ++i;
+            }
+        } else {
+            ++i;
+            if (c == '\r' || c == '\n')
+                continue;
+            if (c == '\t')
+                controlWord("tab", false, 0);
+            else
+                text(static_cast<unsigned char>(c));
+        }
+        if (m_groups.empty())
+            break;
+    }
+    if (tooDeep) {
+        m_diag.error(m_file, "unreadable RTF: groups nested more than " +
+                                 std::to_string(kMaxDepth) + " deep");
+        return false;
+    }
+    if (m_groups.size() > 1)
+        m_diag.warning(m_file, "unreadable RTF end: " + std::to_string(m_groups.size() - 1) +
+                                   " group(s) left open");
+    m_groups.assign(1, Group{});
+    endTopic();
+    return true;
+}
+
+void RtfReader::controlSymbol(char c) {
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        text(static_cast<unsigned char>(c));
+        // An escaped brace in the body may open or close a bitmap reference.
+        break;
+    case '~':
+        text(0xA0);
+        break;
+    case '_':
+        text('-');
+        break;
+    case '*':
+        m_groups.back().dest = Dest::Skip;
+        break;
+    default:
+        break; // \- optional hyphen, \| \: and the rest carry nothing shown
+    }
+}
+
+void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
+    Group& g = m_groups.back();
+    CharState& s = g.chr;
+    ParagraphFormat& p = g.para;
+    const bool on = !hasParam || param != 0;
+
+    if (w == "pict" && g.dest == Dest::Body)
+        m_diag.warning(where(), "picture embedded in the RTF left out; name a .BMP file with "
+                                "{bmc file} instead");
+    if (std::find(std::begin(kSkipped), std::end(kSkipped), w) != std::end(kSkipped)) {
+        g.dest = Dest::Skip;
+        return;
+    }
+    if (w == "fonttbl") {
+        g.dest = Dest::FontTable;
+        return;
+    }
+    if (w == "colortbl") {
+        g.dest = Dest::ColourTable;
+        m_colours.clear();
+        m_colourEntry = {0, 0, 0};
+        return;
+    }
+    if (w == "footnote") {
+        if (g.dest == Dest::Body) {
+            startFootnote();
+            g.dest = Dest::Footnote;
+            g.footnoteOwner = true;
+        } else {
+            g.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (g.dest == Dest::Skip)
+        return;
+
+    if (g.dest == Dest::FontTable) {
+        if (w == "f" && hasParam) {
+            m_fontEntry = param;
+            m_fonts[param] = FontEntry{};
+        } else if (m_fontEntry >= 0) {
+            FontEntry& e = m_fonts[m_fontEntry];
+            if (w == "froman")
+                e.family = FontFamily::Roman;
+            else if (w == "fswiss" || w == "fnil" || w == "ftech")
+                e.family = FontFamily::Swiss;
+            else if (w == "fmodern")
+                e.family = FontFamily::Modern;
+            else if (w == "fscript")
+                e.family = FontFamily::Script;
+            else if (w == "fdecor")
+                e.family = FontFamily::Decorative;
+        }
+        return;
+    }
+    if (g.dest == Dest::ColourTable) {
+        auto v = static_cast<std::uint8_t>(std::clamp(param, 0, 255));
+        if (w == "red")
+            m_colourEntry[0] = v;
+        else if (w == "green")
+            m_colourEntry[1] = v;
+        else if (w == "blue")
+            m_colourEntry[2] = v;
+        return;
+    }
+
+    // Character formatting.
+    if (w == "plain") {
+        s = CharState{};
+    } else if (w == "b") {
+        s.bold = on;
+    } else if (w == "i") {
+        s.italic = on;
+    } else if (w == "ul") {
+        s.underline = on;
+    } else if (w == "uldb") {
+        s.doubleUnderline = on;
+    } else if (w == "ulnone") {
+        s.underline = s.doubleUnderline = false;
+    } else if (w == "strike") {
+        s.strike = on;
+    } else if (w == "scaps") {
+        s.smallCaps = on;
+    } else if (w == "v") {
+        s.hidden = on;
+    } else if (w == "f" && hasParam) {
+        s.font = param;
+    } else if (w == "fs" && hasParam) {
+        s.halfPoints = std::clamp(param, 2, 255);
+    } else if (w == "cf" && hasParam) {
+        s.colour = std::max(param, 0);
+    } else if (w == "deff" && hasParam) {
+        m_defaultFont = param;
+    }
+    // Paragraph formatting.
+    else if (w == "pard") {
+        p = ParagraphFormat{};
+        g.keepNext = false;
+        g.pendingTab = TabType::Left;
+    } else if (w == "li") {
+        p.leftIndent = param;
+    } else if (w == "ri") {
+        p.rightIndent = param;
+    } else if (w == "fi") {
+        p.firstIndent = param;
+    } else if (w == "sb") {
+        p.spaceBefore = param;
+    } else if (w == "sa") {
+        p.spaceAfter = param;
+    } else if (w == "sl") {
+        p.lineSpacing = param;
+    } else if (w == "ql" || w == "qj") {
+        p.alignment = Alignment::Left;
+    } else if (w == "qr") {
+        p.alignment = Alignment::Right;
+    } else if (w == "qc") {
+        p.alignment = Alignment::Center;
+    } else if (w == "keep") {
+        p.noWrap = on;
+    } else if (w == "keepn") {
+        g.keepNext = on;
+    } else if (w == "tqr") {
+        g.pendingTab = TabType::Right;
+    } else if (w == "tqc") {
+        g.pendingTab = TabType::Center;
+    } else if (w == "tx" && hasParam) {
+        if (p.tabs.size() < 64)
+            p.tabs.push_back({param, g.pendingTab});
+        g.pendingTab = TabType::Left;
+    }
+    // Breaks and special characters.
+    else if (w == "par" || w == "sect") {
+        if (g.dest == Dest::Body)
+            endParagraph();
+        else
+            m_footnote.push_back(' ');
+    } else if (w == "line") {
+        if (g.dest == Dest::Body) {
+            resolveHotspotIfHidden();
+            flushBitmap(false);
+            paragraph().items.push_back({ParaItem::Kind::LineBreak});
+            grewParagraph(1);
+        }
+    } else if (w == "tab") {
+        if (g.dest == Dest::Body) {
+            resolveHotspotIfHidden();
+            flushBitmap(false);
+            paragraph().items.push_back({ParaItem::Kind::Tab});
+            grewParagraph(1);
+        } else {
+            m_footnote.push_back(' ');
+        }
+    } else if (w == "page") {
+        if (g.dest == Dest::Body)
+            endTopic();
+    } else if (w == "u" && hasParam) {
+        int v = param < 0 ? param + 65536 : param;
+        text(v < 256 ? static_cast<unsigned char>(v) : '?');
+        m_unicodeSkip = 1;
+        return;
+    } else if (w == "emdash") {
+        text(0x97);
+    } else if (w == "endash") {
+        text(0x96);
+    } else if (w == "bullet") {
+        text(0x95);
+    } else if (w == "lquote") {
+        text(0x91);
+    } else if (w == "rquote") {
+        text(0x92);
+    } else if (w == "ldblquote") {
+        text(0x93);
+    } else if (w == "rdblquote") {
+        text(0x94);
+    }
+}
+
+void RtfReader::text(unsigned char c) {
+    if (m_unicodeSkip > 0) {
+        --m_unicodeSkip;
+        return;
+    }
+    Group& g = m_groups.back();
+    switch (g.dest) {
+    case Dest::Body:
+        bodyChar(c);
+        break;
+    case Dest::Footnote:
+        if (m_footnote.size() < kMaxFootnote)
+            m_footnote.push_back(static_cast<char>(c));
+        break;
+    case Dest::FontTable:
+        fontTableText(c);
+        break;
+    case Dest::ColourTable:
+        if (c == ';') {
+            m_colours.push_back(m_colourEntry);
+            m_colourEntry = {0, 0, 0};
+        }
+        break;
+    case Dest::Skip:
+        break;
+    }
+}
+
+void RtfReader::fontTableText(unsigned char c) {
+    if (m_fontEntry < 0)
+        return;
+    FontEntry& e = m_fonts[m_fontEntry];
+    if (c == ';')
+        m_fontEntry = -1;
+    else if (e.name.size() < 64)
+        e.name.push_back(static_cast<char>(c));
+}
+
+FontSpec RtfReader::fontFor(const CharState& s) const {
+    FontSpec f;
+    int number = s.font < 0 ? m_defaultFont : s.font;
+    auto it = m_fonts.find(number);
+    if (it != m_fonts.end()) {
+        std::string name = trimmed(it->second.name);
+        if (!name.empty())
+            f.face = name;
+        f.family = it->second.family;
+    }
+    f.halfPoints = static_cast<std::uint8_t>(s.halfPoints);
+    if (s.bold)
+        f.attributes |= fontattr::kBold;
+    if (s.italic)
+        f.attributes |= fontattr::kItalic;
+    if (s.underline)
+        f.attributes |= fontattr::kUnderline;
+    if (s.doubleUnderline)
+        f.attributes |= fontattr::kDoubleUnderline;
+    if (s.strike)
+        f.attributes |= fontattr::kStrikeout;
+    if (s.smallCaps)
+        f.attributes |= fontattr::kSmallCaps;
+    // Colour 0 is "auto"; numbers past the table fall back to it as well.
+    if (s.colour > 0 && static_cast<std::size_t>(s.colour) < m_colours.size())
+        f.colour = m_colours[static_cast<std::size_t>(s.colour)];
+    return f;
+}
+
+void RtfReader::bodyChar(unsigned char c) {
+    const CharState& s = m_groups.back().chr;
+    if (s.hidden) {
+        // Hidden text names the target of the hotspot just before it; on
+        // its own it is not shown.
+        if (m_hot == Hot::Text || m_hot == Hot::Target) {
+            flushBitmap(false);
+            m_hot = Hot::Target;
+            if (m_hotTarget.size() < 512)
+                m_hotTarget.push_back(static_cast<char>(c));
+        }
+        return;
+    }
+    const bool hotStyle = s.underline || s.doubleUnderline || s.strike;
+    if (m_hot == Hot::Target || (m_hot == Hot::Text && !hotStyle))
+        resolveHotspot();
+    if (hotStyle && m_hot == Hot::None) {
+        m_hot = Hot::Text;
+        m_hotStart = paragraph().items.size();
+        m_hotJump = s.doubleUnderline || s.strike;
+        m_hotTarget.clear();
+    }
+    appendText(c, s);
+}
+
+void RtfReader::appendText(unsigned char c, const CharState& s) {
+    if (m_inBitmap) {
+        if (c == '}') {
+            flushBitmap(true);
+            return;
+        }
+        m_bitmap.push_back(static_cast<char>(c));
+        if (m_bitmap.size() > kMaxBitmapName)
+            flushBitmap(false);
+        return;
+    }
+    if (c == '{') {
+        m_inBitmap = true;
+        m_bitmap.clear();
+        m_bitmapState = s;
+        return;
+    }
+    shownText(std::string(1, static_cast<char>(c)), s);
+}
+
+void RtfReader::shownText(const std::string& text, const CharState& s) {
+    std::vector<ParaItem>& items = paragraph().items;
+    FontSpec f = fontFor(s);
+    if (items.empty() || items.back().kind != ParaItem::Kind::Text || !(items.back().font == f)) {
+        ParaItem t;
+        t.kind = ParaItem::Kind::Text;
+        t.font = f;
+        items.push_back(std::move(t));
+    }
+    items.back().text += text;
+    grewParagraph(text.size());
+}
+
+void RtfReader::grewParagraph(std::size_t positions) {
+    // A record counts its characters in 15 bits: a paragraph that would
+    // pass that is split, rather than written with a count that is wrong.
+    m_paraPositions += positions;
+    if (m_paraPositions > kMaxParagraph && m_hot == Hot::None && !m_inBitmap) {
+        m_diag.warning(where(), "paragraph longer than " + std::to_string(kMaxParagraph) +
+                                    " characters split");
+        endParagraph();
+    }
+}
+
+void RtfReader::flushBitmap(bool complete) {
+    if (!m_inBitmap)
+        return;
+    m_inBitmap = false;
+    std::string body = m_bitmap;
+    m_bitmap.clear();
+    if (complete) {
+        std::string_view b = body;
+        std::string word;
+        std::size_t k = 0;
+        while (k < b.size() && isLetter(b[k]))
+            word.push_back(static_cast<char>(ansi::toLower(static_cast<unsigned char>(b[k++]))));
+        std::string name = trimmed(b.substr(k));
+        PictureAlign align = PictureAlign::Inline;
+        bool known = true;
+        if (word == "bmc" || word == "bmct")
+            align = PictureAlign::Inline;
+        else if (word == "bml" || word == "bmlt")
+            align = PictureAlign::Left;
+        else if (word == "bmr" || word == "bmrt")
+            align = PictureAlign::Right;
+        else
+            known = false;
+        if (known && k < b.size() && (b[k] == ' ' || b[k] == '\t') && !name.empty()) {
+            ParaItem item;
+            item.kind = ParaItem::Kind::Picture;
+            item.text = name;
+            item.align = align;
+            paragraph().items.push_back(std::move(item));
+            return;
+        }
+    }
+    // Not a bitmap reference: the braces and text are shown as they were.
+    shownText("{" + body + (complete ? "}" : ""), m_bitmapState);
+}
+
+void RtfReader::resolveHotspotIfHidden() {
+    if (m_hot == Hot::Target)
+        resolveHotspot();
+}
+
+void RtfReader::resolveHotspot() {
+    if (m_hot == Hot::None)
+        return;
+    flushBitmap(false);
+    std::vector<ParaItem>& items = paragraph().items;
+    std::string target = trimmed(m_hotTarget);
+    const bool isHotspot = m_hot == Hot::Target && !target.empty();
+    m_hot = Hot::None;
+    m_hotTarget.clear();
+    if (!isHotspot)
+        return; // underlined or struck text, shown as such
+    if (m_hotStart >= items.size()) {
+        m_diag.warning(where(), "hotspot to '" + target + "' has no text; left out");
+        return;
+    }
+    ParaItem begin;
+    begin.kind = ParaItem::Kind::HotspotBegin;
+    begin.jump = m_hotJump;
+    if (target.front() == '%' || target.front() == '*') {
+        begin.plain = target.front() == '%';
+        target = trimmed(std::string_view(target).substr(1));
+    }
+    begin.text = target;
+    // The underline marks the hotspot; it is not the text's own attribute.
+    for (std::size_t k = m_hotStart; k < items.size(); ++k)
+        items[k].font.attributes &= static_cast<std::uint8_t>(
+            ~(fontattr::kUnderline | fontattr::kDoubleUnderline | fontattr::kStrikeout));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(m_hotStart), std::move(begin));
+    items.push_back({ParaItem::Kind::HotspotEnd});
+}
+
+void RtfReader::endParagraph() {
+    resolveHotspot();
+    flushBitmap(false);
+    const Group& g = m_groups.back();
+    m_para.format = g.para;
+    m_para.nonScroll = g.keepNext && !m_topicHasScroll;
+    if (!m_para.nonScroll)
+        m_topicHasScroll = true;
+    m_topic.paragraphs.push_back(std::move(m_para));
+    m_para = Paragraph{};
+    m_paraPositions = 0;
+    m_topicHasContent = true;
+}
+
+void RtfReader::endTopic() {
+    // Text after the last paragraph mark still belongs to the topic.
+    resolveHotspot();
+    flushBitmap(false);
+    bool pendingText = false;
+    for (const ParaItem& item : m_para.items)
+        if (item.kind != ParaItem::Kind::Text || !trimmed(item.text).empty())
+            pendingText = true;
+    if (pendingText)
+        endParagraph();
+    m_para = Paragraph{};
+    if (m_topicHasContent) {
+        m_topic.source = where();
+        m_out->push_back(std::move(m_topic));
+        ++m_topicNumber;
+    }
+    m_topic = HelpTopic{};
+    m_topicHasContent = false;
+    m_topicHasScroll = false;
+}
+
+void RtfReader::startFootnote() {
+    resolveHotspot();
+    flushBitmap(false);
+    // The footnote's mark is the character just before it in the text.
+    m_footnoteMark = 0;
+    std::vector<ParaItem>& items = m_para.items;
+    if (!items.empty() && items.back().kind == ParaItem::Kind::Text && !items.back().text.empty()) {
+        m_footnoteMark = static_cast<unsigned char>(items.back().text.back());
+        items.back().text.pop_back();
+        if (items.back().text.empty())
+            items.pop_back();
+    }
+    m_footnote.clear();
+}
+
+void RtfReader::endFootnote() {
+    std::string_view body = ansi::trimBlanks(m_footnote);
+    unsigned char mark = m_footnoteMark;
+    if (!body.empty() && (mark == 0 || static_cast<unsigned char>(body.front()) == mark)) {
+        mark = static_cast<unsigned char>(body.front());
+        body = ansi::trimBlanks(body.substr(1));
+    }
+    std::string value(body);
+    m_topicHasContent = true;
+    switch (mark) {
+    case '#':
+        m_topic.contexts.push_back(value);
+        break;
+    case '$':
+        if (m_topic.title.empty())
+            m_topic.title = value.substr(0, 255);
+        break;
+    case 'K': {
+        std::size_t start = 0;
+        while (start <= value.size()) {
+            std::size_t semi = value.find(';', start);
+            std::string kw = trimmed(std::string_view(value).substr(
+                start, semi == std::string::npos ? std::string::npos : semi - start));
+            if (kw.size() > 255) {
+                m_diag.warning(where(), "keyword longer than 255 characters cut: '" +
+                                            kw.substr(0, 40) + "...'");
+                kw.resize(255);
+            }
+            if (!kw.empty())
+                m_topic.keywords.push_back(kw);
+            if (semi == std::string::npos)
+                break;
+            start = semi + 1;
+        }
+        break;
+    }
+    case '+':
+        m_topic.browse = value.empty() ? "auto" : value;
+        break;
+    case '!':
+        if (!value.empty())
+            m_topic.macros.push_back(value);
+        break;
+    case '>': // the jumps into the topic name its window themselves
+    case '@': // author's comment
+    case '*': // build tags
+        break;
+    default:
+        m_diag.warning(where(), std::string("footnote '") + static_cast<char>(mark ? mark : '?') +
+                                    "' has no meaning in a WinHelp 3.1 file; left out");
+        break;
+    }
+    m_footnote.clear();
+}
+
+} // namespace topicraft::hlp

@@ -1,0 +1,112 @@
+#pragma once
+// Reads the help RTF subset into topics: the font and colour tables,
+// character and paragraph formatting, topic breaks at \page, the footnotes
+// (# $ K + !), hotspots (underlined or struck text followed by hidden
+// target text) and bitmap references written as escaped-brace text.
+// Bounded on any input: nesting, words and numbers are limited, and every
+// problem becomes a finding instead of a crash.
+
+#include "core/hlp/diagnostics.h"
+#include "core/hlp/fonttable.h"
+#include "core/hlp/helptopic.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topicraft::hlp {
+
+class RtfReader {
+public:
+    static constexpr std::size_t kMaxDepth = 256;
+    static constexpr std::size_t kMaxFootnote = 4096;
+    static constexpr std::size_t kMaxParagraph = 16000;
+
+    RtfReader(Diagnostics& diagnostics, std::string fileName)
+        : m_diag(diagnostics), m_file(std::move(fileName)) {}
+
+    // Appends the file's topics; false after an error finding when the
+    // file cannot be read as RTF at all.
+    bool read(std::string_view rtf, std::vector<HelpTopic>& topics);
+
+private:
+    enum class Dest : std::uint8_t { Body, Skip, FontTable, ColourTable, Footnote };
+
+    struct CharState {
+        int font = -1; // -1: the document's default font
+        int halfPoints = 24;
+        int colour = 0;
+        bool bold = false, italic = false, underline = false, doubleUnderline = false,
+             strike = false, smallCaps = false, hidden = false;
+    };
+    struct Group {
+        CharState chr;
+        ParagraphFormat para;
+        bool keepNext = false;
+        TabType pendingTab = TabType::Left;
+        Dest dest = Dest::Body;
+        bool footnoteOwner = false; // the group whose end ends the footnote
+    };
+    struct FontEntry {
+        std::string name;
+        FontFamily family = FontFamily::Swiss;
+    };
+    enum class Hot : std::uint8_t { None, Text, Target };
+
+    void controlWord(std::string_view word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void text(unsigned char c);
+    void bodyChar(unsigned char c);
+    void appendText(unsigned char c, const CharState& state);
+    // Text as it is shown, in the font of `state`.
+    void shownText(const std::string& text, const CharState& state);
+    void grewParagraph(std::size_t positions);
+    void flushBitmap(bool complete);
+    void resolveHotspot();
+    void resolveHotspotIfHidden();
+    void endParagraph();
+    void endTopic();
+    void startFootnote();
+    void endFootnote();
+    void fontTableText(unsigned char c);
+    FontSpec fontFor(const CharState& s) const;
+    Paragraph& paragraph() { return m_para; }
+    std::string where() const;
+
+    Diagnostics& m_diag;
+    std::string m_file;
+    std::vector<HelpTopic>* m_out = nullptr;
+
+    std::vector<Group> m_groups;
+    std::map<int, FontEntry> m_fonts;
+    int m_fontEntry = -1;
+    int m_defaultFont = 0;
+    std::vector<std::array<std::uint8_t, 3>> m_colours;
+    std::array<std::uint8_t, 3> m_colourEntry{0, 0, 0};
+    bool m_colourSet = false;
+
+    HelpTopic m_topic;
+    Paragraph m_para;
+    std::size_t m_paraPositions = 0; // characters and commands so far
+    bool m_topicHasScroll = false;
+    bool m_topicHasContent = false;
+    int m_topicNumber = 1;
+
+    Hot m_hot = Hot::None;
+    std::size_t m_hotStart = 0;
+    bool m_hotJump = false;
+    std::string m_hotTarget;
+
+    bool m_inBitmap = false;
+    std::string m_bitmap;
+    CharState m_bitmapState;
+
+    std::string m_footnote;
+    unsigned char m_footnoteMark = 0;
+    int m_unicodeSkip = 0;
+};
+
+} // namespace topicraft::hlp

@@ -1,0 +1,253 @@
+#include "core/hlp/contexthash.h"
+#include "core/hlp/helpcompiler.h"
+#include "core/hlp/rtfreader.h"
+#include "hlpreading.h"
+#include "tempdir.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace topicraft::hlp {
+namespace {
+
+using testing::u16At;
+using testing::u32At;
+
+const std::string kRtf =
+    "{\\rtf1 \\ansi\\deff0 {\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\n"
+    "\\page ${\\footnote One}#{\\footnote ONE}#{\\footnote FIRST}K{\\footnote Apple;pear}"
+    "+{\\footnote s:2}\\pard Go {\\uldb two}{\\v TWO}.\\par\n"
+    "\\page ${\\footnote Two}#{\\footnote TWO}K{\\footnote apple}+{\\footnote s:1}"
+    "\\pard Back {\\ul one}{\\v ONE}.\\par}";
+
+struct Compiled {
+    Diagnostics diag;
+    std::optional<std::string> hlp;
+    std::map<std::string, std::string> files;
+};
+
+Compiled compile(const std::string& rtf, Project project,
+                 std::map<std::string, std::string> disk = {}) {
+    Compiled c;
+    std::vector<HelpTopic> topics;
+    RtfReader(c.diag, "T.RTF").read(rtf, topics);
+    HelpCompiler compiler(c.diag, [&](const std::filesystem::path& p, std::string& out) {
+        auto it = disk.find(p.filename().string());
+        if (it == disk.end())
+            return false;
+        out = it->second;
+        return true;
+    });
+    c.hlp = compiler.compile(project, std::move(topics));
+    if (c.hlp)
+        c.files = testing::internalFiles(*c.hlp);
+    return c;
+}
+
+TEST(HelpCompiler, LookUpFilesPointAtTheTopics) {
+    Project p;
+    p.title = "Fruit";
+    p.contents = "TWO";
+    p.map = {{"TWO", 20, "P.HPJ line 3"}, {"ONE", 10, "P.HPJ line 2"}};
+    Compiled c = compile(kRtf, p);
+    ASSERT_TRUE(c.hlp) << c.diag.lines().front();
+    EXPECT_TRUE(c.diag.lines().empty()) << c.diag.lines().front();
+    for (const char* name : {"|SYSTEM", "|FONT", "|TOPIC", "|CONTEXT", "|TTLBTREE", "|CTXOMAP",
+                             "|KWBTREE", "|KWDATA", "|KWMAP"})
+        EXPECT_EQ(c.files.count(name), 1u) << name;
+
+    // Topic offsets as the topic walk gives them.
+    auto records = testing::walkTopic(c.files["|TOPIC"], false);
+    std::vector<std::uint32_t> topicOffsets;
+    std::uint32_t chars = 0;
+    for (const auto& r : records) {
+        if (r.type == 2 && r.next != 0xFFFFFFFF)
+            topicOffsets.push_back(chars);
+        if (r.type == 0x20)
+            chars += static_cast<std::uint32_t>(r.linkData2.size());
+    }
+    ASSERT_EQ(topicOffsets.size(), 2u);
+    const std::uint32_t one = topicOffsets[0], two = topicOffsets[1];
+    EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("ONE")), one);
+    EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("first")), one);
+    EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("TWO")), two);
+
+    // Contents record, then |CTXOMAP sorted by number.
+    const std::string& sys = c.files["|SYSTEM"];
+    EXPECT_EQ(sys.substr(12, 10), std::string("\x01\x00\x06\x00"
+                                              "Fruit\0",
+                                              10));
+    EXPECT_EQ(u32At(sys, 12 + 10 + 5 + 4), two);
+    const std::string& map = c.files["|CTXOMAP"];
+    ASSERT_EQ(map.size(), 2u + 16);
+    EXPECT_EQ(u32At(map, 2), 10u);
+    EXPECT_EQ(u32At(map, 6), one);
+    EXPECT_EQ(u32At(map, 10), 20u);
+    EXPECT_EQ(u32At(map, 14), two);
+
+    auto titles = testing::leafEntriesFixed(c.files["|TTLBTREE"], 8);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], std::string(4, '\0') + std::string("One\0", 4));
+    // Keywords merge regardless of case, keeping the first spelling.
+    auto kw = testing::leafEntriesZ(c.files["|KWBTREE"], 6);
+    ASSERT_EQ(kw.size(), 2u);
+    EXPECT_EQ(kw[0].substr(0, 6), std::string("Apple\0", 6));
+    EXPECT_EQ(u16At(kw[0], 6), 2);
+    EXPECT_EQ(u32At(kw[0], 8), 0u);
+    EXPECT_EQ(u32At(c.files["|KWDATA"], 0), one);
+    EXPECT_EQ(u32At(c.files["|KWDATA"], 4), two);
+    EXPECT_EQ(c.files["|KWMAP"], testing::fromHex("01 00 00 00 00 00 00 00"));
+
+    // Browse order follows the sequence's order strings: two, then one.
+    auto header = [&](std::uint32_t index) { return records[index].linkData1; };
+    EXPECT_EQ(u32At(header(0), 4), two);
+    EXPECT_EQ(u32At(header(0), 8), 0xFFFFFFFFu);
+}
+
+TEST(HelpCompiler, FindingsNameTopicAndReason) {
+    const std::string head = "{\\rtf1 \\ansi {\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\n";
+    struct Case {
+        std::string body;
+        bool written;
+        const char* line;
+    } cases[] = {
+        {"\\page ${\\footnote A}#{\\footnote X}x\\par\\page ${\\footnote B}#{\\footnote x}y\\par",
+         false,
+         "Error: T.RTF, topic 2 'B': context string 'x' is already defined in T.RTF, topic 1 'A'"},
+        {"\\page #{\\footnote bad one}x\\par", false,
+         "Error: T.RTF, topic 1: context string 'bad one' must be 1 to 255 letters"},
+        {"\\page #{\\footnote A}{\\uldb go}{\\v NOWHERE}\\par", true,
+         "Warning: T.RTF, topic 1: unresolved jump to 'NOWHERE'"},
+        {"\\page #{\\footnote A}{\\ul go}{\\v NOWHERE}\\par", true,
+         "Warning: T.RTF, topic 1: unresolved popup to 'NOWHERE'"},
+        {"\\page #{\\footnote A}{\\uldb go}{\\v A>nosuch}\\par", true,
+         "Warning: T.RTF, topic 1: jump to 'A' names window 'nosuch', which [WINDOWS] does not "
+         "define"},
+        {"\\page #{\\footnote A}\\{bmc none.bmp\\}\\par", false,
+         "Error: T.RTF, topic 1: bitmap file 'none.bmp' not found"},
+        {"\\page #{\\footnote A}\\{bmc bad.bmp\\}\\par", false,
+         "Error: T.RTF, topic 1: bitmap file 'bad.bmp': not a Windows bitmap"},
+        {"", false, "Error: no topics in the RTF files"},
+    };
+    for (const Case& c : cases) {
+        Compiled r = compile(head + c.body + "}", Project{}, {{"bad.bmp", "BMnonsense"}});
+        EXPECT_EQ(r.hlp.has_value(), c.written) << c.body;
+        ASSERT_FALSE(r.diag.lines().empty()) << c.body;
+        EXPECT_EQ(r.diag.lines()[0].rfind(c.line, 0), 0u) << r.diag.lines()[0];
+    }
+}
+
+TEST(HelpCompiler, ProjectReferencesWithoutTopicsAreWarnings) {
+    Project p;
+    p.contents = "MISSING";
+    p.map = {{"NOTOPIC", 5, "P.HPJ line 9"}};
+    p.baggage = {"DATA.BIN"};
+    Compiled c = compile(kRtf, p, {{"DATA.BIN", "payload"}});
+    ASSERT_TRUE(c.hlp);
+    ASSERT_EQ(c.diag.lines().size(), 2u);
+    EXPECT_EQ(c.diag.lines()[0],
+              "Warning: P.HPJ line 9: mapped context string 'NOTOPIC' has no topic");
+    EXPECT_EQ(c.diag.lines()[1],
+              "Warning: contents topic 'MISSING' is not defined; the first topic is the contents");
+    EXPECT_EQ(c.files["DATA.BIN"], "payload");
+    EXPECT_EQ(c.files["|CTXOMAP"], std::string(2, '\0'));
+}
+
+TEST(HelpCompiler, AliasesAreMoreNamesForATopic) {
+    Project p;
+    p.aliases = {{"OLD_NAME", "TWO", "P.HPJ line 4"},
+                 {"GONE", "NOWHERE", "P.HPJ line 5"},
+                 {"ONE", "TWO", "P.HPJ line 6"}};
+    Compiled c = compile(kRtf, p);
+    ASSERT_EQ(c.diag.lines().size(), 2u);
+    EXPECT_EQ(c.diag.lines()[0], "Warning: P.HPJ line 5: alias 'GONE' names context string "
+                                 "'NOWHERE', which no topic defines");
+    EXPECT_EQ(c.diag.lines()[1], "Error: P.HPJ line 6: alias 'ONE' is already a context string of "
+                                 "T.RTF, topic 1 'One'");
+    p.aliases.pop_back();
+    c = compile(kRtf, p);
+    ASSERT_TRUE(c.hlp);
+    EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("OLD_NAME")),
+              testing::lookupLong(c.files["|CONTEXT"], contextHash("TWO")));
+}
+
+// The RTF the help build's writer produces (its golden file), compiled: the
+// contract between the two sides.
+TEST(HelpCompiler, TheHelpRtfWritersOutputCompiles) {
+    const char* root = std::getenv("TOPICRAFT_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    std::string rtf = topicraft::testing::readFileBytes(
+        std::filesystem::path(root) / "tests/core/helpgen/golden/everystatement.rtf");
+    ASSERT_FALSE(rtf.empty());
+    const std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
+                                             "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
+                                             "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
+                                             "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
+                                             "80 00 00 00 40 00 00 00");
+    Project p;
+    p.contents = "CONTENTS";
+    p.windows = {WindowDef{"small"}, WindowDef{"main"}};
+    Compiled c = compile(rtf, p, {{"a.bmp", bmp}, {"b.bmp", bmp}, {"c.bmp", bmp}, {"d.bmp", bmp}});
+    ASSERT_TRUE(c.hlp);
+    EXPECT_EQ(
+        c.diag.lines(),
+        (std::vector<std::string>{
+            "Warning: T.RTF, topic 1 'Contents': footnote 'A' has no meaning in a WinHelp 3.1 "
+            "file; left out",
+            "Warning: T.RTF, topic 1 'Contents': unresolved popup to 'IDH_Y'"}));
+    for (const char* context : {"CONTENTS", "LISTS", "FORMATS", "POPUP"})
+        EXPECT_TRUE(testing::lookupLong(c.files["|CONTEXT"], contextHash(context))) << context;
+    for (const char* bitmap : {"|bm0", "|bm1", "|bm2", "|bm3"})
+        EXPECT_EQ(c.files.count(bitmap), 1u) << bitmap;
+    // A jump into the secondary window carries its number, 0.
+    auto records = testing::walkTopic(c.files["|TOPIC"], false);
+    std::string formatsInSmall = testing::fromHex("EB 06 00 01");
+    auto hash = static_cast<std::uint32_t>(contextHash("FORMATS"));
+    for (int i = 0; i < 4; ++i)
+        formatsInSmall.push_back(static_cast<char>(hash >> (8 * i)));
+    formatsInSmall.push_back('\0');
+    bool found = false;
+    for (const auto& r : records)
+        found = found || r.linkData1.find(formatsInSmall) != std::string::npos;
+    EXPECT_TRUE(found);
+}
+
+TEST(HelpCompiler, BrowseSequences) {
+    struct Case {
+        std::vector<std::string> browse;
+        std::vector<std::pair<int, int>> links;
+    } cases[] = {
+        {{"a:2", "a:10", "a:1"}, {{2, 1}, {0, -1}, {-1, 0}}},
+        {{"0002", "", "0001"}, {{2, -1}, {-1, -1}, {-1, 0}}},
+        {{"x:1", "y:1", "x:2"}, {{-1, 2}, {-1, -1}, {0, -1}}},
+        {{"auto", "auto", "auto"}, {{-1, 1}, {0, 2}, {1, -1}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<HelpTopic> topics(c.browse.size());
+        for (std::size_t i = 0; i < topics.size(); ++i)
+            topics[i].browse = c.browse[i];
+        EXPECT_EQ(HelpCompiler::browseLinks(topics), c.links);
+    }
+}
+
+TEST(HelpCompiler, BitmapsBecomePictureFiles) {
+    // A 2 x 2, 1-bit bitmap: file header, info header, palette, two rows.
+    std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
+                                       "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
+                                       "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
+                                       "00 00 00 00 00 00 00 00"
+                                       "00 00 00 00 FF FF FF 00"
+                                       "80 00 00 00 40 00 00 00");
+    const std::string rtf = "{\\rtf1 \\page #{\\footnote A}\\{bmc p.bmp\\} \\{bmr P.BMP\\}\\par}";
+    Compiled c = compile(rtf, Project{}, {{"p.bmp", bmp}, {"P.BMP", bmp}});
+    ASSERT_TRUE(c.hlp) << c.diag.lines().front();
+    EXPECT_EQ(c.files.count("|bm1"), 0u); // one name, any case: one picture
+    EXPECT_EQ(c.files["|bm0"], testing::fromHex("6C 50 01 00 08 00 00 00"
+                                                "06 00 C0 00 C0 00 02 02 04 00 04 00 04 00 00 00"
+                                                "10 00 00 00 24 00 00 00 00 00 00 00"
+                                                "00 00 00 00 FF FF FF 00"
+                                                "80 00 00 00 40 00 00 00"));
+}
+
+} // namespace
+} // namespace topicraft::hlp

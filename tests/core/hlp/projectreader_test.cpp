@@ -1,0 +1,112 @@
+#include "core/hlp/projectreader.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace topicraft::hlp {
+namespace {
+
+using topicraft::testing::TempDir;
+using topicraft::testing::writeFileBytes;
+
+// The DOS form the help build writes: drive Z: is the native root.
+std::string dos(const std::filesystem::path& p) {
+    std::string s = "Z:" + p.string();
+    for (char& c : s)
+        if (c == '/')
+            c = '\\';
+    return s;
+}
+
+TEST(ProjectReader, ReadsTheSectionsTheHelpBuildWrites) {
+    TempDir dir;
+    writeFileBytes(dir / "FOLDER.INC", "/* Context ids of FOLDER\n   (generated) */\n\n"
+                                       "/* Contents */\n#define\tCONTENTS\t1\n\n"
+                                       "/* Second topic */\n#define\tSECOND\t0x20\n\n");
+    const std::string hpj =
+        "[OPTIONS]\r\nTITLE=My Help\r\nCOPYRIGHT=\xb8 1995 Us\r\n"
+        "CITATION=Help created with Topicraft Pro\r\nCOMPRESS=1\r\nOLDKEYPHRASE=NO\r\n"
+        "OPTCDROM=YES\r\nCONTENTS=CONTENTS\r\nERRORLOG=" +
+        dos(dir / "FOLDER.HPO") + "\r\n\r\n\r\n[FILES]\r\n" + dos(dir / "FOLDER.RTF") +
+        "\r\n\r\n\r\n[MAP]\r\n#include <" + dos(dir / "FOLDER.INC") +
+        ">\r\nEXTRA 7\r\n\r\n\r\n[WINDOWS]\r\n"
+        "small=\"Small one\",(512,0,500,400),0,(255,255,192),(192,192,192),1\r\n"
+        "big=\"Big\",,1,,,f2\r\nmain=,,0,,\r\n\r\n\r\n[CONFIG]\r\nBrowseButtons()\r\n"
+        "CreateButton(\"b\",\"&Go\",\"JumpId(`x.hlp',`a')\")\r\n\r\n[BAGGAGE]\r\nDATA.BIN\r\n"
+        "[ALIAS]\r\nOLD = NEW\r\n[BITMAPS]\r\nART\\LOGO.BMP\r\n";
+    Diagnostics d;
+    Project p = ProjectReader(d).read(hpj, dir / "FOLDER.HPJ");
+    EXPECT_TRUE(d.lines().empty()) << d.lines().front();
+    EXPECT_EQ(p.title, "My Help");
+    EXPECT_EQ(p.copyright, "\xa9 1995 Us"); // the DOS copyright sign as ANSI
+    EXPECT_EQ(p.citation, "Help created with Topicraft Pro");
+    EXPECT_TRUE(p.compress);
+    EXPECT_EQ(p.contents, "CONTENTS");
+    EXPECT_EQ(p.errorLog, dir / "FOLDER.HPO");
+    EXPECT_EQ(p.files, std::vector<std::filesystem::path>{dir / "FOLDER.RTF"});
+    ASSERT_EQ(p.map.size(), 3u);
+    EXPECT_EQ(p.map[0].context, "CONTENTS");
+    EXPECT_EQ(p.map[0].id, 1);
+    EXPECT_EQ(p.map[0].where, "FOLDER.INC line 5");
+    EXPECT_EQ(p.map[1].id, 0x20);
+    EXPECT_EQ(p.map[2].context, "EXTRA");
+    EXPECT_EQ(p.map[2].id, 7);
+    ASSERT_EQ(p.windows.size(), 3u);
+    const WindowDef& small = p.windows[0];
+    EXPECT_EQ(small.name, "small");
+    EXPECT_EQ(small.caption, "Small one");
+    EXPECT_EQ(small.placement, (std::array<std::int16_t, 4>{512, 0, 500, 400}));
+    EXPECT_EQ(small.scrollColour, (std::array<std::uint8_t, 3>{255, 255, 192}));
+    EXPECT_EQ(small.nonScrollColour, (std::array<std::uint8_t, 3>{192, 192, 192}));
+    EXPECT_TRUE(small.onTop);
+    EXPECT_TRUE(p.windows[1].maximize);
+    EXPECT_TRUE(p.windows[1].autoSizeHeight);
+    EXPECT_FALSE(p.windows[2].placement);
+    EXPECT_EQ(p.windows[2].caption, "");
+    EXPECT_EQ(p.config,
+              (std::vector<std::string>{"BrowseButtons()",
+                                        "CreateButton(\"b\",\"&Go\",\"JumpId(`x.hlp',`a')\")"}));
+    EXPECT_EQ(p.baggage, std::vector<std::filesystem::path>{dir / "DATA.BIN"});
+    ASSERT_EQ(p.aliases.size(), 1u);
+    EXPECT_EQ(p.aliases[0].alias, "OLD");
+    EXPECT_EQ(p.aliases[0].context, "NEW");
+    EXPECT_EQ(p.bitmaps, std::vector<std::filesystem::path>{dir / "ART/LOGO.BMP"});
+}
+
+TEST(ProjectReader, ProblemsBecomeFindings) {
+    TempDir dir;
+    writeFileBytes(dir / "SELF.INC", "#include \"SELF.INC\"\n");
+    struct Case {
+        std::string hpj;
+        const char* line;
+    } cases[] = {
+        {"[MAP]\n#include <MISSING.INC>\n", "Error: P.HPJ line 2: cannot read the map file "},
+        {"[MAP]\n#include \"SELF.INC\"\n",
+         "Error: SELF.INC line 1: #include nested more than 8 deep"},
+        {"[MAP]\nCTX notanumber\n", "Warning: P.HPJ line 2: map number not understood"},
+        {"[WINDOWS]\nwaytoolongname=\"x\",,0,,\n", "Error: P.HPJ line 2: window name"},
+        {"[WINDOWS]\na=,,0,,\nA=,,0,,\n", "Error: P.HPJ line 3: window 'A' defined twice"},
+        {"[WINDOWS]\na=\"x\",(1,2),0,,\n", "Warning: P.HPJ line 2: window position '(1,2)'"},
+        {"[OPTIONS]\nFANCY=1\n", "Warning: P.HPJ line 2: option FANCY is not known"},
+        {"[NOSUCH]\nx\n", "Warning: P.HPJ line 1: section [NOSUCH] is not known"},
+        {"TITLE=x\n", "Warning: P.HPJ line 1: line outside any section"},
+    };
+    for (const Case& c : cases) {
+        Diagnostics d;
+        ProjectReader(d).read(c.hpj, dir / "P.HPJ");
+        ASSERT_FALSE(d.lines().empty()) << c.hpj;
+        EXPECT_EQ(d.lines()[0].rfind(c.line, 0), 0u) << d.lines()[0];
+    }
+}
+
+TEST(ProjectReader, CommentsAndBlankLinesAreSkipped) {
+    TempDir dir;
+    Diagnostics d;
+    Project p =
+        ProjectReader(d).read("; a comment\n\n[CONFIG]\n; not a macro\n  Foo()  \n", dir / "P.HPJ");
+    EXPECT_TRUE(d.lines().empty());
+    EXPECT_EQ(p.config, std::vector<std::string>{"Foo()"});
+}
+
+} // namespace
+} // namespace topicraft::hlp

@@ -1,0 +1,206 @@
+#include "core/hlp/rtfreader.h"
+
+#include <gtest/gtest.h>
+
+namespace topicraft::hlp {
+namespace {
+
+const std::string kHeader =
+    "{\\rtf1 \\ansi\\deff0\\fs20 {\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
+    "{\\f1\\froman Times New Roman;}}\n{\\colortbl;\n\\red0\\green0\\blue0;\n"
+    "\\red0\\green0\\blue255;\n}";
+
+// The paragraphs in a compact form: hotspots as <J target>…</> or
+// <P target>…</> ('%' after the letter when plain), pictures as [bmc name],
+// line breaks as '|', tabs as '>'; paragraphs separated by " / ".
+std::string dump(const HelpTopic& t) {
+    std::string out;
+    for (const Paragraph& p : t.paragraphs) {
+        if (!out.empty())
+            out += " / ";
+        if (p.nonScroll)
+            out += "^";
+        for (const ParaItem& i : p.items) {
+            switch (i.kind) {
+            case ParaItem::Kind::Text:
+                out += i.text;
+                break;
+            case ParaItem::Kind::LineBreak:
+                out += "|";
+                break;
+            case ParaItem::Kind::Tab:
+                out += ">";
+                break;
+            case ParaItem::Kind::HotspotBegin:
+                out += std::string("<") + (i.jump ? "J" : "P") + (i.plain ? "%" : "") + " " +
+                       i.text + ">";
+                break;
+            case ParaItem::Kind::HotspotEnd:
+                out += "</>";
+                break;
+            case ParaItem::Kind::Picture:
+                out += std::string("[") +
+                       (i.align == PictureAlign::Inline ? "bmc"
+                        : i.align == PictureAlign::Left ? "bml"
+                                                        : "bmr") +
+                       " " + i.text + "]";
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+struct Read {
+    Diagnostics diag;
+    std::vector<HelpTopic> topics;
+    bool ok = false;
+};
+
+Read readBody(const std::string& body) {
+    Read r;
+    r.ok = RtfReader(r.diag, "T.RTF").read(kHeader + body + "}", r.topics);
+    return r;
+}
+
+TEST(RtfReader, HotspotsPicturesAndBreaks) {
+    struct Case {
+        const char* body;
+        const char* paragraphs;
+    } cases[] = {
+        {"\\page Hi {\\uldb there}{\\v second}.\\par", "Hi <J second>there</>."},
+        {"\\page {\\ul pop}{\\v %POP} {\\strike old}{\\v OLD}\\par",
+         "<P% POP>pop</> <J OLD>old</>"},
+        {"\\page {\\uldb Go}{\\v CTX>side}{\\uldb Far}{\\v  X@other.hlp}\\par",
+         "<J CTX>side>Go</><J X@other.hlp>Far</>"},
+        {"\\page {\\uldb quit}{\\v !Exit()}\\par", "<J !Exit()>quit</>"},
+        {"\\page {\\ul underlined only} text\\par", "underlined only text"},
+        {"\\page {\\v hidden alone}shown\\par", "shown"},
+        {"\\page a\\line b\\tab c\tt\\par", "a|b>c>t"},
+        {"\\page \\{bmc pic.bmp\\} \\{bml l.bmp\\}\\{BMRT r.bmp\\}\\par",
+         "[bmc pic.bmp] [bml l.bmp][bmr r.bmp]"},
+        {"\\page {\\uldb \\{bmc a.bmp\\}}{\\v LISTS}\\par", "<J LISTS>[bmc a.bmp]</>"},
+        {"\\page \\{button Go\\} \\{unclosed\\par", "{button Go} {unclosed"},
+        {"\\page caf\\'e9 \\{x\\} \\\\ \\~\\_\\par", "caf\xe9 {x} \\ \xa0-"},
+        {"\\page \\pard\\keepn Title\\par \\pard Body\\par \\pard\\keepn late\\par",
+         "^Title / Body / late"},
+        {"\\page one\\page two", ""},
+    };
+    for (const Case& c : cases) {
+        Read r = readBody(c.body);
+        ASSERT_TRUE(r.ok) << c.body;
+        ASSERT_FALSE(r.topics.empty()) << c.body;
+        EXPECT_EQ(dump(r.topics[0]), c.paragraphs == std::string() ? "one" : c.paragraphs)
+            << c.body;
+        EXPECT_EQ(r.diag.lines().size(), 0u) << c.body << ": " << r.diag.lines().front();
+    }
+}
+
+TEST(RtfReader, FootnotesFillTheTopic) {
+    Read r = readBody("\\page\n${\\footnote \\pard\\plain \\fs20 {\\fs20 $} The Title}\n"
+                      "K{\\footnote \\pard\\plain \\fs20 {\\fs20 K} alpha; beta ;;gamma}\n"
+                      "#{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 #} CTX_ONE}\n"
+                      "#{\\footnote CTX_TWO}\n"
+                      "+{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 +} seq:0002}\n"
+                      "!{\\footnote \\pard\\plain \\fs20 {\\fs20 !} CloseWindow()}\n"
+                      ">{\\footnote \\pard\\plain \\fs20 {\\fs20 >} side}\n"
+                      "\\pard Text\\par\n\\page\n#{\\footnote SECOND}\\pard x\\par");
+    ASSERT_EQ(r.topics.size(), 2u);
+    const HelpTopic& t = r.topics[0];
+    EXPECT_EQ(t.title, "The Title");
+    EXPECT_EQ(t.keywords, (std::vector<std::string>{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(t.contexts, (std::vector<std::string>{"CTX_ONE", "CTX_TWO"}));
+    EXPECT_EQ(t.browse, "seq:0002");
+    EXPECT_EQ(t.macros, (std::vector<std::string>{"CloseWindow()"}));
+    EXPECT_EQ(dump(t), "Text");
+    EXPECT_EQ(r.topics[1].contexts, (std::vector<std::string>{"SECOND"}));
+    EXPECT_EQ(r.topics[1].source, "T.RTF, topic 2");
+    EXPECT_EQ(r.diag.lines().size(), 0u);
+}
+
+TEST(RtfReader, UnknownFootnotesAreReportedAndLeftOut) {
+    Read r = readBody("\\page\n${\\footnote Named}A{\\footnote linked}x\\par");
+    ASSERT_EQ(r.topics.size(), 1u);
+    EXPECT_EQ(dump(r.topics[0]), "x");
+    ASSERT_EQ(r.diag.lines().size(), 1u);
+    EXPECT_EQ(r.diag.lines()[0],
+              "Warning: T.RTF, topic 1 'Named': footnote 'A' has no meaning in a WinHelp 3.1 "
+              "file; left out");
+}
+
+TEST(RtfReader, CharacterAndParagraphFormatting) {
+    Read r = readBody("\\page \\pard\\li720\\ri360\\fi-180\\sb60\\sa120\\sl240\\qc\\keep"
+                      "\\tx720\\tqr\\tx2880\\tqc\\tx4000 "
+                      "\\plain\\f1\\fs24 {\\b\\i B}{\\cf2 C}{\\scaps S}{\\strike X}\\par");
+    ASSERT_EQ(r.topics.size(), 1u);
+    const Paragraph& p = r.topics[0].paragraphs.at(0);
+    EXPECT_EQ(p.format.leftIndent, 720);
+    EXPECT_EQ(p.format.rightIndent, 360);
+    EXPECT_EQ(p.format.firstIndent, -180);
+    EXPECT_EQ(p.format.spaceBefore, 60);
+    EXPECT_EQ(p.format.spaceAfter, 120);
+    EXPECT_EQ(p.format.lineSpacing, 240);
+    EXPECT_EQ(p.format.alignment, Alignment::Center);
+    EXPECT_TRUE(p.format.noWrap);
+    EXPECT_EQ(p.format.tabs,
+              (std::vector<TabStop>{
+                  {720, TabType::Left}, {2880, TabType::Right}, {4000, TabType::Center}}));
+    ASSERT_EQ(p.items.size(), 4u);
+    EXPECT_EQ(p.items[0].font.face, "Times New Roman");
+    EXPECT_EQ(p.items[0].font.family, FontFamily::Roman);
+    EXPECT_EQ(p.items[0].font.halfPoints, 24);
+    EXPECT_EQ(p.items[0].font.attributes, fontattr::kBold | fontattr::kItalic);
+    EXPECT_EQ(p.items[1].font.colour, (std::array<std::uint8_t, 3>{0, 0, 255}));
+    EXPECT_EQ(p.items[2].font.attributes, fontattr::kSmallCaps);
+    // Struck text without a hidden target is just struck.
+    EXPECT_EQ(p.items[3].font.attributes, fontattr::kStrikeout);
+}
+
+TEST(RtfReader, HotspotTextLosesItsMarkerUnderline) {
+    Read r = readBody("\\page {\\uldb\\b Go}{\\v X} {\\ul plain}\\par");
+    const Paragraph& p = r.topics.at(0).paragraphs.at(0);
+    ASSERT_EQ(p.items.size(), 5u);
+    EXPECT_EQ(p.items[1].font.attributes, fontattr::kBold);
+    EXPECT_EQ(p.items[4].text, "plain");
+    EXPECT_EQ(p.items[4].font.attributes, fontattr::kUnderline);
+}
+
+TEST(RtfReader, OverlongParagraphsAreSplit) {
+    Read r = readBody("\\page " + std::string(20000, 'x') + std::string(1000, '\t') + "\\par");
+    ASSERT_EQ(r.topics.size(), 1u);
+    ASSERT_EQ(r.topics[0].paragraphs.size(), 2u);
+    EXPECT_EQ(r.topics[0].paragraphs[0].items.at(0).text.size(), 16001u);
+    ASSERT_EQ(r.diag.lines().size(), 1u);
+    EXPECT_EQ(r.diag.lines()[0],
+              "Warning: T.RTF, topic 1: paragraph longer than 16000 characters split");
+}
+
+TEST(RtfReader, BrokenInputGivesFindings) {
+    struct Case {
+        std::string rtf;
+        bool ok;
+        const char* first;
+    } cases[] = {
+        {"plain text", false, "Error: T.RTF: not an RTF file"},
+        {"{\\rtf1 " + std::string(300, '{') + "x", false,
+         "Error: T.RTF: unreadable RTF: groups nested more than 256 deep"},
+        {"{\\rtf1 \\page {\\b open\\par", true,
+         "Warning: T.RTF: unreadable RTF end: 2 group(s) left open"},
+        {"{\\rtf1 \\page {\\ul}{\\v X}x\\par}", true, nullptr},
+        {"{\\rtf1 \\page x{\\pict\\wmetafile8 0102}\\par}", true,
+         "Warning: T.RTF, topic 1: picture embedded in the RTF left out; name a .BMP file with "
+         "{bmc file} instead"},
+    };
+    for (const Case& c : cases) {
+        Diagnostics d;
+        std::vector<HelpTopic> topics;
+        EXPECT_EQ(RtfReader(d, "T.RTF").read(c.rtf, topics), c.ok);
+        if (c.first) {
+            ASSERT_FALSE(d.lines().empty()) << c.rtf;
+            EXPECT_EQ(d.lines()[0], c.first);
+        }
+    }
+}
+
+} // namespace
+} // namespace topicraft::hlp
