@@ -30,6 +30,17 @@ FdByteSink::FdByteSink(int fd, std::size_t bufferSize)
 
 bool FdByteSink::put(const void* data, std::size_t n) {
     const char* p = static_cast<const char*>(data);
+    // A piece as large as the buffer gains nothing from a copy into it.
+    if (n >= m_buffer.size() && m_buffer.size() > 0) {
+        if (!flush())
+            return false;
+        if (!fileio::writeAll(m_fd, p, n)) {
+            m_errno = errno ? errno : EIO;
+            fail();
+            return false;
+        }
+        return true;
+    }
     while (n > 0) {
         if (m_used == m_buffer.size() && !flush())
             return false;

@@ -27,7 +27,18 @@ HelpBuildDriver::HelpBuildDriver(HelpBuild& build, SmartBuildState& smart,
         };
 }
 
-HelpBuildDriver::~HelpBuildDriver() = default;
+// The build is over: its analysis stays with the smart-build state, so that
+// the next smart build takes it from memory instead of from SMARTINF.SYM.
+HelpBuildDriver::~HelpBuildDriver() {
+    if (!m_smart.valid() || !m_build.options.smartBuild || m_build.mode() != BuildMode::Help)
+        return;
+    try {
+        m_smart.keepAnalysis({smartInfoHeaderOf(m_build), std::move(m_build.topics)});
+        m_build.topics.clear();
+    } catch (const std::bad_alloc&) {
+        // The next build reads the file instead.
+    }
+}
 
 bool HelpBuildDriver::fail() {
     m_build.progress().close();

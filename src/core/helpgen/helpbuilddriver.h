@@ -63,6 +63,7 @@ private:
     bool writeRtfFile(ByteSink& sink, const RtfWriteOptions& options);
     bool linkTopics(HelpRtfWriter& writer, ByteSink& sink, const RtfWriteOptions& options,
                     const std::vector<const HelpTopicTable::Entry*>& topics);
+    bool writePendingRun(ByteSink& sink);
     bool linkTopic(HelpRtfWriter& writer, ByteSink& sink, const RtfWriteOptions& options,
                    const HelpTopicTable::Entry& entry, bool& linkedBefore);
     std::vector<const HelpTopicTable::Entry*> topicsToWrite() const;
@@ -78,6 +79,8 @@ private:
     bool m_analysisSkipped = false;
     bool m_rtfKept = false;
     std::size_t m_conversions = 0;
+    // Cached topic RTF waiting to go out with its neighbours in one write.
+    std::string_view m_pendingRun;
 };
 
 } // namespace topicraft::helpgen

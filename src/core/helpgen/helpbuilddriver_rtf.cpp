@@ -96,13 +96,14 @@ bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                                  const RtfWriteOptions& options,
                                  const std::vector<const HelpTopicTable::Entry*>& topics) {
     bool linkedBefore = false;
+    m_pendingRun = {};
     for (const HelpTopicTable::Entry* e : topics) {
         if (cancelled())
             return false;
         if (!linkTopic(writer, sink, options, *e, linkedBefore))
             return false;
     }
-    return true;
+    return writePendingRun(sink);
 }
 
 bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
@@ -114,11 +115,10 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
         return false;
     };
     const bool neutralBefore = neutral(writer.layout());
-    const bool kept = neutralBefore && m_smart.hasTopicRtf(entry.name);
+    const std::string_view kept =
+        neutralBefore ? m_smart.topicRtfView(entry.name) : std::string_view();
     std::string bytes;
-    if (kept) {
-        if (!m_smart.readTopicRtf(entry.name, bytes))
-            return linkError();
+    if (kept.data()) {
         if (!linkedBefore) {
             m_build.progress().setPhase(StringTable::text(msg::SmartLinking));
             linkedBefore = true;
@@ -128,6 +128,16 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
         const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
         if (contents && options.onContentsTopic && !options.onContentsTopic())
             return false;
+        // Topics kept one after another lie one after another in the cache:
+        // a whole run goes out in one write.
+        if (m_pendingRun.data() && m_pendingRun.data() + m_pendingRun.size() == kept.data()) {
+            m_pendingRun = {m_pendingRun.data(), m_pendingRun.size() + kept.size()};
+            return true;
+        }
+        if (!writePendingRun(sink))
+            return linkError();
+        m_pendingRun = kept;
+        return true;
     } else {
         MemoryByteSink memory(bytes);
         ++m_conversions;
@@ -140,9 +150,15 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
             m_smart.forgetTopicRtf(entry.name);
         }
     }
-    if (!sink.write(bytes))
+    if (!writePendingRun(sink) || !sink.write(bytes))
         return linkError();
     return true;
+}
+
+bool HelpBuildDriver::writePendingRun(ByteSink& sink) {
+    const std::string_view run = m_pendingRun;
+    m_pendingRun = {};
+    return run.empty() || sink.write(run);
 }
 
 } // namespace topicraft::helpgen

@@ -30,7 +30,7 @@ std::optional<std::string> text(const std::string& s) {
 
 } // namespace
 
-SmartInfo smartInfoOf(const HelpBuild& build) {
+SmartInfo smartInfoHeaderOf(const HelpBuild& build) {
     const GlobalHelpOptions& g = build.globals;
     SmartInfo s;
     s.removeBrowse = build.options.removeBrowse;
@@ -59,13 +59,20 @@ SmartInfo smartInfoOf(const HelpBuild& build) {
     s.lineSpacing = g.lineSpacing;
     s.spacingBeforeParas = g.spacingBeforeParas;
     s.spaceLineSpacing = g.spaceLineSpacing;
+    return s;
+}
+
+SmartInfo smartInfoOf(const HelpBuild& build) {
+    SmartInfo s = smartInfoHeaderOf(build);
     s.topics.reserve(build.topics.size());
     for (const HelpTopicTable::Entry& e : build.topics.entries())
         s.topics.emplace_back(e.name, e.def);
     return s;
 }
 
-void restoreAnalysis(HelpBuild& build, const SmartInfo& s) {
+namespace {
+
+void restoreGlobals(HelpBuild& build, const SmartInfo& s) {
     GlobalHelpOptions& g = build.globals;
     g = GlobalHelpOptions{};
     g.contentsTopicName = s.contentsTopicName;
@@ -89,23 +96,35 @@ void restoreAnalysis(HelpBuild& build, const SmartInfo& s) {
     g.spacingBeforeParas = s.spacingBeforeParas;
     g.spaceLineSpacing = s.spaceLineSpacing;
     build.browseGroupsDefined = s.browseGroupsDefined;
+}
 
+} // namespace
+
+void restoreAnalysis(HelpBuild& build, SmartInfo&& s) {
+    restoreGlobals(build, s);
+    const GlobalHelpOptions& g = build.globals;
     // Every record is a help topic of the folder, except a contents topic
     // that the folder lacks: the RTF writer generates that one.
     const folder::TopicIndex& index = build.folder().index();
     build.topics.clear();
     build.topics.setContentsTopicName(g.contentsTopicName);
-    for (const auto& [name, def] : s.topics) {
+    for (auto& [name, def] : s.topics) {
         const folder::QzAssociation* topic = index.find(name);
-        build.topics.add(name, def, topic && !folder::isSpecialTopicName(topic->name()));
+        const bool folderTopic = topic && !folder::isSpecialTopicName(topic->name());
+        build.topics.add(name, std::move(def), folderTopic);
     }
 }
 
 SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
-    std::string bytes;
     SmartInfo s;
-    if (!fileio::readWholeFile(state.smartInfoPath(), bytes) || !decodeSmartInfo(bytes, s))
-        return SmartLoad::ReadError;
+    std::optional<SmartBuildState::KeptAnalysis> kept = state.takeAnalysis();
+    if (kept) {
+        s = std::move(kept->header);
+    } else {
+        std::string bytes;
+        if (!fileio::readWholeFile(state.smartInfoPath(), bytes) || !decodeSmartInfo(bytes, s))
+            return SmartLoad::ReadError;
+    }
     const HelpGenOptions& o = build.options;
     if (s.removeBrowse != o.removeBrowse)
         return SmartLoad::Stale;
@@ -118,7 +137,14 @@ SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
     if (!ansi::equalNoCase(s.tagList, o.tagList) ||
         s.noResolveContextClashes != build.iniFlags.noResolveContextClashes)
         return SmartLoad::Stale;
-    restoreAnalysis(build, s);
+    if (kept) {
+        // The folder has not changed since the table was made (any change
+        // of its topics discards the state): it is the build's as it stands.
+        restoreGlobals(build, s);
+        build.topics = std::move(kept->topics);
+    } else {
+        restoreAnalysis(build, std::move(s));
+    }
     return SmartLoad::Loaded;
 }
 

@@ -14,8 +14,10 @@ enum class SmartLoad { Loaded, Stale, ReadError };
 
 // The analysis result of the build, with the options it depended on.
 SmartInfo smartInfoOf(const HelpBuild& build);
+// Everything but the topics, which a caller keeps in their table.
+SmartInfo smartInfoHeaderOf(const HelpBuild& build);
 // Puts a kept analysis back into the build (globals, topic table).
-void restoreAnalysis(HelpBuild& build, const SmartInfo& info);
+void restoreAnalysis(HelpBuild& build, SmartInfo&& info);
 
 // Reads SMARTINF.SYM of a valid state. Stale when the browse setting, the
 // tag list (in any case) or NoResolveContextClashes differ; an include file

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,11 +33,13 @@ SmartBuildState::~SmartBuildState() {
 void SmartBuildState::discard() {
     m_valid = false;
     m_rtf.reset();
+    m_analysis.reset();
     fileio::removeFile(smartInfoPath());
 }
 
 void SmartBuildState::discardTopicFiles() {
     m_topicRtf.clear();
+    unmapCache();
     if (m_cache) {
         m_cache.reset();
         fileio::removeFile(topicCachePath());
@@ -53,6 +56,22 @@ bool SmartBuildState::rtfUnchanged(const std::filesystem::path& rtf) const {
         return false;
     const std::optional<RtfRecord> now = RtfRecord::of(rtf);
     return now && *now == *m_rtf;
+}
+
+void SmartBuildState::keepAnalysis(KeptAnalysis analysis) {
+    m_analysisFile = RtfRecord::of(smartInfoPath());
+    if (m_valid && m_analysisFile)
+        m_analysis = std::move(analysis);
+    else
+        m_analysis.reset();
+}
+
+std::optional<SmartBuildState::KeptAnalysis> SmartBuildState::takeAnalysis() {
+    std::optional<KeptAnalysis> kept;
+    kept.swap(m_analysis);
+    if (kept && (!m_analysisFile || RtfRecord::of(smartInfoPath()) != m_analysisFile))
+        kept.reset();
+    return kept;
 }
 
 bool SmartBuildState::hasTopicRtf(std::string_view topic) const {
@@ -75,6 +94,45 @@ bool SmartBuildState::readTopicRtf(std::string_view topic, std::string& out) con
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+std::string_view SmartBuildState::topicRtfView(std::string_view topic) {
+    // Called once per topic of every smart build: the key is made in a
+    // buffer that is kept, not allocated each time.
+    m_key.resize(topic.size());
+    for (std::size_t i = 0; i < topic.size(); ++i)
+        m_key[i] = static_cast<char>(ansi::toLower(static_cast<unsigned char>(topic[i])));
+    const auto it = m_topicRtf.find(m_key);
+    if (it == m_topicRtf.end() || !m_cache)
+        return {};
+    const std::size_t end = static_cast<std::size_t>(it->second.offset) + it->second.length;
+    if (end > m_mapped) {
+        // Views handed out before stay valid: the old mapping goes only
+        // with the cache.
+        if (m_map)
+            m_oldMaps.emplace_back(m_map, m_mapped);
+        m_map = nullptr;
+        m_mapped = 0;
+        void* p = ::mmap(nullptr, static_cast<std::size_t>(m_cacheEnd), PROT_READ, MAP_SHARED,
+                         m_cache.get(), 0);
+        if (p == MAP_FAILED)
+            return {};
+        m_map = static_cast<const char*>(p);
+        m_mapped = static_cast<std::size_t>(m_cacheEnd);
+        if (end > m_mapped)
+            return {};
+    }
+    return {m_map + it->second.offset, it->second.length};
+}
+
+void SmartBuildState::unmapCache() {
+    if (m_map)
+        m_oldMaps.emplace_back(m_map, m_mapped);
+    for (const auto& [p, n] : m_oldMaps)
+        ::munmap(const_cast<char*>(p), n);
+    m_oldMaps.clear();
+    m_map = nullptr;
+    m_mapped = 0;
 }
 
 bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view bytes) {

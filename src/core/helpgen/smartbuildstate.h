@@ -10,6 +10,8 @@
 // would take for current when it is not.
 
 #include "core/base/uniquefd.h"
+#include "core/helpgen/helptopictable.h"
+#include "core/helpgen/smartinfo.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace topicraft::helpgen {
 
@@ -66,6 +70,19 @@ public:
         return m_rtfExportMode && *m_rtfExportMode != exportMode;
     }
 
+    // --- the analysis in memory ---------------------------------------------
+    // What the last build analysed or loaded, kept beside SMARTINF.SYM so
+    // that the next build need not read and decode the file again. It is
+    // handed out once, and only while the file is the one it was kept with.
+    // `header` holds everything of SMARTINF.SYM but the topics, which stay
+    // in their table.
+    struct KeptAnalysis {
+        SmartInfo header;
+        HelpTopicTable topics;
+    };
+    void keepAnalysis(KeptAnalysis analysis);
+    std::optional<KeptAnalysis> takeAnalysis();
+
     // --- RTF of single topics, by topic name in any case --------------------
     // They share one cache file in the work directory, appended to and read
     // in place: a build of a large folder would otherwise spend its time
@@ -73,6 +90,11 @@ public:
     bool hasTopicRtf(std::string_view topic) const;
     // False when the topic has none or it cannot be read back whole.
     bool readTopicRtf(std::string_view topic, std::string& out) const;
+    // The topic's RTF in place in the cache file (mapped into memory), or a
+    // null view when there is none or the file cannot be mapped. Valid until
+    // the cached RTF is discarded; topics stored one after another lie one
+    // after another, so a caller can write runs of them at once.
+    std::string_view topicRtfView(std::string_view topic);
     // Keeps `bytes` as the topic's RTF (an older one is forgotten); false
     // when the cache file cannot be made or written.
     bool storeTopicRtf(std::string_view topic, std::string_view bytes);
@@ -94,14 +116,21 @@ private:
     std::filesystem::path m_work;
     bool m_valid = false;
     std::optional<RtfRecord> m_rtf;
+    std::optional<KeptAnalysis> m_analysis;
+    std::optional<RtfRecord> m_analysisFile; // SMARTINF.SYM when the analysis was kept
     std::optional<bool> m_rtfExportMode;
     struct Span {
         std::int64_t offset = 0;
         std::size_t length = 0;
     };
     std::unordered_map<std::string, Span> m_topicRtf; // ANSI-lower name
+    std::string m_key;
     fileio::UniqueFd m_cache;
     std::int64_t m_cacheEnd = 0;
+    void unmapCache();
+    const char* m_map = nullptr;
+    std::size_t m_mapped = 0;
+    std::vector<std::pair<const char*, std::size_t>> m_oldMaps;
 };
 
 } // namespace topicraft::helpgen
