@@ -1,5 +1,6 @@
 #include "core/helpgen/replacementfile.h"
 
+#include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
 
 #include <cerrno>
@@ -55,7 +56,12 @@ bool ReplacementFile::commit() {
     bool ok = m_sink->flush() && fileio::syncFile(m_fd.get());
     m_sink.reset();
     ok = m_fd.close() && ok;
+    // The file being replaced is freed off the build's path (see
+    // backgroundclose.h): held open across the rename, closed behind it.
+    fileio::UniqueFd previous(
+        ::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     ok = ok && fileio::renameFile(m_temp, m_target);
+    fileio::closeInBackground(std::move(previous));
     if (!ok) {
         abandon();
         return false;
