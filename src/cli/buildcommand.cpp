@@ -4,6 +4,7 @@
 #include "cli/openfolder.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
+#include "core/helpgen/defaultassociations.h"
 #include "core/helpgen/helpbuilddriver.h"
 #include "core/helpgen/smartbuildstate.h"
 #include "core/platform/posixprocessrunner.h"
@@ -106,6 +107,13 @@ int build(const BuildArguments& a) {
         return kFailed;
     folder::Folder& folder = o.folder();
     const settings::ProgramSettings settings;
+    // On a fresh machine our own compiler (and Wine's viewer) take the place
+    // of the associations nobody has made yet.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    helpgen::installDefaultAssociations(settings,
+                                        ec ? std::filesystem::path() : self.parent_path());
+
     helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
     if (!optionsFor(a, folder, build.options))
         return kFailed;

@@ -94,6 +94,32 @@ TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
     EXPECT_EQ(readFileBytes(dir / "other.rtf"), readFileBytes(dir / "SAMPLHLP.RTF"));
 }
 
+TEST(CliBuild, OnAFreshMachineOurCompilerBuildsTheSampleToAHelpFile) {
+    TempDir dir;
+    const char* sourceDir = std::getenv("TOPICRAFT_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr) << "run through ctest";
+    const std::string source = std::string(sourceDir) + "/samples/SAMPLHLP.TXT";
+    ASSERT_EQ(
+        run(dir, {"import", path(dir, "SAMPLHLP.QXN"), source, "--delimiter", "#!TOPIC"}).status,
+        0);
+    // No WIN.INI yet: the build names topicraft-hc itself, from the build
+    // tree. (--no: the offer to open the new help file is declined.)
+    CliRun r = run(dir, {"--no", "build", path(dir, "SAMPLHLP.QXN")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string win = readFileBytes(dir / "config" / "WIN.INI");
+    EXPECT_NE(win.find("topicraft-hc ^.HPJ"), std::string::npos) << win;
+    EXPECT_NE(readFileBytes(dir / "config" / "TOPICRFT.INI").find("RunHpjCompile=Y"),
+              std::string::npos);
+    const std::string hlp = readFileBytes(dir / "SAMPLHLP.HLP");
+    ASSERT_GE(hlp.size(), 4u);
+    EXPECT_EQ(hlp.substr(0, 4), std::string("\x3f\x5f\x03\x00", 4)); // the WinHelp magic
+    // An author's own association is never replaced.
+    writeFileBytes(dir / "config" / "WIN.INI", "[Extensions]\r\nhpj=/nowhere/hc31 ^.hpj\r\n");
+    CliRun own = run(dir, {"--no", "build", path(dir, "SAMPLHLP.QXN")});
+    EXPECT_EQ(own.status, 1);
+    EXPECT_NE(readFileBytes(dir / "config" / "WIN.INI").find("/nowhere/hc31"), std::string::npos);
+}
+
 TEST(CliBuild, TheExitStatusIsTheOutcomeOfTheCompilation) {
     struct Case {
         const char* what;
