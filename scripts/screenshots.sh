@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the desktop program and pictures its frame and dialogs into
+# Builds the desktop program and pictures its frame (with the tool bar), the
+# tool bar's images, the option dialogs and the other dialogs into
 # docs/screenshots/, on the offscreen platform (no display needed). Settings
 # go to a throw-away configuration directory.
 set -euo pipefail

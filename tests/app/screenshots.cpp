@@ -1,11 +1,16 @@
 // Pictures of the desktop program for docs/screenshots: the empty frame, the
-// frame with a text file editor and its menu open, a message box, the text
-// viewer and the About box, each grabbed from the real widgets.
+// frame with a text file editor and its menu open, the frame with an editor
+// under its tool bar, the tool bar's images enlarged, a message box, the text
+// viewer, the About box and the option dialogs, each grabbed from the real
+// widgets.
 #include "app/editors/textfileeditor.h"
+#include "app/options/generaloptionsdialog.h"
+#include "app/options/printoptionsdialog.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/messagebox.h"
 #include "app/shell/textviewerdialog.h"
 #include "app/shell/torganizerframe.h"
+#include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 
 #include <QApplication>
@@ -15,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSvgRenderer>
 #include <cstdio>
 #include <fstream>
 
@@ -78,6 +84,29 @@ int main(int argc, char** argv) {
             frame.menuBar()->actionGeometry(file->menuAction()).bottomLeft()));
         ok &= saveWithMenu(frame, file, dir, "frame-texteditor.png");
         file->close();
+        editor->setGeometry(0, 0, 640, 360);
+        editor->widget()->setFocus();
+        ok &= save(&frame, dir, "frame-toolbar.png");
+    }
+
+    // The strip's images at four times their size, in strip order.
+    {
+        constexpr int kScale = 4, kSide = 16 * kScale, kGap = 8, kColumns = 9;
+        const int count = app::ToolBarLayout::kImageCount;
+        const int rows = (count + kColumns - 1) / kColumns;
+        QPixmap sheet(kColumns * (kSide + kGap) + kGap, rows * (kSide + kGap) + kGap);
+        sheet.fill(frame.palette().color(QPalette::Window));
+        QPainter painter(&sheet);
+        for (int i = 0; i < count; ++i) {
+            QSvgRenderer svg(app::TToolBar::imageResource(i));
+            svg.render(&painter, QRectF(kGap + (i % kColumns) * (kSide + kGap),
+                                        kGap + (i / kColumns) * (kSide + kGap), kSide, kSide));
+        }
+        painter.end();
+        const QString path = dir + QStringLiteral("/toolbar-images.png");
+        const bool saved = sheet.save(path);
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
+        ok &= saved;
     }
 
     app::MessageBox box(
@@ -106,6 +135,16 @@ int main(int argc, char** argv) {
     about.show();
     ok &= save(&about, dir, "about.png");
     about.hide();
+
+    app::GeneralOptionsDialog general(frame.preferences().general, {}, &frame);
+    general.show();
+    ok &= save(&general, dir, "options-general.png");
+    general.hide();
+
+    app::PrintOptionsDialog printing(frame.preferences().general.printing, {}, &frame);
+    printing.show();
+    ok &= save(&printing, dir, "options-printing.png");
+    printing.hide();
 
     if (editor)
         editor->setModified(false);

@@ -39,8 +39,6 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setCentralWidget(m_mdi);
-    statusBar();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TOrganizerFrame::childActivated);
 
     m_commands = new CommandActions(
@@ -63,6 +61,7 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
 
     showMenuBar(kFrameMenu);
     m_commands->useAccelerators(kFrameMenu);
+    createBars();
     qApp->installEventFilter(this);
 }
 
@@ -142,6 +141,7 @@ void TOrganizerFrame::childActivated(QMdiSubWindow* window) {
     child->setFreshlyActivated(true);
     showMenuBar(qtext(child->menuName()));
     m_commands->useAccelerators(qtext(child->acceleratorTable()));
+    refreshToolBar();
 }
 
 void TOrganizerFrame::showMenuBar(const QString& name) {
@@ -153,6 +153,8 @@ void TOrganizerFrame::showMenuBar(const QString& name) {
     for (QMenu* popup : m_commands->menuBar(name))
         bar->addMenu(popup);
     rebuildRecentFiles();
+    m_menuCommands = MenuCommands(CommandTable::program().menu(utf8(name)));
+    refreshToolBar();
 }
 
 QList<QMenu*> TOrganizerFrame::currentMenus() const {
@@ -259,6 +261,8 @@ std::optional<CommandState> TOrganizerFrame::frameCommandState(int id) const {
     case cmd::HelpContext394:
     case cmd::WebSite:
     case cmd::About:
+    case cmd::GeneralDesktopOptions:
+    case cmd::PrintingOptions:
         return CommandState::on();
     case cmd::LongDateFormat:
         return CommandState::check(general.longDateFormat);
@@ -279,8 +283,8 @@ std::optional<CommandState> TOrganizerFrame::frameCommandState(int id) const {
     case cmd::PreviousWindow:
     case cmd::NextWindow:
         return CommandState::on(!documentWindows().isEmpty());
-    // The jump chain, the spelling checker and the option dialogs are not
-    // part of this program yet; their items stay grayed.
+    // The jump chain and the spelling checker are not part of this program
+    // yet; their items stay grayed.
     default:
         return std::nullopt;
     }
@@ -293,9 +297,12 @@ void TOrganizerFrame::runCommand(int id) {
     if (!commandState(id).enabled)
         return;
     if (QzMDIChild* child = activeChild())
-        if (child->commandState(id) && child->runCommand(id))
+        if (child->commandState(id) && child->runCommand(id)) {
+            refreshToolBar();
             return;
+        }
     runFrameCommand(id);
+    refreshToolBar();
 }
 
 bool TOrganizerFrame::runFrameCommand(int id) {
@@ -330,12 +337,18 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         general.longDateFormat = !general.longDateFormat;
         return true;
     case cmd::ToolBar:
-        // The tool bar itself comes later; its flag is kept for it.
         general.toolBarHidden = !general.toolBarHidden;
+        layOutBars();
         return true;
     case cmd::StatusBar:
         general.statusBarHidden = !general.statusBarHidden;
-        statusBar()->setVisible(!general.statusBarHidden);
+        layOutBars();
+        return true;
+    case cmd::GeneralDesktopOptions:
+        showGeneralOptions();
+        return true;
+    case cmd::PrintingOptions:
+        showPrintingOptions();
         return true;
     case cmd::AlwaysOnTop:
         applyAlwaysOnTop(!general.alwaysOnTop);

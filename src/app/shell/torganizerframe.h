@@ -9,6 +9,7 @@
 #include "app/editors/idocumenthost.h"
 #include "app/shell/documentrequest.h"
 #include "app/shell/recentfilelist.h"
+#include "app/toolbar/menucommands.h"
 #include "core/platform/imessagesink.h"
 #include "core/settings/preferences.h"
 #include "core/settings/programsettings.h"
@@ -33,6 +34,7 @@ class QtMessageSink;
 class QtPrompts;
 class QzMDIChild;
 class TextFileEditor;
+class TToolBar;
 struct DdeCommand;
 
 class TOrganizerFrame : public QMainWindow, public IDocumentHost {
@@ -90,6 +92,8 @@ public:
     // The menu bar shown now: its popups in order.
     QList<QMenu*> currentMenus() const;
     void refreshMenuStates(QMenu* menu);
+    // The tool bar; nullptr when its images could not be made.
+    TToolBar* toolBar() const { return m_toolBar; }
     // F1 on a highlighted item, and every help command.
     void openProgramHelp(int context, std::string_view window = {});
     void helpOnMenuItem(int id, QAction* item);
@@ -132,6 +136,13 @@ private:
     void newFolder();
     void saveAll();
     void showStatus(std::string_view text);
+    // tool bar, status line and option dialogs (torganizerframe_bars.cpp)
+    void createBars();
+    void layOutBars();
+    void refreshToolBar();
+    std::optional<bool> menuItemState(int id) const;
+    void showGeneralOptions();
+    void showPrintingOptions();
 
     // start-up (torganizerframe_startup.cpp)
     bool prepareSettings(bool& firstStart);
@@ -154,6 +165,9 @@ private:
     Options m_options;
     QMdiArea* m_mdi = nullptr;
     CommandActions* m_commands = nullptr;
+    TToolBar* m_toolBar = nullptr;
+    // The commands of the menu bar shown now, for the tool bar.
+    MenuCommands m_menuCommands;
     std::unique_ptr<QtMessageSink> m_sink;
     platform::IMessageSink* m_previousSink = nullptr;
     std::unique_ptr<QtPrompts> m_prompts;

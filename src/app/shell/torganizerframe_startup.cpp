@@ -145,7 +145,7 @@ bool TOrganizerFrame::prepareSettings(bool& firstStart) {
 
 void TOrganizerFrame::applyPreferences() {
     const auto& general = m_preferences.general;
-    statusBar()->setVisible(!general.statusBarHidden);
+    layOutBars();
     applyAlwaysOnTop(general.alwaysOnTop);
     const Rect16& r = m_preferences.frameRect;
     if (r.recorded()) {
