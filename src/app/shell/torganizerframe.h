@@ -29,6 +29,7 @@ namespace topicraft::app {
 
 class CommandActions;
 class DdeServer;
+class HelpWindow;
 class IFolderWindowFactory;
 class QtMessageSink;
 class QtPrompts;
@@ -105,6 +106,8 @@ public:
     bool openChosenTextFile(const std::filesystem::path& file);
     // The last context openProgramHelp() was asked for (-1: none).
     int lastHelpContext() const { return m_lastHelpContext; }
+    // The program's help window, once help was asked for.
+    HelpWindow* helpWindow() const { return m_help; }
 
     // IDocumentHost
     platform::IPrompts& prompts() override;
@@ -177,6 +180,7 @@ private:
     bool m_noRestoreFolder = false;
     int m_lastHelpContext = -1;
     EditorServices m_editorServices;
+    HelpWindow* m_help = nullptr;
 };
 
 } // namespace topicraft::app
