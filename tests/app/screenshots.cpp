@@ -1,15 +1,19 @@
 // Pictures of the desktop program for docs/screenshots: the empty frame, the
-// frame with a text file editor and its menu open, a message box, the text
+// frame with a text file editor and its menu open, a text file editor with
+// text, the help window, a message box, the text
 // viewer and the About box, each grabbed from the real widgets.
 #include "app/editors/textfileeditor.h"
+#include "app/help/helpwindow.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/messagebox.h"
 #include "app/shell/textviewerdialog.h"
 #include "app/shell/torganizerframe.h"
 #include "core/base/messageservice.h"
+#include "core/editing/itextbuffer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,6 +82,32 @@ int main(int argc, char** argv) {
             frame.menuBar()->actionGeometry(file->menuAction()).bottomLeft()));
         ok &= saveWithMenu(frame, file, dir, "frame-texteditor.png");
         file->close();
+    }
+
+    const std::string notes = (QDir::tempPath() + QStringLiteral("/NOTES.TXT")).toStdString();
+    std::ofstream(notes, std::ios::binary)
+        << "Release notes for the help file\r\n"
+           "===============================\r\n\r\n"
+           "    - New topics: Installing, Upgrading, Licences.\r\n"
+           "    - The contents now open at the Overview book.\r\n"
+           "    - Jumps to the glossary show as pop-ups.\r\n\r\n"
+           "Build it with:\r\n\r\n"
+           "    topicraft-cli build --smart MYHELP.QXN\r\n";
+    if (auto* text = frame.openTextEditor(notes)) {
+        text->setGeometry(40, 30, 600, 380);
+        text->runCommand(130); // Word Wrap
+        text->buffer().setSelection(31, 31);
+        ok &= save(&frame, dir, "texteditor.png");
+        text->close();
+    }
+    std::remove(notes.c_str());
+
+    frame.openProgramHelp(504);
+    if (app::HelpWindow* help = frame.helpWindow()) {
+        help->search(QStringLiteral("backup"));
+        help->results()->setCurrentRow(1);
+        ok &= save(help, dir, "helpwindow.png");
+        help->close();
     }
 
     app::MessageBox box(

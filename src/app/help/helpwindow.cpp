@@ -99,6 +99,10 @@ void HelpWindow::showContext(int context) {
     if (m_pages.empty())
         messages().error(msg::CantOpenFile, StringTable::text(msg::HelpFileKind),
                          m_pages.directory().string());
+    // A page asked for by context is no longer one of the search's hits.
+    m_results->blockSignals(true);
+    m_results->setCurrentRow(-1);
+    m_results->blockSignals(false);
     showPage(m_pages.pageFor(context));
     present();
 }
