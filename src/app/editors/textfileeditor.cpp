@@ -65,37 +65,30 @@ bool TextFileEditor::textHasAnsiForm() const {
 bool TextFileEditor::save() {
     if (modified() && !textHasAnsiForm())
         return false;
-    const bool wasUntitled = untitled();
-    const bool ok = m_document->save();
-    if (ok && wasUntitled && !untitled()) {
-        updateTitle();
-        host().documentRenamed(this);
-    }
-    return ok;
+    const std::filesystem::path before = documentPath();
+    return followName(before, m_document->save());
 }
 
 bool TextFileEditor::saveAs() {
     if (!textHasAnsiForm())
         return false;
     const std::filesystem::path before = documentPath();
-    const bool ok = m_document->saveAs();
-    if (ok && documentPath() != before) {
-        updateTitle();
-        host().documentRenamed(this);
-    }
-    return ok;
+    return followName(before, m_document->saveAs());
 }
 
 bool TextFileEditor::saveAs(const std::filesystem::path& chosen) {
     if (!textHasAnsiForm())
         return false;
     const std::filesystem::path before = documentPath();
-    const bool ok = m_document->saveAs(std::filesystem::absolute(chosen));
-    if (ok && documentPath() != before) {
+    return followName(before, m_document->saveAs(std::filesystem::absolute(chosen)));
+}
+
+bool TextFileEditor::followName(const std::filesystem::path& before, bool saved) {
+    if (saved && documentPath() != before) {
         updateTitle();
         host().documentRenamed(this);
     }
-    return ok;
+    return saved;
 }
 
 bool TextFileEditor::findAnchor(const QString& text) {

@@ -55,6 +55,9 @@ protected:
 
 private:
     void updateTitle();
+    // After a save that may have given the window a file name: the title
+    // and the frame follow it.
+    bool followName(const std::filesystem::path& before, bool saved);
     // False (after the message) when the text holds a character that the
     // file could not hold.
     bool textHasAnsiForm() const;
