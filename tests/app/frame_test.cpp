@@ -1,6 +1,7 @@
 // The main frame with real widgets: menus, accelerators, window limit,
 // recently used files, help on menu items, closing and the preference file.
 #include "app/editors/textfileeditor.h"
+#include "app/help/helpwindow.h"
 #include "app/shell/commandactions.h"
 #include "appfixture.h"
 #include "core/settings/preferencefile.h"
@@ -290,12 +291,11 @@ TEST_F(Frame, F1OnAMenuItemOpensItsHelpContext) {
             saveAll = a;
     ASSERT_TRUE(saveAll);
     file->setActiveAction(saveAll);
-    ScriptedMessages script;
-    script.expect(msg::ProgramHelpUnavailable);
     QTest::keyClick(file, Qt::Key_F1);
     EXPECT_EQ(f.lastHelpContext(), 5106);
     EXPECT_FALSE(file->isVisible());
-    EXPECT_NE(script.recorded().at(0).text.find("5106"), std::string::npos);
+    ASSERT_TRUE(f.helpWindow());
+    EXPECT_TRUE(f.helpWindow()->isVisible());
 }
 
 TEST_F(Frame, CommandLineOpensWithCaretHintOrThroughTheDesktop) {

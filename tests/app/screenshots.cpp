@@ -1,9 +1,10 @@
 // Pictures of the desktop program for docs/screenshots: the empty frame, the
 // frame with a text file editor and its menu open, the frame with an editor
-// under its tool bar, the tool bar's images enlarged, a message box, the text
-// viewer, the About box and the option dialogs, each grabbed from the real
-// widgets.
+// under its tool bar, the tool bar's images enlarged, a text file editor with
+// text, the help window, a message box, the text viewer, the About box and
+// the option dialogs, each grabbed from the real widgets.
 #include "app/editors/textfileeditor.h"
+#include "app/help/helpwindow.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/printoptionsdialog.h"
 #include "app/shell/aboutbox.h"
@@ -12,9 +13,11 @@
 #include "app/shell/torganizerframe.h"
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
+#include "core/editing/itextbuffer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -107,6 +110,32 @@ int main(int argc, char** argv) {
         const bool saved = sheet.save(path);
         std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
         ok &= saved;
+    }
+
+    const std::string notes = (QDir::tempPath() + QStringLiteral("/NOTES.TXT")).toStdString();
+    std::ofstream(notes, std::ios::binary)
+        << "Release notes for the help file\r\n"
+           "===============================\r\n\r\n"
+           "    - New topics: Installing, Upgrading, Licences.\r\n"
+           "    - The contents now open at the Overview book.\r\n"
+           "    - Jumps to the glossary show as pop-ups.\r\n\r\n"
+           "Build it with:\r\n\r\n"
+           "    topicraft-cli build --smart MYHELP.QXN\r\n";
+    if (auto* text = frame.openTextEditor(notes)) {
+        text->setGeometry(40, 30, 600, 380);
+        text->runCommand(130); // Word Wrap
+        text->buffer().setSelection(31, 31);
+        ok &= save(&frame, dir, "texteditor.png");
+        text->close();
+    }
+    std::remove(notes.c_str());
+
+    frame.openProgramHelp(504);
+    if (app::HelpWindow* help = frame.helpWindow()) {
+        help->search(QStringLiteral("backup"));
+        help->results()->setCurrentRow(1);
+        ok &= save(help, dir, "helpwindow.png");
+        help->close();
     }
 
     app::MessageBox box(

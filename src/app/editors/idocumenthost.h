@@ -5,9 +5,15 @@
 
 #include <QString>
 
+namespace topicraft::settings {
+class ProgramSettings;
+struct Preferences;
+} // namespace topicraft::settings
+
 namespace topicraft::app {
 
 class QzMDIChild;
+struct EditorServices;
 
 class IDocumentHost {
 public:
@@ -19,6 +25,12 @@ public:
     virtual bool openExternally(const QString& file) = 0;
     // The child now shows another document (Save As).
     virtual void documentRenamed(QzMDIChild* child) = 0;
+    // The search record and defaults every edit window shares.
+    virtual EditorServices& editorServices() = 0;
+    // The global options (long date format) and the INI flags
+    // (InsertTimeOnly, TryFix2).
+    virtual const settings::Preferences& preferences() const = 0;
+    virtual const settings::ProgramSettings& programSettings() const = 0;
 };
 
 } // namespace topicraft::app

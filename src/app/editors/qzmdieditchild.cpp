@@ -1,24 +1,50 @@
 #include "app/editors/qzmdieditchild.h"
 
+#include "app/editors/editorservices.h"
+#include "app/editors/idocumenthost.h"
+#include "app/editors/qttextbuffer.h"
+#include "app/editors/qztextcontrol.h"
+#include "app/editors/searchdialog.h"
+#include "core/datetime/datetimetext.h"
+#include "core/editing/editorsearch.h"
+#include "core/editing/edittext.h"
+#include "core/settings/preferences.h"
+#include "core/settings/programsettings.h"
+#include "core/settings/settingscatalogue.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <algorithm>
 
 namespace topicraft::app {
 
 QzMDIEditChild::QzMDIEditChild(ChildKind kind, IDocumentHost& host, QWidget* parent)
-    : QzMDIChild(kind, host, parent), m_edit(new QPlainTextEdit(this)) {
+    : QzMDIChild(kind, host, parent), m_edit(new QzTextControl(this)),
+      m_buffer(std::make_unique<QtTextBuffer>(m_edit)),
+      m_text(std::make_unique<editing::EditText>(*m_buffer)) {
     setWidget(m_edit);
+    m_edit->setEditText(m_text.get());
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->viewport()->installEventFilter(this);
+    m_text->setNoScrollAfterSelect(host.programSettings().readFlag(settings::kTryFix2));
+    EditorServices& services = host.editorServices();
+    m_windowId = services.nextWindowId++;
+    m_search = std::make_unique<editing::EditorSearch>(services.search, m_windowId);
     connect(m_edit->document(), &QTextDocument::modificationChanged, this,
             [this] { setWindowModified(modified()); });
+}
+
+QzMDIEditChild::~QzMDIEditChild() {
+    // The control outlives this part of the window; it must not reach the
+    // rules once they are gone.
+    m_edit->setEditText(nullptr);
+}
+
+editing::ITextBuffer& QzMDIEditChild::buffer() {
+    return *m_buffer;
 }
 
 bool QzMDIEditChild::modified() const {
@@ -34,73 +60,154 @@ bool QzMDIEditChild::wordWrap() const {
 }
 
 void QzMDIEditChild::setWordWrap(bool on) {
+    // The widget changes its wrapping in place, so the text, selection,
+    // modified flag, font and undo all stay as they were.
     m_edit->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     m_edit->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_edit->ensureCursorVisible();
+}
+
+bool QzMDIEditChild::autoIndent() const {
+    return m_text->autoIndent();
+}
+
+void QzMDIEditChild::setAutoIndent(bool on) {
+    m_text->setAutoIndent(on);
 }
 
 void QzMDIEditChild::setCaret(long position) {
-    QTextCursor cursor = m_edit->textCursor();
-    const int last = m_edit->document()->characterCount() - 1;
-    cursor.setPosition(static_cast<int>(std::clamp<long>(position, 0, std::max(last, 0))));
-    m_edit->setTextCursor(cursor);
+    const long last = static_cast<long>(m_buffer->length());
+    const auto at = static_cast<std::size_t>(std::clamp<long>(position, 0, last));
+    m_text->select(at, at);
     m_edit->ensureCursorVisible();
 }
 
 std::optional<CommandState> QzMDIEditChild::commandState(int id) const {
-    const bool selection = m_edit->textCursor().hasSelection();
-    const bool text = !m_edit->document()->isEmpty();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const editing::EditMenuState edit = m_text->menuState(data && data->hasText());
     switch (id) {
-    case cmd::Paste: {
-        const QMimeData* data = QApplication::clipboard()->mimeData();
-        return CommandState::on(data && data->hasText());
-    }
+    case cmd::Paste:
+        return CommandState::on(edit.paste);
     case cmd::Copy:
     case cmd::Cut:
     case cmd::Delete:
-        return CommandState::on(selection);
+    case cmd::ConvertIntoParagraph:
+    case cmd::LowerCase:
+    case cmd::UpperCase:
+        return CommandState::on(edit.selectionCommands);
     case cmd::Undo:
-        return CommandState::on(m_edit->document()->isUndoAvailable());
+        return CommandState::on(edit.undo);
     case cmd::SelectAll:
     case cmd::ClearAll:
-        return CommandState::on(text);
+        return CommandState::on(edit.wholeTextCommands);
     case cmd::WordWrap:
         return CommandState::check(wordWrap());
+    case cmd::AutoIndent:
+        return CommandState::check(autoIndent());
+    case cmd::InsertDate:
+    case cmd::InsertDateTime:
+    case cmd::WordCount:
+    case cmd::Find:
+    case cmd::Replace:
+    case cmd::FindNext:
+        return CommandState::on();
     default:
         return std::nullopt;
     }
 }
 
 bool QzMDIEditChild::runCommand(int id) {
+    const bool longDate = host().preferences().general.longDateFormat;
     switch (id) {
     case cmd::Undo:
-        m_edit->undo();
-        return true;
+        m_text->undo();
+        break;
     case cmd::Cut:
+        m_text->forgetUndo();
         m_edit->cut();
-        return true;
+        break;
     case cmd::Copy:
         m_edit->copy();
-        return true;
+        break;
     case cmd::Paste:
+        m_text->forgetUndo();
         m_edit->paste();
-        return true;
+        break;
     case cmd::Delete:
-        m_edit->textCursor().removeSelectedText();
-        return true;
+        m_text->deleteSelection();
+        break;
     case cmd::SelectAll:
-        m_edit->selectAll();
-        return true;
-    case cmd::ClearAll: {
-        QTextCursor cursor(m_edit->document());
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
-        return true;
-    }
+        m_text->selectAll();
+        break;
+    case cmd::ClearAll:
+        m_text->clearAll();
+        break;
+    case cmd::InsertDate:
+        m_text->insertDate(datetime::DateTimeText(), longDate);
+        break;
+    case cmd::InsertDateTime:
+        m_text->insertDateTime(datetime::DateTimeText(), longDate,
+                               host().programSettings().readFlag(settings::kInsertTimeOnly));
+        break;
     case cmd::WordWrap:
         setWordWrap(!wordWrap());
-        return true;
+        wordWrapToggled(wordWrap());
+        break;
+    case cmd::AutoIndent:
+        setAutoIndent(!autoIndent());
+        autoIndentToggled(autoIndent());
+        break;
+    case cmd::WordCount:
+        m_text->showWordCount();
+        break;
+    case cmd::ConvertIntoParagraph:
+        // Only the 16-bit edit control broke on paragraphs over 8K.
+        m_text->convertIntoParagraph(wordWrap(), false);
+        break;
+    case cmd::LowerCase:
+        m_text->toLowerCase();
+        break;
+    case cmd::UpperCase:
+        m_text->toUpperCase();
+        break;
+    case cmd::Find:
+        showSearchDialog(false);
+        break;
+    case cmd::Replace:
+        showSearchDialog(true);
+        break;
+    case cmd::FindNext:
+        findNext();
+        break;
     default:
         return false;
+    }
+    m_edit->setFocus();
+    return true;
+}
+
+void QzMDIEditChild::showSearchDialog(bool replace) {
+    SearchDialog dialog(replace ? SearchDialog::Mode::Replace : SearchDialog::Mode::Find,
+                        m_search->dialogRecord(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (replace)
+        m_search->replace(*m_text, dialog.record());
+    else
+        m_search->find(*m_text, dialog.record());
+}
+
+void QzMDIEditChild::findNext() {
+    switch (m_search->findNext(*m_text)) {
+    case editing::FindNextStep::OpenFindDialog:
+        showSearchDialog(false);
+        break;
+    case editing::FindNextStep::OpenReplaceDialog:
+        showSearchDialog(true);
+        break;
+    case editing::FindNextStep::Searched:
+    case editing::FindNextStep::FolderContinues:
+        break;
     }
 }
 

@@ -1,12 +1,23 @@
 #pragma once
-// The edit windows, topic editors and text file editors: one plain-text
-// control and the commands that work on its text alone.
+// The edit windows, topic editors and text file editors: one text control
+// whose text the editing rules own, and the Edit and Search menu commands
+// that work on that text alone.
 
 #include "app/editors/qzmdichild.h"
+#include "app/editors/qztextcontrol.h"
+#include "core/editing/sharedsearch.h"
 
-class QPlainTextEdit;
+#include <memory>
+
+namespace topicraft::editing {
+class EditText;
+class EditorSearch;
+class ITextBuffer;
+} // namespace topicraft::editing
 
 namespace topicraft::app {
+
+class QtTextBuffer;
 
 class QzMDIEditChild : public QzMDIChild {
     Q_OBJECT
@@ -15,12 +26,19 @@ public:
     static constexpr int kTextLimit = 32767;
 
     QzMDIEditChild(ChildKind kind, IDocumentHost& host, QWidget* parent = nullptr);
+    ~QzMDIEditChild() override;
 
-    QPlainTextEdit* editor() const { return m_edit; }
+    QzTextControl* editor() const { return m_edit; }
+    editing::ITextBuffer& buffer();
+    editing::EditText& editText() { return *m_text; }
+    editing::WindowId windowId() const { return m_windowId; }
+
     bool modified() const;
     void setModified(bool modified);
     bool wordWrap() const;
     void setWordWrap(bool on);
+    bool autoIndent() const;
+    void setAutoIndent(bool on);
     // Puts the caret at character `position` (clamped to the text).
     void setCaret(long position);
 
@@ -28,10 +46,20 @@ public:
     bool runCommand(int id) override;
 
 protected:
+    // A toggle of the user's; text file editors make it the next default.
+    virtual void wordWrapToggled(bool) {}
+    virtual void autoIndentToggled(bool) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPlainTextEdit* m_edit = nullptr;
+    void showSearchDialog(bool replace);
+    void findNext();
+
+    QzTextControl* m_edit = nullptr;
+    std::unique_ptr<QtTextBuffer> m_buffer;
+    std::unique_ptr<editing::EditText> m_text;
+    editing::WindowId m_windowId = 0;
+    std::unique_ptr<editing::EditorSearch> m_search;
 };
 
 } // namespace topicraft::app

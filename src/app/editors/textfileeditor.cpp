@@ -1,173 +1,116 @@
 #include "app/editors/textfileeditor.h"
 
+#include "app/editors/editorservices.h"
 #include "app/editors/idocumenthost.h"
+#include "app/editors/lineendbuffer.h"
 #include "app/editors/qtext.h"
-#include "core/base/ansi.h"
-#include "core/base/fileio.h"
+#include "app/editors/qttextbuffer.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
+#include "core/editing/editorsearch.h"
+#include "core/editing/textfiledocument.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
-#include <QPlainTextEdit>
-#include <fstream>
 
 namespace topicraft::app {
 
-namespace {
-
-constexpr char kCtrlZ = 26;
-
-std::filesystem::path backupName(const std::filesystem::path& file) {
-    std::filesystem::path backup = file;
-    backup.replace_extension("BAK");
-    return backup;
-}
-
-} // namespace
-
 TextFileEditor::TextFileEditor(IDocumentHost& host, QWidget* parent)
-    : QzMDIEditChild(ChildKind::TextEditor, host, parent) {
+    : QzMDIEditChild(ChildKind::TextEditor, host, parent),
+      m_fileSide(std::make_unique<LineEndBuffer>(buffer())),
+      m_document(std::make_unique<editing::TextFileDocument>(*m_fileSide, host.prompts())) {
     setObjectName(QString::fromLatin1(kWindowClass.data(), kWindowClass.size()));
+    const EditorServices& services = host.editorServices();
+    setWordWrap(services.textWordWrap);
+    setAutoIndent(services.textAutoIndent);
     updateTitle();
 }
+
+TextFileEditor::~TextFileEditor() = default;
 
 bool TextFileEditor::load(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        messages().error(msg::CantOpenFile, StringTable::text(msg::TextFileKind), name);
+    if (!m_document->open(std::filesystem::absolute(file)))
         return false;
-    }
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size >= static_cast<std::uintmax_t>(kTextLimit)) {
-        messages().error(msg::FileTooLarge, name);
-        return false;
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        messages().error(msg::CantOpenFile, StringTable::text(msg::TextFileKind), name);
-        return false;
-    }
-    // An old end-of-file mark: nothing behind it belongs to the text.
-    if (auto end = bytes.find(kCtrlZ); end != std::string::npos)
-        bytes.resize(end);
-    m_crlf = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos;
-    QString text = qtext(ansi::toUtf8(bytes));
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    editor()->setPlainText(text);
-    setModified(false);
-    m_file = std::filesystem::absolute(file);
     updateTitle();
     return true;
+}
+
+std::filesystem::path TextFileEditor::documentPath() const {
+    return m_document->fileName();
+}
+
+bool TextFileEditor::untitled() const {
+    return m_document->untitled();
 }
 
 bool TextFileEditor::isHtm() const {
-    return ansi::endsWithNoCase(m_file.string(), ".HTM");
+    return m_document->isHtmPage();
 }
 
 void TextFileEditor::updateTitle() {
-    setWindowTitle(untitled() ? qtext(msg::UntitledTextFile) + QStringLiteral("[*]")
-                              : qtext(displayName(m_file)) + QStringLiteral("[*]"));
+    setWindowTitle(qtext(m_document->title()) + QStringLiteral("[*]"));
 }
 
-bool TextFileEditor::writeTo(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    QString text = editor()->toPlainText();
-    if (m_crlf)
-        text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    std::string bytes, bad;
-    if (!ansi::fromUtf8(utf8(text), bytes, &bad)) {
-        messages().error(msg::NoAnsiForm, displayName(file), bad);
-        return false;
-    }
-    if (fileio::nameExists(file)) {
-        if (fileio::isReadOnlyFile(file)) {
-            messages().error(msg::FileReadOnly, name);
-            return false;
-        }
-        // The previous version lives on as the BAK file.
-        const std::filesystem::path backup = backupName(file);
-        if (fileio::nameExists(backup)) {
-            if (fileio::isReadOnlyFile(backup) || !fileio::removeFile(backup)) {
-                messages().error(msg::BackupReadOnly, backup.string());
-                return false;
-            }
-        }
-        // A second name for the old file, then the new text renamed over the
-        // first: the file is whole at every moment and keeps its rights.
-        std::error_code ec;
-        if (!fileio::linkFile(file, backup) && !std::filesystem::copy_file(file, backup, ec)) {
-            messages().error(msg::UnableToWriteFile, backup.string());
-            return false;
-        }
-    }
-    if (!fileio::replaceFile(file, bytes)) {
-        messages().error(msg::UnableToWriteFile, name);
-        return false;
-    }
-    return true;
+bool TextFileEditor::textHasAnsiForm() const {
+    QString bad;
+    if (QtTextBuffer::hasAnsiForm(editor()->toPlainText(), &bad))
+        return true;
+    messages().error(msg::NoAnsiForm,
+                     untitled() ? m_document->title() : displayName(documentPath()), utf8(bad));
+    return false;
 }
 
 bool TextFileEditor::save() {
-    if (!modified())
-        return true;
-    if (untitled())
-        return saveAs();
-    if (!writeTo(m_file))
+    if (modified() && !textHasAnsiForm())
         return false;
-    setModified(false);
-    return true;
+    const std::filesystem::path before = documentPath();
+    return followName(before, m_document->save());
 }
 
 bool TextFileEditor::saveAs() {
-    platform::SaveFileRequest request;
-    request.title = StringTable::text(msg::SaveTextFileTitle);
-    request.defaultExtension = "txt";
-    request.initial = untitled() ? std::filesystem::path("UNTITLED.TXT") : m_file;
-    auto chosen = host().prompts().saveFileName(request);
-    if (!chosen)
+    if (!textHasAnsiForm())
         return false;
-    const std::filesystem::path target = std::filesystem::absolute(*chosen);
-    if (!untitled() && fileio::sameFile(target, m_file)) {
-        setModified(true);
-        return save();
-    }
-    if (fileio::nameExists(target)) {
-        if (messages().question(StringTable::text(msg::FileChangedTitle), msg::ReplaceCurrentFile,
-                                target.string()) != platform::ResultYes)
-            return false;
-    }
-    if (!writeTo(target))
+    const std::filesystem::path before = documentPath();
+    return followName(before, m_document->saveAs());
+}
+
+bool TextFileEditor::saveAs(const std::filesystem::path& chosen) {
+    if (!textHasAnsiForm())
         return false;
-    m_file = target;
-    setModified(false);
-    updateTitle();
-    host().documentRenamed(this);
-    return true;
+    const std::filesystem::path before = documentPath();
+    return followName(before, m_document->saveAs(std::filesystem::absolute(chosen)));
+}
+
+bool TextFileEditor::followName(const std::filesystem::path& before, bool saved) {
+    if (saved && documentPath() != before) {
+        updateTitle();
+        host().documentRenamed(this);
+    }
+    return saved;
 }
 
 bool TextFileEditor::findAnchor(const QString& text) {
-    editor()->moveCursor(QTextCursor::Start);
-    return editor()->find(text);
+    return editing::EditorSearch::selectFromTop(editText(), QtTextBuffer::toBytes(text));
 }
 
 bool TextFileEditor::canClose() {
-    if (!modified())
-        return true;
-    if (mdiArea())
+    if (modified() && mdiArea())
         mdiArea()->setActiveSubWindow(this);
-    const std::string_view title = StringTable::text(msg::FileChangedTitle);
-    const int answer = untitled()
-                           ? messages().question(title, msg::UntitledFileChanged)
-                           : messages().question(title, msg::FileChangedSave, m_file.string());
-    if (answer == platform::ResultYes)
-        return save();
-    return answer == platform::ResultNo;
+    // Only the program itself can have put such a character in (input
+    // refuses them); the window stays rather than lose it to a '?'.
+    if (modified() && !textHasAnsiForm())
+        return false;
+    return m_document->canClose();
+}
+
+void TextFileEditor::wordWrapToggled(bool on) {
+    host().editorServices().textWordWrap = on;
+}
+
+void TextFileEditor::autoIndentToggled(bool on) {
+    host().editorServices().textAutoIndent = on;
 }
 
 std::optional<CommandState> TextFileEditor::commandState(int id) const {
@@ -196,15 +139,12 @@ bool TextFileEditor::runCommand(int id) {
         close();
         return true;
     case cmd::ReloadHtmlInBrowser:
-        if (isHtm() && save())
-            host().openExternally(qtext(m_file.string()));
+        if (m_document->saveForBrowser())
+            host().openExternally(qtext(m_document->fileName().string()));
         return true;
     case cmd::CopyHtmlLink:
-        if (isHtm()) {
-            const std::string name = m_file.filename().string();
-            QApplication::clipboard()->setText(
-                qtext(MessageService::formatFromTable(msg::HtmlLinkText, name, name)));
-        }
+        if (isHtm())
+            QApplication::clipboard()->setText(qtext(m_document->htmlLink()));
         return true;
     default:
         return QzMDIEditChild::runCommand(id);

@@ -1,34 +1,47 @@
 #pragma once
 // ZestView, the text file editor: a text file of up to 32766 bytes (ANSI on
 // disk, shown as UTF-8), or an untitled one, with its own menu and
-// accelerators. This holds reading, saving and closing; the editing commands
-// of the Edit and Search menus beyond the plain control's come separately.
+// accelerators. The file side (reading, saving with the BAK backup, Save As,
+// the can-close questions, the HTML commands) is the core's text file
+// document; this window shows it and carries its commands.
 
 #include "app/editors/qzmdieditchild.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+namespace topicraft::editing {
+class TextFileDocument;
+}
+
 namespace topicraft::app {
+
+class LineEndBuffer;
 
 class TextFileEditor : public QzMDIEditChild {
     Q_OBJECT
 public:
     static constexpr std::string_view kWindowClass = "ZestView";
 
+    // A new editor takes the text file editors' defaults for word wrap and
+    // auto indent.
     explicit TextFileEditor(IDocumentHost& host, QWidget* parent = nullptr);
+    ~TextFileEditor() override;
 
     // Reads `file` into the window; false after reporting why it can not
     // (the window should then not be shown).
     bool load(const std::filesystem::path& file);
 
-    std::filesystem::path documentPath() const override { return m_file; }
-    bool untitled() const { return m_file.empty(); }
+    std::filesystem::path documentPath() const override;
+    bool untitled() const;
     // HTML commands work on ".HTM" files only (".HTML" does not qualify).
     bool isHtm() const;
 
     bool save();
     bool saveAs();
+    // Save As with the name a dialog gave.
+    bool saveAs(const std::filesystem::path& chosen);
     // Searches `text` from the top, ignoring case, and selects it.
     bool findAnchor(const QString& text);
 
@@ -36,14 +49,21 @@ public:
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
-private:
-    bool writeTo(const std::filesystem::path& file);
-    void updateTitle();
+protected:
+    void wordWrapToggled(bool on) override;
+    void autoIndentToggled(bool on) override;
 
-    std::filesystem::path m_file;
-    // Files are written back with the line ends they were read with; new
-    // files get CR LF, the line end of the files this program exchanges.
-    bool m_crlf = true;
+private:
+    void updateTitle();
+    // After a save that may have given the window a file name: the title
+    // and the frame follow it.
+    bool followName(const std::filesystem::path& before, bool saved);
+    // False (after the message) when the text holds a character that the
+    // file could not hold.
+    bool textHasAnsiForm() const;
+
+    std::unique_ptr<LineEndBuffer> m_fileSide;
+    std::unique_ptr<editing::TextFileDocument> m_document;
 };
 
 } // namespace topicraft::app

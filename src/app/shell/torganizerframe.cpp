@@ -3,6 +3,7 @@
 #include "app/editors/qtext.h"
 #include "app/editors/qzmdichild.h"
 #include "app/editors/textfileeditor.h"
+#include "app/help/helpwindow.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/commandactions.h"
 #include "app/shell/ddeserver.h"
@@ -383,8 +384,11 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         return true;
     case cmd::HelpContents:
     case cmd::HowToUseHelp:
+        openProgramHelp(HelpPages::kContents);
+        return true;
     case cmd::SearchHelp:
-        openProgramHelp(0);
+        openProgramHelp(HelpPages::kContents);
+        m_help->startSearch();
         return true;
     case cmd::HelpIntroduction:
         openProgramHelp(HelpContext::kIntroduction);
@@ -419,13 +423,12 @@ void TOrganizerFrame::helpOnMenuItem(int id, QAction* item) {
 }
 
 void TOrganizerFrame::openProgramHelp(int context, std::string_view) {
-    // The help window arrives with the program's own help; until then the
-    // request is answered honestly.
+    // One help window serves every request, the quick start's "demo" window
+    // included.
     m_lastHelpContext = context;
-    if (context == 0)
-        messages().information(MessageService::programName(), msg::ProgramHelpContentsUnavailable);
-    else
-        messages().information(MessageService::programName(), msg::ProgramHelpUnavailable, context);
+    if (!m_help)
+        m_help = new HelpWindow(HelpPages::defaultDirectory(), this);
+    m_help->showContext(context);
 }
 
 void TOrganizerFrame::applyAlwaysOnTop(bool on) {

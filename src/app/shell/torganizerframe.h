@@ -6,6 +6,7 @@
 
 #include "app/editors/childkind.h"
 #include "app/editors/commandstate.h"
+#include "app/editors/editorservices.h"
 #include "app/editors/idocumenthost.h"
 #include "app/shell/documentrequest.h"
 #include "app/shell/recentfilelist.h"
@@ -29,6 +30,7 @@ namespace topicraft::app {
 
 class CommandActions;
 class DdeServer;
+class HelpWindow;
 class IFolderWindowFactory;
 class QtMessageSink;
 class QtPrompts;
@@ -100,19 +102,22 @@ public:
 
     RecentFileList& recentFiles() { return m_recent; }
     void rebuildRecentFiles();
-    const settings::Preferences& preferences() const { return m_preferences; }
-    const settings::ProgramSettings& programSettings() const { return m_settings; }
+    const settings::Preferences& preferences() const override { return m_preferences; }
+    const settings::ProgramSettings& programSettings() const override { return m_settings; }
     const std::optional<std::filesystem::path>& workDirectory() const { return m_workDirectory; }
     // What Open Text File does with the file the dialog gave: opens it and
     // remembers its extension as the next dialog's pattern.
     bool openChosenTextFile(const std::filesystem::path& file);
     // The last context openProgramHelp() was asked for (-1: none).
     int lastHelpContext() const { return m_lastHelpContext; }
+    // The program's help window, once help was asked for.
+    HelpWindow* helpWindow() const { return m_help; }
 
     // IDocumentHost
     platform::IPrompts& prompts() override;
     bool openExternally(const QString& file) override;
     void documentRenamed(QzMDIChild* child) override;
+    EditorServices& editorServices() override { return m_editorServices; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +193,8 @@ private:
     bool m_noSwitchEditRightClick = false;
     bool m_noRestoreFolder = false;
     int m_lastHelpContext = -1;
+    EditorServices m_editorServices;
+    HelpWindow* m_help = nullptr;
 };
 
 } // namespace topicraft::app

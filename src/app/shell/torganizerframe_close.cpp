@@ -1,6 +1,7 @@
 // Closing the frame: every document window may refuse; then the work
 // directory goes and the preference file is written.
 #include "app/editors/qzmdichild.h"
+#include "app/help/helpwindow.h"
 #include "app/shell/ddeserver.h"
 #include "app/shell/torganizerframe.h"
 #include "core/base/messageservice.h"
@@ -89,6 +90,8 @@ void TOrganizerFrame::closeEvent(QCloseEvent* event) {
     if (m_dde)
         m_dde->stop();
     removeWorkDirectory();
+    if (m_help)
+        m_help->close();
     if (m_preferencesLoaded)
         savePreferences();
     m_closed = true;

@@ -1,0 +1,87 @@
+#include "app/editors/searchdialog.h"
+
+#include "app/editors/qtext.h"
+#include "app/editors/qttextbuffer.h"
+#include "core/base/messageservice.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace topicraft::app {
+
+namespace {
+
+// The record's texts hold at most 254 characters and a NUL.
+constexpr int kMaxText = static_cast<int>(editing::SearchRecord::kTextField) - 1;
+
+QLineEdit* textField(int id, const std::string& bytes, QWidget* parent) {
+    auto* field = new QLineEdit(QtTextBuffer::fromBytes(bytes), parent);
+    field->setObjectName(QString::number(id));
+    field->setMaxLength(kMaxText);
+    field->setMinimumWidth(260);
+    return field;
+}
+
+QCheckBox* checkBox(int id, int textId, bool on, QWidget* parent) {
+    auto* box = new QCheckBox(qtext(textId), parent);
+    box->setObjectName(QString::number(id));
+    box->setChecked(on);
+    return box;
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(Mode mode, const editing::SearchRecord& record, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_record(record) {
+    const bool replace = mode == Mode::Replace;
+    setObjectName(QString::number(replace ? kReplaceDialogId : kFindDialogId));
+    setWindowTitle(qtext(replace ? msg::ReplaceDialogTitle : msg::FindDialogTitle));
+
+    auto* form = new QFormLayout;
+    m_search = textField(kSearchTextId, record.searchText, this);
+    auto* searchLabel = new QLabel(qtext(msg::SearchForLabel), this);
+    searchLabel->setBuddy(m_search);
+    form->addRow(searchLabel, m_search);
+    if (replace) {
+        m_replace = textField(kReplaceTextId, record.replaceText, this);
+        auto* replaceLabel = new QLabel(qtext(msg::ReplaceWithLabel), this);
+        replaceLabel->setBuddy(m_replace);
+        form->addRow(replaceLabel, m_replace);
+    }
+    m_case = checkBox(kCaseSensitiveId, msg::CaseSensitiveLabel, record.caseSensitive, this);
+    form->addRow(QString(), m_case);
+    if (replace) {
+        m_all = checkBox(kAllOccurrencesId, msg::AllOccurrencesLabel, record.allOccurrences, this);
+        m_prompt = checkBox(kPromptId, msg::PromptOnReplaceLabel, record.promptOnReplace, this);
+        form->addRow(QString(), m_all);
+        form->addRow(QString(), m_prompt);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    m_search->selectAll();
+    m_search->setFocus();
+}
+
+editing::SearchRecord SearchDialog::record() const {
+    editing::SearchRecord r = m_record;
+    // The field refuses nothing a user may type; a character without an
+    // ANSI form cannot be in the text searched either, so it finds nothing.
+    r.searchText = QtTextBuffer::toBytes(m_search->text());
+    r.caseSensitive = m_case->isChecked();
+    if (m_mode == Mode::Replace) {
+        r.replaceText = QtTextBuffer::toBytes(m_replace->text());
+        r.allOccurrences = m_all->isChecked();
+        r.promptOnReplace = m_prompt->isChecked();
+    }
+    return r;
+}
+
+} // namespace topicraft::app
