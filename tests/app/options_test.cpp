@@ -1,5 +1,6 @@
 // The option dialogs: each validation message, the focus on the refused
 // field, what OK and Cancel store, the font dialog and the help buttons.
+#include "app/help/helpwindow.h"
 #include "app/options/fontchooser.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/optionfields.h"
@@ -216,14 +217,14 @@ TEST_F(Options, FontRoundTripsThroughTheLogFont) {
 TEST_F(Options, HelpButtonsOpenTheDialogsHelpContexts) {
     auto& f = startFrame();
     for (int command : {cmd::GeneralDesktopOptions, cmd::PrintingOptions}) {
-        ScriptedMessages script;
-        script.expect(msg::ProgramHelpUnavailable);
         whenModal([](QWidget* dialog) {
             QTest::mouseClick(control<QPushButton>(dialog, 998), Qt::LeftButton);
             QTest::mouseClick(control<QPushButton>(dialog, 2), Qt::LeftButton);
         });
         f.runCommand(command);
         EXPECT_EQ(f.lastHelpContext(), command == cmd::PrintingOptions ? 405 : 404);
+        ASSERT_TRUE(f.helpWindow());
+        EXPECT_TRUE(f.helpWindow()->isVisible());
     }
 }
 
