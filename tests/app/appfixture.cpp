@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace topicraft::testing {
 
@@ -23,6 +25,11 @@ void writeExecutable(const std::filesystem::path& path, std::string_view script)
 AppFixture::AppFixture() {
     setenv("TOPICRAFT_HOME", m_config.path().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", m_runtime.path().c_str(), 1);
+    // The start-up writes the desktop's file-type entries here, never into
+    // the real user's data directory.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    m_oldDataHome = data ? std::optional<std::string>(data) : std::nullopt;
+    setenv("XDG_DATA_HOME", m_data.path().c_str(), 1);
     std::filesystem::permissions(m_runtime.path(), std::filesystem::perms::owner_all);
     settings::ProgramSettings::forgetLongFileNames();
     // Not the first start of this version: that one opens the welcome help.
@@ -33,6 +40,11 @@ AppFixture::AppFixture() {
     writeExecutable(m_bin / "xdg-open",
                     "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$*\" >> '" + log + "'\n");
     writeExecutable(m_bin / "xdg-mime", "#!/bin/sh\necho handler.desktop\n");
+    // The desktop's database tools note that they ran, and on what.
+    const std::string tools = (m_bin.path() / "shell-tools.log").string();
+    for (const char* tool : {"update-mime-database", "update-desktop-database"})
+        writeExecutable(m_bin / tool,
+                        std::string("#!/bin/sh\necho \"") + tool + " $*\" >> '" + tools + "'\n");
     const char* path = std::getenv("PATH");
     m_oldPath = path ? path : "";
     setenv("PATH", (m_bin.path().string() + ":" + m_oldPath).c_str(), 1);
@@ -45,6 +57,10 @@ AppFixture::~AppFixture() {
     if (m_frame)
         closeFrame();
     setenv("PATH", m_oldPath.c_str(), 1);
+    if (m_oldDataHome)
+        setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     if (m_oldTmp.empty())
         unsetenv("TMPDIR");
     else
@@ -88,6 +104,20 @@ std::filesystem::path AppFixture::file(std::string_view name, std::string_view b
 
 void AppFixture::writeIni(std::string_view text) {
     writeFileBytes(m_config / "TOPICRFT.INI", text);
+}
+
+std::string AppFixture::shellToolCalls(std::size_t lines, int ms) const {
+    const auto log = m_bin / "shell-tools.log";
+    QElapsedTimer clock;
+    clock.start();
+    std::string calls;
+    while (true) {
+        calls = std::filesystem::exists(log) ? readFileBytes(log) : std::string();
+        if (std::count(calls.begin(), calls.end(), '\n') >= static_cast<long>(lines) ||
+            clock.elapsed() > ms)
+            return calls;
+        QTest::qWait(20);
+    }
 }
 
 std::string AppFixture::xdgOpenCalls(bool wait) const {

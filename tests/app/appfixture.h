@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace topicraft::testing {
 
@@ -36,6 +37,10 @@ protected:
     // What the fake xdg-open was started with, one call a line ("dir|args").
     // It runs detached: with `wait` the first call is waited for.
     std::string xdgOpenCalls(bool wait = true) const;
+    // What the fake update-mime-database and update-desktop-database were
+    // started with ("tool args" a line), after waiting up to `ms` for `lines`.
+    std::string shellToolCalls(std::size_t lines, int ms = 5000) const;
+    std::filesystem::path dataHome() const { return m_data.path(); }
     // Makes the fake desktop have no application for anything.
     void removeDesktopApplications();
 
@@ -44,6 +49,7 @@ protected:
     ScriptedMessages m_messages;
     TempDir m_config;
     TempDir m_runtime;
+    TempDir m_data;
     TempDir m_files;
     TempDir m_bin;
     // The frame's work directory goes here, away from other tests' programs.
@@ -53,6 +59,7 @@ private:
     std::unique_ptr<app::TOrganizerFrame> m_frame;
     std::string m_oldPath;
     std::string m_oldTmp;
+    std::optional<std::string> m_oldDataHome;
 };
 
 // Runs `action` on the next modal widget as soon as it shows (from inside

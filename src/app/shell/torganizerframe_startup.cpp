@@ -12,12 +12,14 @@
 #include "core/base/messageservice.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/settings/configdirectory.h"
+#include "core/settings/shellregistration.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -46,6 +48,23 @@ std::string spellerEntry() {
     return (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
             "topicraft-speller")
         .string();
+}
+
+// Makes `.qxn` files open in this copy of the program from the desktop. The
+// desktop reads a new mime package only once its database is rebuilt; the
+// tools are optional, so a missing one is ignored like a failed write.
+void registerFileTypes(bool dontGrabExtension) {
+    const settings::ShellRegistration registration(
+        QCoreApplication::applicationFilePath().toStdString(),
+        settings::ShellRegistration::dataHome());
+    const auto outcome = registration.update(dontGrabExtension);
+    if (outcome.mimePackageWritten)
+        QProcess::startDetached(QStringLiteral("update-mime-database"),
+                                {QString::fromStdString(registration.mimeDirectory().string())});
+    if (outcome.desktopEntryWritten)
+        QProcess::startDetached(
+            QStringLiteral("update-desktop-database"),
+            {QString::fromStdString(registration.desktopEntryPath().parent_path().string())});
 }
 
 } // namespace
@@ -90,6 +109,7 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
     if (m_tryFix2)
         messages().information(MessageService::programName(), msg::IntellipointFix);
 
+    registerFileTypes(m_settings.readFlag(settings::kDontGrabQXNExtension));
     if (!m_options.socketPath.isEmpty()) {
         m_dde = new DdeServer([this] { return busy(); },
                               [this](const DdeCommand& command) { executeDde(command); }, this);

@@ -15,15 +15,15 @@ const char* nonEmptyEnv(const char* name) {
     return (v && *v) ? v : nullptr;
 }
 
-std::filesystem::path homeDirectory() {
+} // namespace
+
+std::filesystem::path ConfigDirectory::homeDirectory() {
     if (const char* home = nonEmptyEnv("HOME"))
         return home;
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
         return pw->pw_dir;
     return {};
 }
-
-} // namespace
 
 std::filesystem::path ConfigDirectory::path() {
     if (const char* own = nonEmptyEnv("TOPICRAFT_HOME"))

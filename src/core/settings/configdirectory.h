@@ -21,6 +21,8 @@ public:
     static constexpr std::string_view kPreferenceFile = "TOPICRFT.PRF";
 
     static std::filesystem::path path();
+    // $HOME, else the password database's home directory (empty: none).
+    static std::filesystem::path homeDirectory();
     // Creates the directory (mode 0700) when it is missing.
     static bool ensureExists(const std::filesystem::path& dir);
 };

@@ -1,0 +1,52 @@
+// The start-up enters the folder file type into the desktop of the fixture's
+// private data directory.
+#include "appfixture.h"
+#include "core/settings/shellregistration.h"
+
+#include <QCoreApplication>
+
+namespace topicraft::testing {
+namespace {
+
+using settings::ShellRegistration;
+
+class ShellTypes : public AppFixture {
+protected:
+    ShellRegistration registration() const {
+        return {QCoreApplication::applicationFilePath().toStdString(), dataHome()};
+    }
+};
+
+TEST_F(ShellTypes, StartUpEntersTheTypeAndRebuildsTheDesktopDatabasesOnce) {
+    startFrame();
+    EXPECT_TRUE(registration().desktopEntryIsCurrent());
+    EXPECT_TRUE(registration().mimePackageIsCurrent());
+    const std::string calls = shellToolCalls(2);
+    EXPECT_NE(calls.find("update-mime-database " + (dataHome() / "mime").string() + "\n"),
+              std::string::npos)
+        << calls;
+    EXPECT_NE(
+        calls.find("update-desktop-database " + (dataHome() / "applications").string() + "\n"),
+        std::string::npos)
+        << calls;
+
+    // Right already: the next start writes nothing and runs no tool.
+    ASSERT_TRUE(closeFrame());
+    std::filesystem::remove(m_bin / "shell-tools.log");
+    startFrame();
+    EXPECT_EQ(shellToolCalls(1, 500), "");
+}
+
+TEST_F(ShellTypes, DontGrabKeepsTheExtensionsOwner) {
+    writeIni("[INIT]\r\nVersionName=TOPICRAFT PRO 3.0\r\n"
+             "[RareUsageFlags]\r\nDontGrabQXNExtension=Y\r\n");
+    const auto mime = registration().mimePackagePath();
+    std::filesystem::create_directories(mime.parent_path());
+    writeFileBytes(mime, "<mime-info/>\n");
+    startFrame();
+    EXPECT_EQ(readFileBytes(mime), "<mime-info/>\n");
+    EXPECT_TRUE(registration().desktopEntryIsCurrent());
+}
+
+} // namespace
+} // namespace topicraft::testing
