@@ -21,16 +21,33 @@ std::string formatKb(double kb) {
     return buf;
 }
 
-void GoalTable::addRatio(Figure figure, Figure baseline, std::optional<double> limit) {
-    m_rows.push_back({false, std::move(figure), std::move(baseline), limit});
+std::string formatBytes(double bytes) {
+    char buf[32];
+    if (bytes < 1e6)
+        std::snprintf(buf, sizeof buf, "%.1f KB", bytes / 1e3);
+    else
+        std::snprintf(buf, sizeof buf, "%.2f MB", bytes / 1e6);
+    return buf;
+}
+
+void GoalTable::addRatio(Figure figure, Figure baseline, std::optional<double> limit,
+                         AbsentBaseline absent) {
+    m_rows.push_back({Kind::Time, std::move(figure), std::move(baseline), limit, absent});
 }
 
 void GoalTable::addMemory(Figure peak, Figure baseline, std::optional<double> limitKb) {
-    m_rows.push_back({true, std::move(peak), std::move(baseline), limitKb});
+    m_rows.push_back({Kind::Memory, std::move(peak), std::move(baseline), limitKb});
+}
+
+void GoalTable::addSmaller(Figure size, Figure baseline, bool goal) {
+    // The limit is the ratio 1, which the size must stay strictly under.
+    m_rows.push_back({Kind::Size, std::move(size), std::move(baseline),
+                      goal ? std::optional<double>(1.0) : std::nullopt});
 }
 
 int GoalTable::print() const {
     int missed = 0;
+    int skipped = 0;
     std::printf("\n%-26s %10s %5s | %-26s %10s %5s  %-15s %-18s %s\n", "figure", "median", "cv",
                 "baseline (same run)", "median", "cv", "", "goal", "verdict");
     std::printf("%s\n", std::string(132, '-').c_str());
@@ -44,19 +61,34 @@ int GoalTable::print() const {
         auto show = [&](const Figure& f) {
             if (!f.value)
                 return std::string("n/a");
-            return r.memory ? formatKb(*f.value) : formatSeconds(*f.value);
+            switch (r.kind) {
+            case Kind::Memory:
+                return formatKb(*f.value);
+            case Kind::Size:
+                return formatBytes(*f.value);
+            case Kind::Time:
+                break;
+            }
+            return formatSeconds(*f.value);
         };
         char relation[40] = "";
         char goal[40] = "(info)";
         const bool measured = r.figure.value && r.baseline.value && *r.baseline.value > 0;
         bool ok = measured;
-        if (r.memory) {
+        if (r.kind == Kind::Memory) {
             if (measured)
                 std::snprintf(relation, sizeof relation, "growth %s",
                               formatKb(*r.figure.value - *r.baseline.value).c_str());
             if (r.limit)
                 std::snprintf(goal, sizeof goal, "(goal <= %s)", formatKb(*r.limit).c_str());
             ok = r.figure.value && (!r.limit || *r.figure.value <= *r.limit);
+        } else if (r.kind == Kind::Size) {
+            if (measured)
+                std::snprintf(relation, sizeof relation, "ratio %.3f",
+                              *r.figure.value / *r.baseline.value);
+            if (r.limit)
+                std::snprintf(goal, sizeof goal, "(goal < %g)", *r.limit);
+            ok = measured && (!r.limit || *r.figure.value / *r.baseline.value < *r.limit);
         } else {
             if (measured)
                 std::snprintf(relation, sizeof relation, "ratio %.3f",
@@ -70,11 +102,14 @@ int GoalTable::print() const {
             verdict = r.figure.value ? "" : "(" + r.figure.missing + ")";
         else if (ok)
             verdict = "OK";
-        else {
+        else if (r.figure.value && !r.baseline.value && r.absent == AbsentBaseline::Skips) {
+            verdict = "SKIPPED (" + r.baseline.label + ": " + r.baseline.missing + ")";
+            ++skipped;
+        } else {
             verdict = "MISSED";
             if (!r.figure.value)
                 verdict += " (" + r.figure.label + ": " + r.figure.missing + ")";
-            else if (!r.memory && !r.baseline.value)
+            else if (r.kind != Kind::Memory && !r.baseline.value)
                 verdict += " (" + r.baseline.label + ": " + r.baseline.missing + ")";
             ++missed;
         }
@@ -85,8 +120,12 @@ int GoalTable::print() const {
     }
     for (const std::string& n : m_notes)
         std::printf("%s\n", n.c_str());
-    std::printf("\n%s\n",
-                missed ? (std::to_string(missed) + " goal(s) MISSED").c_str() : "all goals met");
+    std::string summary = missed    ? std::to_string(missed) + " goal(s) MISSED"
+                          : skipped ? std::string("all measured goals met")
+                                    : std::string("all goals met");
+    if (skipped)
+        summary += ", " + std::to_string(skipped) + " goal(s) SKIPPED (not measured)";
+    std::printf("\n%s\n", summary.c_str());
     std::fflush(stdout);
     return missed;
 }

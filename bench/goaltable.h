@@ -11,15 +11,24 @@ namespace topicraft::bench {
 
 struct Figure {
     std::string label;
-    std::optional<double> value; // seconds, or KiB for memory rows
-    std::string missing;         // why there is no value
+    std::optional<double> value;  // seconds, KiB for memory rows, bytes for size rows
+    std::string missing;          // why there is no value
     std::optional<double> spread; // coefficient of variation of a timed figure
 };
 
 class GoalTable {
 public:
+    // What a goal comes to when its baseline could not be measured: missed, as
+    // a figure without a measurement is; or skipped, for a baseline program
+    // that is not installed (neither met nor missed; the row says why).
+    enum class AbsentBaseline { Misses, Skips };
+
     // figure / baseline <= limit; without a limit the row is for information.
-    void addRatio(Figure figure, Figure baseline, std::optional<double> limit);
+    void addRatio(Figure figure, Figure baseline, std::optional<double> limit,
+                  AbsentBaseline absent = AbsentBaseline::Misses);
+    // Two file sizes (bytes): the figure must be strictly smaller than the
+    // baseline, or is only shown beside it when `goal` is false.
+    void addSmaller(Figure size, Figure baseline, bool goal);
     // An absolute memory figure (KiB) <= limitKb, shown with its baseline and
     // the growth over it.
     void addMemory(Figure peak, Figure baseline, std::optional<double> limitKb);
@@ -30,11 +39,13 @@ public:
     int print() const;
 
 private:
+    enum class Kind { Time, Memory, Size };
     struct Row {
-        bool memory;
+        Kind kind;
         Figure figure;
         Figure baseline;
         std::optional<double> limit;
+        AbsentBaseline absent = AbsentBaseline::Misses;
     };
     std::vector<Row> m_rows;
     std::vector<std::string> m_notes;
@@ -42,5 +53,6 @@ private:
 
 std::string formatSeconds(double seconds);
 std::string formatKb(double kb);
+std::string formatBytes(double bytes);
 
 } // namespace topicraft::bench

@@ -20,7 +20,8 @@ build="${BENCH_BUILD_DIR:-$root/build-bench}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTOPICRAFT_BENCH=ON -DTOPICRAFT_TESTS=OFF -DTOPICRAFT_SANITIZE=OFF -DTOPICRAFT_FUZZ=OFF >/dev/null
-cmake --build "$build" --target topicraft_bench topicraft_openpeak topicraft_rtf_bench topicraft_build_bench
+cmake --build "$build" --target topicraft_bench topicraft_openpeak topicraft_rtf_bench topicraft_build_bench \
+    topicraft_hc_bench
 
 # The command-line program is measured too when it builds; it is not needed.
 cli_args=()
@@ -44,4 +45,6 @@ status=0
 "$build/bench/topicraft_rtf_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 # Full help build against smart build (bench/README.md, "Smart build").
 "$build/bench/topicraft_build_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
+# The help compiler against halibut (bench/README.md, "Help compiler").
+"$build/bench/topicraft_hc_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 exit $status

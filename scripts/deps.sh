@@ -9,6 +9,7 @@ packages=(
     time
     libcli11-dev
     pandoc
+    halibut
     libmspack-dev
     qt6-base-dev qt6-svg-dev
     # Wine's help viewer on a virtual display reads what topicraft-hc writes

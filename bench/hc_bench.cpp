@@ -1,0 +1,360 @@
+// The help compiler's speed and its compression: topicraft-hc on a generated
+// project of 10,000 topics (about 2 KB of text each, context, title and
+// keyword footnotes, jumps between topics), once with COMPRESS=0 and once
+// with COMPRESS=1, beside Debian's halibut writing a WinHelp file from the
+// same text in the same run. See README.md, section "Help compiler".
+#include "benchworkspace.h"
+#include "childprocess.h"
+#include "goaltable.h"
+#include "resultcollector.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace topicraft::bench;
+
+namespace {
+
+constexpr int kTopics = 10'000;
+constexpr std::size_t kTextSize = 2000;
+constexpr int kParagraphs = 5;
+
+struct Options {
+    fs::path workParent;
+    // Each repetition is one compile of several seconds per program.
+    int repetitions = 5;
+};
+
+bool takeOption(const char* arg, const char* name, std::string& value) {
+    const std::size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
+        return false;
+    value = arg + n + 1;
+    return true;
+}
+
+bool parseOptions(int& argc, char** argv, Options& o) {
+    const char* tmp = std::getenv("TMPDIR");
+    o.workParent = tmp && *tmp ? tmp : "/tmp";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string v;
+        if (takeOption(argv[i], "--workdir", v))
+            o.workParent = v;
+        else if (takeOption(argv[i], "--repetitions", v))
+            o.repetitions = std::atoi(v.c_str());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (o.repetitions < 3) {
+        std::fprintf(stderr, "--repetitions must be at least 3\n");
+        return false;
+    }
+    return true;
+}
+
+// One topic's content, written out once as RTF and once as halibut input.
+struct Topic {
+    std::string id; // context string and halibut keyword
+    std::string title;
+    std::string group; // a keyword shared by a hundred topics
+    // Each paragraph: text before the jump, the jump's target, text after it.
+    struct Paragraph {
+        std::string before;
+        int target;
+        std::string after;
+    };
+    std::vector<Paragraph> paragraphs;
+};
+
+std::string topicId(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "T%05d", n);
+    return buf;
+}
+
+std::string topicTitle(int n) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "Topic %05d", n);
+    return buf;
+}
+
+// Plain words only: nothing that either input format would have to escape.
+class Words {
+public:
+    explicit Words(std::uint32_t seed) : m_state(seed | 1u) {}
+    // Words up to about `bytes`, with a line break every few words so the
+    // files read like hand-written sources.
+    std::string text(std::size_t bytes) {
+        static const char* const kWords[] = {
+            "the",      "help",   "window",  "topic",   "select",  "choose",   "menu",
+            "file",     "open",   "save",    "print",   "button",  "dialog",   "box",
+            "option",   "text",   "page",    "list",    "folder",  "name",     "click",
+            "press",    "key",    "enter",   "change",  "setting", "you",      "can",
+            "when",     "then",   "from",    "into",    "with",    "each",     "every",
+            "document", "author", "project", "compile", "build",   "index",    "search",
+            "keyword",  "jump",   "popup",   "macro",   "browse",  "sequence", "contents",
+            "screen",   "mouse",  "command", "display", "report",  "table",    "column",
+            "format",   "style",  "font",    "size",    "bold",    "italic",   "line",
+            "picture"};
+        constexpr std::uint32_t kCount = sizeof kWords / sizeof kWords[0];
+        std::string out;
+        int onLine = 0;
+        while (out.size() < bytes) {
+            if (!out.empty())
+                out += (++onLine % 10 == 0) ? '\n' : ' ';
+            out += kWords[next() % kCount];
+        }
+        return out;
+    }
+    std::uint32_t next() {
+        m_state = m_state * 1664525u + 1013904223u;
+        return m_state >> 8;
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+Topic makeTopic(int n) {
+    Words words(static_cast<std::uint32_t>(n) * 2654435761u);
+    Topic t;
+    t.id = topicId(n);
+    t.title = topicTitle(n);
+    t.group = "group " + std::to_string(n % 100);
+    const std::size_t half = kTextSize / kParagraphs / 2;
+    for (int p = 0; p < kParagraphs; ++p) {
+        int target = static_cast<int>(words.next() % kTopics);
+        if (target == n)
+            target = (n + 1) % kTopics;
+        t.paragraphs.push_back({words.text(half), target, words.text(half)});
+    }
+    return t;
+}
+
+void writeRtfTopic(std::ostream& out, const Topic& t) {
+    out << "#{\\footnote " << t.id << "}\n${\\footnote " << t.title << "}\nK{\\footnote " << t.title
+        << ";" << t.group << "}\n\\pard\\keepn {\\b\\fs24 " << t.title << "}\\par\n";
+    for (const Topic::Paragraph& p : t.paragraphs)
+        out << "\\pard " << p.before << " {\\uldb " << topicTitle(p.target) << "}{\\v "
+            << topicId(p.target) << "} " << p.after << "\\par\n";
+    out << "\\page\n";
+}
+
+void writeButTopic(std::ostream& out, const Topic& t) {
+    // The keywords as invisible index terms, as the K footnote is.
+    out << "\\C{" << t.id << "} " << t.title << "\n\n\\I{" << t.title << "}\\I{" << t.group << "}";
+    bool first = true;
+    for (const Topic::Paragraph& p : t.paragraphs) {
+        if (!first)
+            out << "\n\n";
+        first = false;
+        out << p.before << " \\k{" << topicId(p.target) << "} " << p.after;
+    }
+    out << "\n\n";
+}
+
+void writeProject(const fs::path& hpj, const fs::path& rtf, bool compress) {
+    std::ofstream out(hpj, std::ios::binary);
+    fs::path log = hpj;
+    log.replace_extension(".HPO");
+    out << "[OPTIONS]\r\nTITLE=Compiler Bench\r\nCOMPRESS=" << (compress ? 1 : 0)
+        << "\r\nCONTENTS=" << topicId(0) << "\r\nERRORLOG=" << log.string() << "\r\n\r\n[FILES]\r\n"
+        << rtf.string() << "\r\n";
+}
+
+struct Inputs {
+    fs::path rtf, plainHpj, compressedHpj, but;
+    std::uintmax_t textBytes = 0;
+};
+
+bool generate(const fs::path& dir, Inputs& in) {
+    in.rtf = dir / "BENCH.RTF";
+    in.plainHpj = dir / "PLAIN.HPJ";
+    in.compressedHpj = dir / "PACKED.HPJ";
+    in.but = dir / "bench.but";
+    std::ofstream rtf(in.rtf, std::ios::binary);
+    std::ofstream but(in.but, std::ios::binary);
+    rtf << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\fs20\n";
+    but << "\\title Compiler Bench\n\n";
+    for (int n = 0; n < kTopics; ++n) {
+        const Topic t = makeTopic(n);
+        for (const Topic::Paragraph& p : t.paragraphs)
+            in.textBytes += p.before.size() + p.after.size();
+        writeRtfTopic(rtf, t);
+        writeButTopic(but, t);
+    }
+    rtf << "}\n";
+    rtf.close();
+    but.close();
+    if (!rtf || !but)
+        return false;
+    writeProject(in.plainHpj, in.rtf, false);
+    writeProject(in.compressedHpj, in.rtf, true);
+    return true;
+}
+
+fs::path withExtension(fs::path p, const char* ext) {
+    p.replace_extension(ext);
+    return p;
+}
+
+// The results file must hold no error and no warning: a warning would mean
+// the generated project is not what the benchmark claims to compile.
+bool cleanResults(const fs::path& hpo, std::string& problem) {
+    std::ifstream in(hpo, std::ios::binary);
+    if (!in) {
+        problem = hpo.filename().string() + " was not written";
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Error", 0) == 0 || line.rfind("Warning", 0) == 0) {
+            problem = hpo.filename().string() + ": " + line;
+            return false;
+        }
+    return true;
+}
+
+bool onPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+void benchProcess(benchmark::State& state, std::vector<std::string> argv) {
+    for (auto _ : state) {
+        std::string error;
+        const double seconds = runChild(argv, {}, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// One untimed compile whose output the sizes are read from; none when it failed.
+std::optional<double> compiledSize(const std::vector<std::string>& argv, const fs::path& hlp,
+                                   const fs::path* hpo, std::string& problem) {
+    std::error_code ec;
+    fs::remove(hlp, ec);
+    if (runChild(argv, {}, problem) < 0)
+        return std::nullopt;
+    if (hpo && !cleanResults(*hpo, problem))
+        return std::nullopt;
+    const std::uintmax_t size = fs::file_size(hlp, ec);
+    if (ec || size == 0) {
+        problem = hlp.filename().string() + " was not written";
+        return std::nullopt;
+    }
+    return static_cast<double>(size);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parseOptions(argc, argv, o))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    BenchWorkspace ws;
+    std::string error;
+    if (!ws.create(o.workParent, error)) {
+        std::fprintf(stderr, "hc bench: %s\n", error.c_str());
+        return 2;
+    }
+    Inputs in;
+    if (!generate(ws.path(), in)) {
+        std::fprintf(stderr, "hc bench: the project could not be written\n");
+        return 2;
+    }
+    const std::string hc = TOPICRAFT_HC;
+    const std::vector<std::string> plain{hc, in.plainHpj.string()};
+    const std::vector<std::string> packed{hc, in.compressedHpj.string()};
+    const fs::path halibutHlp = ws / "halibut.hlp";
+    const std::vector<std::string> halibut{"halibut", "--winhelp=" + halibutHlp.string(),
+                                           in.but.string()};
+    const bool haveHalibut = onPath("halibut");
+
+    // The sizes first, from compiles whose output is checked; a failure here
+    // shows in the table and the timed runs are not made.
+    std::string plainProblem, packedProblem, halibutProblem;
+    if (!haveHalibut)
+        halibutProblem = "halibut is not installed";
+    const fs::path plainHpo = withExtension(in.plainHpj, ".HPO");
+    const fs::path packedHpo = withExtension(in.compressedHpj, ".HPO");
+    const auto plainSize =
+        compiledSize(plain, withExtension(in.plainHpj, ".HLP"), &plainHpo, plainProblem);
+    const auto packedSize =
+        compiledSize(packed, withExtension(in.compressedHpj, ".HLP"), &packedHpo, packedProblem);
+    std::optional<double> halibutSize;
+    if (haveHalibut)
+        halibutSize = compiledSize(halibut, halibutHlp, nullptr, halibutProblem);
+
+    auto registerProcess = [&](const char* name, const std::vector<std::string>& args) {
+        // One process per repetition: each takes a large part of a second.
+        benchmark::RegisterBenchmark(name, benchProcess, args)
+            ->UseManualTime()
+            ->Repetitions(o.repetitions)
+            ->MinTime(0.001)
+            ->Unit(benchmark::kMillisecond);
+    };
+    if (plainSize)
+        registerProcess("hc/plain", plain);
+    if (packedSize)
+        registerProcess("hc/compressed", packed);
+    if (halibutSize)
+        registerProcess("halibut", halibut);
+
+    ResultCollector results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    benchmark::Shutdown();
+
+    auto figure = [&](const char* key, const char* label, const std::string& problem) {
+        std::optional<double> median = results.medianSeconds(key);
+        return Figure{label, median, median || problem.empty() ? results.failure(key) : problem,
+                      results.variation(key)};
+    };
+    auto size = [](const char* label, const std::optional<double>& bytes,
+                   const std::string& problem) {
+        return Figure{label, bytes, problem, {}};
+    };
+    GoalTable table;
+    table.addRatio(figure("hc/plain", "topicraft-hc 10k x 2KB", plainProblem),
+                   figure("halibut", "halibut --winhelp 10k", halibutProblem), 1.0,
+                   haveHalibut ? GoalTable::AbsentBaseline::Misses
+                               : GoalTable::AbsentBaseline::Skips);
+    table.addSmaller(size("HLP size COMPRESS=1", packedSize, packedProblem),
+                     size("HLP size COMPRESS=0", plainSize, plainProblem), true);
+    table.addRatio(figure("hc/compressed", "topicraft-hc COMPRESS=1", packedProblem),
+                   figure("halibut", "halibut --winhelp 10k", halibutProblem), std::nullopt);
+    table.addRatio(figure("hc/compressed", "topicraft-hc COMPRESS=1", packedProblem),
+                   figure("hc/plain", "topicraft-hc 10k x 2KB", plainProblem), std::nullopt);
+    table.addSmaller(size("HLP size COMPRESS=0", plainSize, plainProblem),
+                     size("HLP size halibut", halibutSize, halibutProblem), false);
+    char note[160];
+    std::snprintf(note, sizeof note,
+                  "input: %d topics, %.1f MB of text; topicraft-hc and halibut timed as "
+                  "processes from spawn to exit",
+                  kTopics, static_cast<double>(in.textBytes) / 1e6);
+    table.addNote(note);
+    return table.print() ? 1 : 0;
+}
