@@ -11,6 +11,7 @@
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/scratchdirectory.h"
+#include "core/helpgen/defaultassociations.h"
 #include "core/settings/configdirectory.h"
 #include "core/settings/shellregistration.h"
 
@@ -151,6 +152,10 @@ bool TOrganizerFrame::prepareSettings(bool& firstStart) {
                                            "") != speller)
         m_settings.spellerIni().writeString(settings::kSectionLocations, settings::kLastUsedProg,
                                             speller);
+    // Our own compiler (and Wine's viewer) where nothing is named yet; the
+    // DOS compiler's name only where topicraft-hc cannot be found.
+    helpgen::installDefaultAssociations(m_settings,
+                                        QCoreApplication::applicationDirPath().toStdString());
     if (m_settings.mainIni()
             .readString(settings::kSectionExtensions, settings::kHpjExtension, "")
             .empty())
