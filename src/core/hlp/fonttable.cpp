@@ -18,18 +18,18 @@ std::uint16_t FontTable::faceIndex(const std::string& face) {
     return static_cast<std::uint16_t>(m_faces.size() - 1);
 }
 
-std::uint16_t FontTable::descriptorFor(const FontSpec& spec) {
-    auto it = m_index.find(spec);
+std::uint16_t FontTable::descriptorFor(const FontLook& look) {
+    auto it = m_index.find(look);
     if (it != m_index.end())
         return it->second;
     if (m_descriptors.size() >= kMaxDescriptors)
         return 0;
-    FontSpec s = spec;
+    FontLook s = look;
     if (s.halfPoints == 0)
         s.halfPoints = 20;
     m_descriptors.push_back(s);
     auto index = static_cast<std::uint16_t>(m_descriptors.size() - 1);
-    m_index.emplace(spec, index);
+    m_index.emplace(look, index);
     faceIndex(s.face);
     return index;
 }
@@ -46,7 +46,7 @@ std::string FontTable::bytes() const {
     w.u16(static_cast<std::uint16_t>(8 + faces.size() * kFaceWidth));
     for (const std::string& f : faces)
         w.fixedString(f, kFaceWidth);
-    for (const FontSpec& d : m_descriptors) {
+    for (const FontLook& d : m_descriptors) {
         std::uint16_t face = 0;
         for (std::size_t i = 0; i < faces.size(); ++i)
             if (ansi::equalNoCase(faces[i], d.face)) {

@@ -30,7 +30,7 @@ constexpr std::uint8_t kDoubleUnderline = 0x10;
 constexpr std::uint8_t kSmallCaps = 0x20;
 } // namespace fontattr
 
-struct FontSpec {
+struct FontLook {
     std::string face = "MS Sans Serif";
     FontFamily family = FontFamily::Swiss;
     std::uint8_t halfPoints = 20;
@@ -38,8 +38,8 @@ struct FontSpec {
     std::array<std::uint8_t, 3> colour{0, 0, 0};
 
     auto key() const { return std::tie(face, family, halfPoints, attributes, colour); }
-    bool operator==(const FontSpec& o) const { return key() == o.key(); }
-    bool operator<(const FontSpec& o) const { return key() < o.key(); }
+    bool operator==(const FontLook& o) const { return key() == o.key(); }
+    bool operator<(const FontLook& o) const { return key() < o.key(); }
 };
 
 class FontTable {
@@ -49,7 +49,7 @@ public:
     static constexpr std::size_t kMaxFaces = 3000;
 
     // The descriptor's index, added when new.
-    std::uint16_t descriptorFor(const FontSpec& spec);
+    std::uint16_t descriptorFor(const FontLook& look);
     std::size_t descriptorCount() const { return m_descriptors.size(); }
 
     std::string bytes() const;
@@ -58,8 +58,8 @@ private:
     std::uint16_t faceIndex(const std::string& face);
 
     std::vector<std::string> m_faces;
-    std::vector<FontSpec> m_descriptors;
-    std::map<FontSpec, std::uint16_t> m_index;
+    std::vector<FontLook> m_descriptors;
+    std::map<FontLook, std::uint16_t> m_index;
 };
 
 } // namespace topicraft::hlp

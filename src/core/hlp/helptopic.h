@@ -46,7 +46,7 @@ struct ParaItem {
     };
     Kind kind = Kind::Text;
     std::string text;
-    FontSpec font;
+    FontLook font;
     bool jump = false;  // hotspot: jump rather than popup
     bool plain = false; // hotspot: shown without colour and underline
     PictureAlign align = PictureAlign::Inline;

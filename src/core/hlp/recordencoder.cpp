@@ -101,13 +101,13 @@ public:
     void add(const Paragraph& p) {
         if (!m_font) {
             // The first command selects a font, after an empty first string.
-            FontSpec spec;
+            FontLook look;
             for (const ParaItem& item : p.items)
                 if (item.kind == ParaItem::Kind::Text) {
-                    spec = item.font;
+                    look = item.font;
                     break;
                 }
-            font(spec);
+            font(look);
         }
         for (const ParaItem& item : p.items)
             addItem(item);
@@ -148,10 +148,10 @@ private:
         flushString();
         m_commands.u8(op);
     }
-    void font(const FontSpec& spec) {
+    void font(const FontLook& look) {
         command(0x80);
-        m_commands.u16(m_owner.m_fonts.descriptorFor(spec));
-        m_font = spec;
+        m_commands.u16(m_owner.m_fonts.descriptorFor(look));
+        m_font = look;
     }
 
     void addItem(const ParaItem& item) {
@@ -240,7 +240,7 @@ private:
     RecordEncoder& m_owner;
     ParagraphFormat m_format;
     bool m_nonScroll = false;
-    std::optional<FontSpec> m_font;
+    std::optional<FontLook> m_font;
     ByteWriter m_commands;
     ByteWriter m_text;
     std::string m_current;

@@ -415,8 +415,8 @@ void RtfReader::fontTableText(unsigned char c) {
         e.name.push_back(static_cast<char>(c));
 }
 
-FontSpec RtfReader::fontFor(const CharState& s) const {
-    FontSpec f;
+FontLook RtfReader::fontFor(const CharState& s) const {
+    FontLook f;
     int number = s.font < 0 ? m_defaultFont : s.font;
     auto it = m_fonts.find(number);
     if (it != m_fonts.end()) {
@@ -491,7 +491,7 @@ void RtfReader::appendText(unsigned char c, const CharState& s) {
 
 void RtfReader::shownText(const std::string& text, const CharState& s) {
     std::vector<ParaItem>& items = paragraph().items;
-    FontSpec f = fontFor(s);
+    FontLook f = fontFor(s);
     if (items.empty() || items.back().kind != ParaItem::Kind::Text || !(items.back().font == f)) {
         ParaItem t;
         t.kind = ParaItem::Kind::Text;

@@ -72,7 +72,7 @@ private:
     void startFootnote();
     void endFootnote();
     void fontTableText(unsigned char c);
-    FontSpec fontFor(const CharState& s) const;
+    FontLook fontFor(const CharState& s) const;
     Paragraph& paragraph() { return m_para; }
     std::string where() const;
 

@@ -51,11 +51,11 @@ TEST(SystemFile, OverlongNamesStayTerminatedInTheirFields) {
 
 TEST(FontTable, SharesFacesAndDescriptors) {
     FontTable t;
-    FontSpec plain;
-    FontSpec bold = plain;
+    FontLook plain;
+    FontLook bold = plain;
     bold.attributes = fontattr::kBold;
     bold.colour = {1, 2, 3};
-    FontSpec times;
+    FontLook times;
     times.face = "Times New Roman";
     times.family = FontFamily::Roman;
     times.halfPoints = 24;
