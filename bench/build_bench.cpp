@@ -3,6 +3,7 @@
 // their RTF files) against a full build of the same folder, both just-RTF
 // builds to disk through the driver, in the same run. See README.md,
 // section "Smart build".
+#include "benchoptions.h"
 #include "benchworkspace.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
@@ -142,13 +143,7 @@ void benchSmart(benchmark::State& state, Workbench* w) {
     }
 }
 
-bool takeOption(const char* arg, const char* name, std::string& value) {
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
-        return false;
-    value = arg + n + 1;
-    return true;
-}
+using topicraft::bench::takeOption;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // taken in the same run on the same bytes: opening against the folder's size
 // and against cat reading the file, saving against cp copying it, the peak
 // memory of a process that opens the largest folder. See README.md.
+#include "benchoptions.h"
 #include "benchworkspace.h"
 #include "childprocess.h"
 #include "core/folder/folder.h"
@@ -55,13 +56,7 @@ struct Options {
     fs::path cli;
 };
 
-bool takeOption(const char* arg, const char* name, std::string& value) {
-    std::size_t n = std::strlen(name);
-    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
-        return false;
-    value = arg + n + 1;
-    return true;
-}
+using topicraft::bench::takeOption;
 
 // Takes our own options out of argv; the rest goes to Google Benchmark.
 bool parseOptions(int& argc, char** argv, Options& o) {

@@ -3,6 +3,7 @@
 // keyword footnotes, jumps between topics), once with COMPRESS=0 and once
 // with COMPRESS=1, beside Debian's halibut writing a WinHelp file from the
 // same text in the same run. See README.md, section "Help compiler".
+#include "benchoptions.h"
 #include "benchworkspace.h"
 #include "childprocess.h"
 #include "goaltable.h"
@@ -35,13 +36,7 @@ struct Options {
     int repetitions = 5;
 };
 
-bool takeOption(const char* arg, const char* name, std::string& value) {
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
-        return false;
-    value = arg + n + 1;
-    return true;
-}
+using topicraft::bench::takeOption;
 
 bool parseOptions(int& argc, char** argv, Options& o) {
     const char* tmp = std::getenv("TMPDIR");

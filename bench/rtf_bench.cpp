@@ -2,6 +2,7 @@
 // generated folders of 1,000 and 10,000 topics (2 KB of text each, a
 // HelpTopic statement for every topic, jumps between them), beside pandoc
 // turning the same text, as Markdown, into RTF in the same run. See README.md, section "Help RTF".
+#include "benchoptions.h"
 #include "benchworkspace.h"
 #include "childprocess.h"
 #include "core/base/bytesink.h"
@@ -46,13 +47,7 @@ struct Options {
     int pandocRepetitions = 3;
 };
 
-bool takeOption(const char* arg, const char* name, std::string& value) {
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=')
-        return false;
-    value = arg + n + 1;
-    return true;
-}
+using topicraft::bench::takeOption;
 
 bool parseOptions(int& argc, char** argv, Options& o) {
     const char* tmp = std::getenv("TMPDIR");
