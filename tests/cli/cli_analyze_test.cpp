@@ -2,26 +2,13 @@
 // and where a statement error sends the author.
 #include "clirunner.h"
 #include "folderbytes.h"
+#include "userorderfolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace topicraft::testing;
 
 namespace {
-
-struct Topic {
-    std::string name, text;
-};
-
-// A folder in user order, so that the list shows the topics as given.
-void writeFolder(const TempDir& dir, const std::vector<Topic>& topics) {
-    std::vector<TopicBytes> records;
-    for (const Topic& t : topics)
-        records.push_back({t.name, t.text, newRecord36(false, false, records.size() + 1)});
-    std::string header = newHeader834();
-    header.replace(60, 2, word(1));
-    writeFileBytes(dir / "HELP.QXN", folderBytes(9049, 0, records, header));
-}
 
 // Settings of its own for every run: the user's INI file must not decide a test.
 CliRun analyze(const TempDir& dir, std::vector<std::string> extra) {

@@ -4,6 +4,7 @@
 #include "folderbytes.h"
 #include "pandoc.h"
 #include "testprograms.h"
+#include "userorderfolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@ using namespace topicraft::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Topic {
-    std::string name, text;
-};
-
-void writeFolder(const TempDir& dir, const std::vector<Topic>& topics) {
-    std::vector<TopicBytes> records;
-    for (const Topic& t : topics)
-        records.push_back({t.name, t.text, newRecord36(false, false, records.size() + 1)});
-    std::string header = newHeader834();
-    header.replace(60, 2, word(1));
-    writeFileBytes(dir / "HELP.QXN", folderBytes(9049, 0, records, header));
-}
 
 const std::vector<Topic> kFolder{
     {"~HelpAttributes", "HelpTopic \"Beta\" { Keywords = \"greek\" }\r\n"},

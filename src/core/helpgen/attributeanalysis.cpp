@@ -6,8 +6,8 @@
 #include "core/folder/folder.h"
 #include "core/helpgen/browsesequences.h"
 #include "core/helpgen/helpbuild.h"
+#include "core/helpgen/reservedtopicnames.h"
 #include "core/helpgen/rtfescape.h"
-#include "core/helpgen/specialtopics.h"
 #include "core/helpgen/topicstatementsource.h"
 #include "core/tcml/builtintexts.h"
 

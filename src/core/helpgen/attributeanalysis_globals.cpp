@@ -5,7 +5,7 @@
 #include "core/helpgen/attributeanalysis.h"
 #include "core/helpgen/globalhelpoptions.h"
 #include "core/helpgen/helpbuild.h"
-#include "core/helpgen/specialtopics.h"
+#include "core/helpgen/reservedtopicnames.h"
 #include "core/helpgen/statementvalues.h"
 
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "core/base/messageservice.h"
 #include "core/helpgen/attributeanalysis.h"
 #include "core/helpgen/helpbuild.h"
+#include "core/helpgen/reservedtopicnames.h"
 #include "core/helpgen/rtfescape.h"
-#include "core/helpgen/specialtopics.h"
 #include "core/helpgen/statementvalues.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/base/messageservice.h"
 #include "core/base/textformat.h"
 #include "core/helpgen/helpbuild.h"
-#include "core/helpgen/specialtopics.h"
+#include "core/helpgen/reservedtopicnames.h"
 #include "core/tcml/statementparser.h"
 
 namespace topicraft::helpgen {

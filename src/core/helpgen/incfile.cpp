@@ -8,7 +8,7 @@
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 #include "core/helpgen/helpbuild.h"
-#include "core/helpgen/specialtopics.h"
+#include "core/helpgen/reservedtopicnames.h"
 #include "core/tcml/builtintexts.h"
 
 #include <array>

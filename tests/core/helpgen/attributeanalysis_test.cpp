@@ -3,7 +3,7 @@
 // search, and where errors send the author.
 #include "analysisfixture.h"
 #include "core/helpgen/attributeanalysis.h"
-#include "core/helpgen/specialtopics.h"
+#include "core/helpgen/reservedtopicnames.h"
 #include "scriptedmessages.h"
 #include "tempdir.h"
 

@@ -1,4 +1,4 @@
-#include "core/helpgen/specialtopics.h"
+#include "core/helpgen/reservedtopicnames.h"
 
 #include "core/folder/folder.h"
 
