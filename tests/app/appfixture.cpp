@@ -30,6 +30,10 @@ AppFixture::AppFixture() {
     const char* data = std::getenv("XDG_DATA_HOME");
     m_oldDataHome = data ? std::optional<std::string>(data) : std::nullopt;
     setenv("XDG_DATA_HOME", m_data.path().c_str(), 1);
+    // ... and the default application for the type here.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    m_oldConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
+    setenv("XDG_CONFIG_HOME", m_desktopConfig.path().c_str(), 1);
     std::filesystem::permissions(m_runtime.path(), std::filesystem::perms::owner_all);
     settings::ProgramSettings::forgetLongFileNames();
     // Not the first start of this version: that one opens the welcome help.
@@ -61,6 +65,10 @@ AppFixture::~AppFixture() {
         setenv("XDG_DATA_HOME", m_oldDataHome->c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+    if (m_oldConfigHome)
+        setenv("XDG_CONFIG_HOME", m_oldConfigHome->c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
     if (m_oldTmp.empty())
         unsetenv("TMPDIR");
     else

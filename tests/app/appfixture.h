@@ -41,6 +41,8 @@ protected:
     // started with ("tool args" a line), after waiting up to `ms` for `lines`.
     std::string shellToolCalls(std::size_t lines, int ms = 5000) const;
     std::filesystem::path dataHome() const { return m_data.path(); }
+    // The desktop's configuration directory (XDG_CONFIG_HOME: mimeapps.list).
+    std::filesystem::path desktopConfigHome() const { return m_desktopConfig.path(); }
     // Makes the fake desktop have no application for anything.
     void removeDesktopApplications();
 
@@ -50,6 +52,7 @@ protected:
     TempDir m_config;
     TempDir m_runtime;
     TempDir m_data;
+    TempDir m_desktopConfig;
     TempDir m_files;
     TempDir m_bin;
     // The frame's work directory goes here, away from other tests' programs.
@@ -60,6 +63,7 @@ private:
     std::string m_oldPath;
     std::string m_oldTmp;
     std::optional<std::string> m_oldDataHome;
+    std::optional<std::string> m_oldConfigHome;
 };
 
 // Runs `action` on the next modal widget as soon as it shows (from inside

@@ -1,6 +1,7 @@
 // The start-up enters the folder file type into the desktop of the fixture's
 // private data directory.
 #include "appfixture.h"
+#include "core/settings/mimeappslist.h"
 #include "core/settings/shellregistration.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ TEST_F(ShellTypes, StartUpEntersTheTypeAndRebuildsTheDesktopDatabasesOnce) {
     startFrame();
     EXPECT_TRUE(registration().desktopEntryIsCurrent());
     EXPECT_TRUE(registration().mimePackageIsCurrent());
+    EXPECT_EQ(readFileBytes(desktopConfigHome() / "mimeapps.list"),
+              "[Default Applications]\napplication/x-topicraft-zestfolder=topicraft.desktop\n");
     const std::string calls = shellToolCalls(2);
     EXPECT_NE(calls.find("update-mime-database " + (dataHome() / "mime").string() + "\n"),
               std::string::npos)
@@ -43,8 +46,13 @@ TEST_F(ShellTypes, DontGrabKeepsTheExtensionsOwner) {
     const auto mime = registration().mimePackagePath();
     std::filesystem::create_directories(mime.parent_path());
     writeFileBytes(mime, "<mime-info/>\n");
+    const auto list = desktopConfigHome() / "mimeapps.list";
+    const std::string other =
+        "[Default Applications]\napplication/x-topicraft-zestfolder=other.desktop\n";
+    writeFileBytes(list, other);
     startFrame();
     EXPECT_EQ(readFileBytes(mime), "<mime-info/>\n");
+    EXPECT_EQ(readFileBytes(list), other);
     EXPECT_TRUE(registration().desktopEntryIsCurrent());
 }
 

@@ -13,6 +13,7 @@
 #include "core/folder/scratchdirectory.h"
 #include "core/helpgen/defaultassociations.h"
 #include "core/settings/configdirectory.h"
+#include "core/settings/mimeappslist.h"
 #include "core/settings/shellregistration.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QtGlobal>
 #include <unistd.h>
 
 namespace topicraft::app {
@@ -66,6 +68,22 @@ void registerFileTypes(bool dontGrabExtension) {
         QProcess::startDetached(
             QStringLiteral("update-desktop-database"),
             {QString::fromStdString(registration.desktopEntryPath().parent_path().string())});
+    if (dontGrabExtension)
+        return;
+    // Our type alone does not make us the program that opens it: the user's
+    // list of default applications may name another one.
+    const std::filesystem::path list = settings::MimeAppsList::userPath();
+    if (list.empty())
+        return;
+    const auto result =
+        settings::MimeAppsList::setDefault(list, settings::ShellRegistration::kMimeType,
+                                           settings::ShellRegistration::kDesktopFileName);
+    // Like every file-type failure this leaves the program working, so it
+    // is noted for whoever reads the log rather than asked in a box.
+    if (result == settings::MimeAppsList::Outcome::RefusedLink)
+        qWarning("topicraft: %s is a symbolic link; it is left alone, so the default "
+                 "application for ZestFolders is not changed.",
+                 list.c_str());
 }
 
 } // namespace
@@ -163,6 +181,9 @@ bool TOrganizerFrame::prepareSettings(bool& firstStart) {
                                          settings::kDefaultHpjAssociation);
     m_preferences = m_settings.loadPreferences();
     m_preferencesLoaded = true;
+    // The last run's search is offered by the first Find or Replace dialog.
+    m_editorServices.search.record() =
+        editing::SearchRecord::fromBytes(m_preferences.searchRecord.data());
     m_recent = RecentFileList(m_preferences.recentFiles);
     rebuildRecentFiles();
     return true;
