@@ -5,6 +5,7 @@
 #include "app/editors/textfileeditor.h"
 #include "appfixture.h"
 #include "core/editing/itextbuffer.h"
+#include "core/settings/preferencefile.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
@@ -332,6 +333,52 @@ TEST_F(TextEditor, ReplaceWithoutPromptNeverStartsSilentlyInAnotherWindow) {
     EXPECT_EQ(text(second), "c-a");
     first->setModified(false);
     second->setModified(false);
+}
+
+TEST_F(TextEditor, TheLastSearchIsOfferedAfterARestart) {
+    startFrame();
+    ASSERT_TRUE(open("first.txt", "nothing to find"));
+    answerSearchDialog("Café", true, "Thé", true, true);
+    {
+        ScriptedMessages script;
+        script.expect(msg::TextNotFound);
+        run(cmd::Replace);
+    }
+    ASSERT_TRUE(closeFrame());
+    // Kept in the preference file as the file's other texts are: ANSI bytes.
+    const std::string prf = readFileBytes(configDir() / "TOPICRFT.PRF");
+    ASSERT_GE(prf.size(), std::size_t{settings::PreferenceFile::kHeaderSize});
+    const std::size_t record = 2 + 400; // the version word, then the block's search record
+    EXPECT_EQ(prf.substr(record, 5), std::string("Caf\xE9\0", 5));
+    EXPECT_EQ(prf.substr(record + editing::SearchRecord::kReplaceTextOffset, 4),
+              std::string("Th\xE9\0", 4));
+
+    startFrame();
+    ASSERT_TRUE(open("second.txt", "Café"));
+    struct Shown {
+        QString search, replace;
+        bool caseSensitive = false, all = false, prompt = false;
+    } find, replace;
+    auto readDialog = [](Shown& shown) {
+        whenModal([&shown](QWidget* w) {
+            shown.search = w->findChild<QLineEdit*>(QStringLiteral("4089"))->text();
+            shown.caseSensitive = w->findChild<QCheckBox*>(QStringLiteral("4088"))->isChecked();
+            if (auto* with = w->findChild<QLineEdit*>(QStringLiteral("4087"))) {
+                shown.replace = with->text();
+                shown.all = w->findChild<QCheckBox*>(QStringLiteral("4086"))->isChecked();
+                shown.prompt = w->findChild<QCheckBox*>(QStringLiteral("4085"))->isChecked();
+            }
+            static_cast<QDialog*>(w)->reject();
+        });
+    };
+    readDialog(find);
+    run(cmd::Find);
+    EXPECT_EQ(find.search, QStringLiteral("Café"));
+    EXPECT_TRUE(find.caseSensitive);
+    readDialog(replace);
+    run(cmd::Replace);
+    EXPECT_EQ(replace.replace, QStringLiteral("Thé"));
+    EXPECT_TRUE(replace.all && replace.prompt);
 }
 
 } // namespace

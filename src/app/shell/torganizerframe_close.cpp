@@ -62,6 +62,7 @@ bool TOrganizerFrame::savePreferences() {
     m_preferences.frameRect =
         rectOf(isMaximized() || isMinimized() ? normalGeometry() : geometry());
     m_preferences.recentFiles = m_recent.entries();
+    m_editorServices.search.record().toBytes(m_preferences.searchRecord.data());
     if (m_settings.savePreferences(m_preferences))
         return true;
     messages().error(msg::UnableToWriteFile, m_settings.directory().string());

@@ -1,3 +1,4 @@
+#include "core/editing/searchrecord.h"
 #include "core/settings/preferencefile.h"
 #include "core/settings/programsettings.h"
 #include "tempdir.h"
@@ -354,3 +355,53 @@ TEST(PreferenceFile, LoadAndSaveInTheConfigurationDirectory) {
     EXPECT_FALSE(settings.savePreferences(Preferences()));
     EXPECT_EQ(readFileBytes(settings.preferencePath()), before);
 }
+
+namespace {
+
+using topicraft::editing::SearchRecord;
+
+SearchRecord searchIn(const Preferences& p) {
+    return SearchRecord::fromBytes(p.searchRecord.data());
+}
+
+TEST(PreferenceFileSearchRecord, AFullRecordWithTextsAsLongAsTheFieldsHoldComesBack) {
+    SearchRecord r;
+    r.searchText = std::string(253, 'a') + "\xE9"; // 254 ANSI bytes and the NUL fill 255
+    r.replaceText = std::string(254, 'b');
+    r.caseSensitive = r.continueFromCurrentTopic = r.alsoContents = true;
+    r.allOccurrences = r.promptOnReplace = r.replaceMode = true;
+    Preferences p;
+    r.toBytes(p.searchRecord.data());
+    const std::string file = PreferenceFile::write(p);
+    EXPECT_EQ(file.substr(kSearch, 254), r.searchText);
+    EXPECT_EQ(file[kSearch + 254], '\0');
+    EXPECT_EQ(wordAt(file, kSearch + 255), 3);
+    EXPECT_EQ(file.substr(kSearch + 259, 254), r.replaceText);
+    for (std::size_t flag : {257u, 514u, 516u, 518u})
+        EXPECT_EQ(wordAt(file, kSearch + flag), 1) << flag;
+
+    const SearchRecord back = searchIn(PreferenceFile::read(file));
+    EXPECT_EQ(back.searchText, r.searchText);
+    EXPECT_EQ(back.replaceText, r.replaceText);
+    EXPECT_TRUE(back.caseSensitive && back.continueFromCurrentTopic && back.alsoContents &&
+                back.allOccurrences && back.promptOnReplace && back.replaceMode);
+}
+
+TEST(PreferenceFileSearchRecord, TextsWithoutTheirNulStopAtTheirFieldAndWriteBackAsRead) {
+    Bytes file(PreferenceFile::kHeaderSize, PreferenceFile::kVersion);
+    file.fill(kSearch, 255, 'x').word(kSearch + 255, 0x8001).fill(kSearch + 259, 255, 'y');
+    file.word(kSearch + 257, 7); // an odd "on"
+    const Preferences p = PreferenceFile::read(file.b);
+    const SearchRecord r = searchIn(p);
+    EXPECT_EQ(r.searchText, std::string(254, 'x'));
+    EXPECT_EQ(r.replaceText, std::string(254, 'y'));
+    EXPECT_TRUE(r.caseSensitive && r.alsoContents);
+    EXPECT_FALSE(r.continueFromCurrentTopic || r.allOccurrences);
+
+    // Taken into the program and given back unchanged: the same bytes.
+    Preferences again = p;
+    r.toBytes(again.searchRecord.data());
+    EXPECT_EQ(PreferenceFile::write(again).substr(kSearch, 520), file.b.substr(kSearch, 520));
+}
+
+} // namespace
