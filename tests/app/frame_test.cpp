@@ -3,7 +3,9 @@
 #include "app/editors/textfileeditor.h"
 #include "app/help/helpwindow.h"
 #include "app/shell/commandactions.h"
+#include "app/shell/isessionmanager.h"
 #include "appfixture.h"
+#include "core/base/messageservice.h"
 #include "core/settings/preferencefile.h"
 #include "resources/commandids.h"
 
@@ -278,6 +280,78 @@ TEST_F(Frame, ARefusingDocumentKeepsTheFrameOpenAndThePreferencesUnwritten) {
     EXPECT_TRUE(closeFrame());
     EXPECT_EQ(readFileBytes(a), "old");
     EXPECT_TRUE(std::filesystem::exists(configDir() / "TOPICRFT.PRF"));
+}
+
+// The desktop session manager as the frame sees it, with what it was told.
+struct FakeSession : app::ISessionManager {
+    explicit FakeSession(bool grant) : grant(grant) {}
+    bool allowsInteraction() override {
+        ++asked;
+        return grant;
+    }
+    void release() override { ++released; }
+    void cancel() override { ++cancelled; }
+    bool grant;
+    int asked = 0, released = 0, cancelled = 0;
+};
+
+TEST_F(Frame, EndOfSessionAsksOnlyWhenAllowedAndOtherwiseKeepsTheSession) {
+    auto& f = startFrame();
+    const auto a = file("changed.txt", "old");
+    auto* editor = f.openTextEditor(a);
+    ASSERT_TRUE(editor);
+    editor->editor()->selectAll();
+    editor->editor()->insertPlainText(QStringLiteral("new"));
+    const auto prf = configDir() / "TOPICRFT.PRF";
+
+    FakeSession refused(false); // no box may show: the strict sink would fail
+    f.commitSession(refused);
+    EXPECT_EQ(refused.cancelled, 1);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(editor->modified());
+    EXPECT_FALSE(std::filesystem::exists(prf));
+
+    {
+        ScriptedMessages script;
+        script.expect(msg::FileChangedSave, platform::ResultCancel);
+        FakeSession granted(true);
+        f.commitSession(granted);
+        EXPECT_EQ(granted.released, 1);
+        EXPECT_EQ(granted.cancelled, 1);
+        EXPECT_TRUE(f.isVisible());
+    }
+    {
+        messages().setBusy(true);
+        FakeSession busy(true);
+        f.commitSession(busy);
+        messages().setBusy(false);
+        EXPECT_EQ(busy.asked, 0);
+        EXPECT_EQ(busy.cancelled, 1);
+        EXPECT_TRUE(f.isVisible());
+    }
+    ScriptedMessages script;
+    script.expect(msg::FileChangedSave, platform::ResultNo);
+    FakeSession granted(true);
+    f.commitSession(granted);
+    EXPECT_EQ(granted.cancelled, 0);
+    EXPECT_EQ(granted.released, 1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(readFileBytes(a), "old");
+    EXPECT_TRUE(std::filesystem::exists(prf));
+}
+
+TEST_F(Frame, EndOfSessionWithNothingToAskClosesAndWritesThePreferences) {
+    auto& f = startFrame();
+    ASSERT_TRUE(f.openTextEditor(file("same.txt", "1")));
+    f.runCommand(cmd::LongDateFormat);
+    FakeSession session(false);
+    f.commitSession(session);
+    EXPECT_EQ(session.asked, 0);
+    EXPECT_EQ(session.cancelled, 0);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+    EXPECT_TRUE(
+        settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF").general.longDateFormat);
 }
 
 TEST_F(Frame, F1OnAMenuItemOpensItsHelpContext) {

@@ -30,6 +30,10 @@ public:
     virtual std::filesystem::path documentPath() const { return {}; }
     // Asks to save changes; false keeps the window open.
     virtual bool canClose() = 0;
+    // True when canClose() would have to ask: the window holds changes it
+    // has not saved. A window that cannot tell says yes, so that a close
+    // without questions never passes over its changes.
+    virtual bool hasUnsavedChanges() const { return true; }
     // Closes after canClose() has said yes (the frame asks all first).
     void closeApproved();
 

@@ -46,6 +46,7 @@ public:
     bool findAnchor(const QString& text);
 
     bool canClose() override;
+    bool hasUnsavedChanges() const override { return modified(); }
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 

@@ -11,6 +11,7 @@
 #include "app/shell/ifolderwindowfactory.h"
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/qtprompts.h"
+#include "app/shell/qtsessionmanager.h"
 #include "core/base/messageservice.h"
 #include "resources/commandids.h"
 
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <algorithm>
 
@@ -64,6 +66,14 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
     m_commands->useAccelerators(kFrameMenu);
     createBars();
     qApp->installEventFilter(this);
+    // Direct: the manager is only valid while the signal is delivered.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager& manager) {
+            QtSessionManager session(manager);
+            commitSession(session);
+        },
+        Qt::DirectConnection);
 }
 
 TOrganizerFrame::~TOrganizerFrame() {

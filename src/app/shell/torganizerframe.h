@@ -32,6 +32,7 @@ class CommandActions;
 class DdeServer;
 class HelpWindow;
 class IFolderWindowFactory;
+class ISessionManager;
 class QtMessageSink;
 class QtPrompts;
 class QzMDIChild;
@@ -74,6 +75,9 @@ public:
     bool openJumpTarget(const std::string& text);
     void executeDde(const DdeCommand& command);
     void restoreFromMinimized();
+    // The desktop session is ending: the frame closes as Exit closes it, or,
+    // when that would lose something, the session is asked not to end.
+    void commitSession(ISessionManager& manager);
 
     // Document windows.
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -164,6 +168,8 @@ private:
 
     // closing (torganizerframe_close.cpp)
     void collectDesktop();
+    // The closing steps after the busy check; false when a document refused.
+    bool closeInOrder();
     bool savePreferences();
     void removeWorkDirectory();
 

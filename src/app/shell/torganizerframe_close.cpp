@@ -1,14 +1,17 @@
-// Closing the frame: every document window may refuse; then the work
-// directory goes and the preference file is written.
+// Closing the frame (Exit, the window's close button, a termination signal
+// or the end of the desktop session): every document window may refuse;
+// then the work directory goes and the preference file is written.
 #include "app/editors/qzmdichild.h"
 #include "app/help/helpwindow.h"
 #include "app/shell/ddeserver.h"
+#include "app/shell/isessionmanager.h"
 #include "app/shell/torganizerframe.h"
 #include "core/base/messageservice.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 namespace topicraft::app {
 
@@ -69,23 +72,12 @@ bool TOrganizerFrame::savePreferences() {
     return false;
 }
 
-void TOrganizerFrame::closeEvent(QCloseEvent* event) {
-    if (m_closed) {
-        event->accept();
-        return;
-    }
-    if (busy()) {
-        event->ignore();
-        return;
-    }
+bool TOrganizerFrame::closeInOrder() {
     collectDesktop();
     const QList<QzMDIChild*> children = documentWindows();
-    for (QzMDIChild* child : children) {
-        if (!child->canClose()) {
-            event->ignore();
-            return;
-        }
-    }
+    for (QzMDIChild* child : children)
+        if (!child->canClose())
+            return false;
     for (QzMDIChild* child : children)
         child->closeApproved();
     if (m_dde)
@@ -96,7 +88,47 @@ void TOrganizerFrame::closeEvent(QCloseEvent* event) {
     if (m_preferencesLoaded)
         savePreferences();
     m_closed = true;
+    return true;
+}
+
+void TOrganizerFrame::closeEvent(QCloseEvent* event) {
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (busy() || !closeInOrder()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+}
+
+void TOrganizerFrame::commitSession(ISessionManager& manager) {
+    if (m_closed)
+        return;
+    // A long operation (a folder being saved) must not be cut off by the
+    // end of the session, and Exit would refuse now too.
+    if (busy()) {
+        manager.cancel();
+        return;
+    }
+    const QList<QzMDIChild*> children = documentWindows();
+    const bool mustAsk = std::any_of(children.begin(), children.end(),
+                                     [](const QzMDIChild* c) { return c->hasUnsavedChanges(); });
+    // Changes that nobody may be asked about are neither saved unasked nor
+    // dropped: the session stays, and the user finds the documents open.
+    if (mustAsk && !manager.allowsInteraction()) {
+        manager.cancel();
+        return;
+    }
+    const bool closed = closeInOrder();
+    if (mustAsk)
+        manager.release();
+    if (!closed) {
+        manager.cancel();
+        return;
+    }
+    close();
 }
 
 } // namespace topicraft::app
