@@ -24,8 +24,9 @@ struct Preferences {
     // The first 88 bytes of a new folder's header (word wrap and auto indent
     // defaults, topic font, tab size, ...); the folder store reads them.
     std::array<unsigned char, kFolderHeaderPrefixSize> newFolderHeader{};
-    // The Find and Replace dialogs' data shared by all folders; the folder
-    // store reads it.
+    // The Find and Replace dialogs' data shared by all windows, kept as the
+    // bytes read (its fields: editing::SearchRecord). The desktop program
+    // takes it into its shared search at start and gives it back at exit.
     std::array<unsigned char, kSearchRecordSize> searchRecord{};
 
     Rect16 frameRect; // not recorded: the frame picks a size from the screen
