@@ -72,7 +72,18 @@ std::map<std::string, int> keys(app::TOrganizerFrame& frame) {
     return out;
 }
 
-class Frame : public AppFixture {};
+class Frame : public AppFixture {
+protected:
+    // A text file editor on `path` (holding "old") whose text now reads "new".
+    app::TextFileEditor* changedEditor(const std::filesystem::path& path) {
+        auto* editor = frame().openTextEditor(path);
+        if (editor) {
+            editor->editor()->selectAll();
+            editor->editor()->insertPlainText(QStringLiteral("new"));
+        }
+        return editor;
+    }
+};
 
 TEST_F(Frame, FrameMenuLabelsIdsAndStates) {
     auto& f = startFrame();
@@ -264,10 +275,8 @@ TEST_F(Frame, PreferencesWrittenAtExitAndReadAtTheNextStart) {
 TEST_F(Frame, ARefusingDocumentKeepsTheFrameOpenAndThePreferencesUnwritten) {
     auto& f = startFrame();
     const auto a = file("changed.txt", "old");
-    auto* editor = f.openTextEditor(a);
+    auto* editor = changedEditor(a);
     ASSERT_TRUE(editor);
-    editor->editor()->selectAll();
-    editor->editor()->insertPlainText(QStringLiteral("new"));
     {
         ScriptedMessages script;
         script.expect(msg::FileChangedSave, platform::ResultCancel);
@@ -298,10 +307,8 @@ struct FakeSession : app::ISessionManager {
 TEST_F(Frame, EndOfSessionAsksOnlyWhenAllowedAndOtherwiseKeepsTheSession) {
     auto& f = startFrame();
     const auto a = file("changed.txt", "old");
-    auto* editor = f.openTextEditor(a);
+    auto* editor = changedEditor(a);
     ASSERT_TRUE(editor);
-    editor->editor()->selectAll();
-    editor->editor()->insertPlainText(QStringLiteral("new"));
     const auto prf = configDir() / "TOPICRFT.PRF";
 
     FakeSession refused(false); // no box may show: the strict sink would fail
