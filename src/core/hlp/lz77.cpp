@@ -152,6 +152,21 @@ std::size_t literalCost(std::size_t n, int bit) {
     return n + (n - room + 7) / 8;
 }
 
+// Puts out a reference of `length` bytes, or a literal when it is below the
+// minimum, and returns the input position after it.
+std::size_t putItem(CodeWriter& w, Matcher& matcher, std::string_view input, std::size_t pos,
+                    std::size_t length, std::size_t distance) {
+    if (length >= kMinMatch) {
+        w.reference(length, distance);
+    } else {
+        w.literal(input, pos);
+        length = 1;
+    }
+    for (std::size_t k = 0; k < length; ++k)
+        matcher.insert(pos + k);
+    return pos + length;
+}
+
 // Greedy code of a prefix into at most `outputSize` bytes; with `matches`
 // off, literals only.
 Chunk codePrefix(std::string_view input, std::size_t outputSize, std::size_t maxInput,
@@ -172,17 +187,7 @@ Chunk codePrefix(std::string_view input, std::size_t outputSize, std::size_t max
         }
         auto [len, dist] =
             matches ? matcher.find(pos, kMaxMatch) : std::pair<std::size_t, std::size_t>{};
-        if (len >= kMinMatch && room >= flag + 2) {
-            w.reference(len, dist);
-            for (std::size_t k = 0; k < len; ++k)
-                matcher.insert(pos + k);
-            pos += len;
-        } else {
-            w.literal(input, pos);
-            if (matches)
-                matcher.insert(pos);
-            ++pos;
-        }
+        pos = putItem(w, matcher, input, pos, room >= flag + 2 ? len : 0, dist);
     }
     return w.finish(pos);
 }
@@ -219,16 +224,7 @@ std::optional<Chunk> compressExact(std::string_view input, std::size_t outputSiz
                 }
             }
         }
-        if (chosen) {
-            w.reference(chosen, distance);
-            for (std::size_t k = 0; k < chosen; ++k)
-                matcher.insert(pos + k);
-            pos += chosen;
-        } else {
-            w.literal(input, pos);
-            matcher.insert(pos);
-            ++pos;
-        }
+        pos = putItem(w, matcher, input, pos, chosen, distance);
     }
     // One byte short with every group complete: a closing flag byte adds
     // nothing to the content.
