@@ -124,6 +124,9 @@ void checkTopicFile(const std::string& file, bool compressed,
                   t + 1 < count ? offsets[static_cast<std::size_t>(t + 1)] : 0xFFFFFFFFu);
         header += 1 + expected[static_cast<std::size_t>(t)].records.size();
     }
+    // Each record points back at the one before it.
+    for (std::size_t i = 0; i < walked.size(); ++i)
+        EXPECT_EQ(walked[i].previous, i == 0 ? 0xFFFFFFFFu : walked[i - 1].pos) << i;
     // No record header is split between two blocks.
     std::vector<std::size_t> decoded;
     for (std::size_t at = 12; at < file.size(); at += 4096)
