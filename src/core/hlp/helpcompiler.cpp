@@ -258,14 +258,23 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
             keywords.push_back({k, offsets[t]});
     }
     std::vector<MapEntry> map;
+    int leftOut = 0;
     for (const MapLine& m : project.map) {
         auto it = m_contexts.find(contextHash(m.context));
         if (!isValidContextString(m.context) || it == m_contexts.end()) {
-            m_diag.warning(m.where, "mapped context string '" + m.context + "' has no topic");
+            // The help build lists every topic there, those its tags left
+            // out too: a warning each would be no news to the author.
+            if (m.generated)
+                ++leftOut;
+            else
+                m_diag.warning(m.where, "mapped context string '" + m.context + "' has no topic");
             continue;
         }
         map.push_back({m.id, offsets[static_cast<std::size_t>(it->second.first)]});
     }
+    if (leftOut > 0)
+        m_diag.note(std::to_string(leftOut) +
+                    " context id(s) of the generated include file name no topic of this build");
 
     SystemFile system;
     system.setTitle(project.title);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace topicraft::hlp::lz77 {
 
@@ -11,19 +10,41 @@ namespace {
 
 constexpr std::size_t kHashSize = 1 << 13;
 constexpr int kMaxChain = 64;
+// Shorter prefixes compressFull tries before it settles for literals.
+constexpr int kExactTries = 32;
 
 std::size_t hash3(std::string_view s, std::size_t i) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     return ((b(i) << 10) ^ (b(i + 1) << 5) ^ b(i + 2)) & (kHashSize - 1);
 }
 
-// Finds the longest earlier match at `pos` within the window.
+// The pinned offsets below `n`.
+std::span<const std::size_t> pinsBelow(std::span<const std::size_t> pinned, std::size_t n) {
+    return pinned.first(static_cast<std::size_t>(std::lower_bound(pinned.begin(), pinned.end(), n) -
+                                                 pinned.begin()));
+}
+
+// Finds the longest earlier match at `pos` within the window; neither the
+// match nor its source holds a pinned byte.
 class Matcher {
 public:
-    explicit Matcher(std::string_view in) : m_in(in), m_prev(in.size(), -1) { m_head.fill(-1); }
+    Matcher(std::string_view in, std::span<const std::size_t> pinned)
+        : m_in(in), m_prev(in.size(), -1), m_free(in.size()) {
+        m_head.fill(-1);
+        // m_free[i]: the bytes from i on before the next pinned one, at most
+        // a longest match.
+        auto pin = pinned.rbegin();
+        std::size_t run = 0;
+        for (std::size_t i = in.size(); i-- > 0;) {
+            while (pin != pinned.rend() && *pin > i)
+                ++pin;
+            run = pin != pinned.rend() && *pin == i ? 0 : std::min(run + 1, kMaxMatch);
+            m_free[i] = static_cast<std::uint8_t>(run);
+        }
+    }
 
     void insert(std::size_t i) {
-        if (i + kMinMatch > m_in.size())
+        if (i + kMinMatch > m_in.size() || m_free[i] < kMinMatch)
             return;
         std::size_t h = hash3(m_in, i);
         m_prev[i] = m_head[h];
@@ -31,19 +52,22 @@ public:
     }
 
     // Length (0 when below the minimum) and distance of the best match.
-    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t limit,
-                                             std::size_t maxMatch) const {
-        if (pos + kMinMatch > limit)
+    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) const {
+        if (pos + kMinMatch > m_in.size())
+            return {0, 0};
+        const std::size_t most =
+            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(m_free[pos])});
+        if (most < kMinMatch)
             return {0, 0};
         std::size_t best = 0, dist = 0;
-        std::size_t most = std::min(maxMatch, limit - pos);
         std::int64_t cand = m_head[hash3(m_in, pos)];
         for (int chain = 0; cand >= 0 && chain < kMaxChain; ++chain) {
             auto c = static_cast<std::size_t>(cand);
             if (pos - c > kWindow)
                 break;
+            const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
             std::size_t len = 0;
-            while (len < most && m_in[c + len] == m_in[pos + len])
+            while (len < reach && m_in[c + len] == m_in[pos + len])
                 ++len;
             if (len > best) {
                 best = len;
@@ -62,57 +86,62 @@ private:
     std::string_view m_in;
     std::array<std::int64_t, kHashSize> m_head;
     std::vector<std::int64_t> m_prev;
+    std::vector<std::uint8_t> m_free;
 };
 
-} // namespace
+// The code as it grows, group by group, noting where pinned bytes go.
+class CodeWriter {
+public:
+    explicit CodeWriter(std::span<const std::size_t> pinned) : m_pinned(pinned) {}
 
-Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput) {
-    const std::size_t maxMatch = kMaxMatch;
-    const std::size_t limit = std::min(input.size(), maxInput);
-    Matcher matcher(input.substr(0, limit));
-    Chunk out;
-    std::size_t pos = 0;
-    std::size_t flagAt = 0;
-    int bit = 8; // 8: the next item needs a new flag byte
-    while (pos < limit) {
-        std::size_t budget = outputSize - out.code.size();
-        if (bit == 8) {
-            if (budget == 0)
-                break;
-            if (budget == 1) {
-                // A flag byte at the very end yields nothing: it fills the
-                // last byte of a block without adding to its content.
-                out.code.push_back('\0');
-                break;
-            }
-            flagAt = out.code.size();
-            out.code.push_back('\0');
-            bit = 0;
-            --budget;
+    std::size_t size() const { return m_out.code.size(); }
+    // Items of the current group used; 8: the next item opens a group.
+    int bit() const { return m_bit; }
+    // What the flag byte of the next item costs.
+    std::size_t flagCost() const { return m_bit == 8 ? 1 : 0; }
+
+    void literal(std::string_view in, std::size_t pos) {
+        openItem();
+        if (m_nextPin < m_pinned.size() && m_pinned[m_nextPin] == pos) {
+            m_out.pinnedAt.push_back(m_out.code.size());
+            ++m_nextPin;
         }
-        if (budget == 0)
-            break;
-        auto [len, dist] = matcher.find(pos, limit, maxMatch);
-        if (len >= kMinMatch && budget >= 2) {
-            auto word = static_cast<std::uint16_t>(((len - kMinMatch) << 12) | (dist - 1));
-            out.code.push_back(static_cast<char>(word & 0xFF));
-            out.code.push_back(static_cast<char>(word >> 8));
-            out.code[flagAt] = static_cast<char>(out.code[flagAt] | (1 << bit));
-            for (std::size_t k = 0; k < len; ++k)
-                matcher.insert(pos + k);
-            pos += len;
-        } else {
-            out.code.push_back(input[pos]);
-            matcher.insert(pos);
-            ++pos;
-        }
-        ++bit;
+        m_out.code.push_back(in[pos]);
     }
-    out.consumed = pos;
-    return out;
-}
 
-namespace {
+    void reference(std::size_t length, std::size_t distance) {
+        openItem();
+        auto word = static_cast<std::uint16_t>(((length - kMinMatch) << 12) | (distance - 1));
+        m_out.code.push_back(static_cast<char>(word & 0xFF));
+        m_out.code.push_back(static_cast<char>(word >> 8));
+        m_out.code[m_flagAt] = static_cast<char>(m_out.code[m_flagAt] | (1 << (m_bit - 1)));
+    }
+
+    // A flag byte at the very end yields nothing: it fills the last byte
+    // of a block without adding to its content.
+    void closingFlag() { m_out.code.push_back('\0'); }
+
+    Chunk finish(std::size_t consumed) {
+        m_out.consumed = consumed;
+        return std::move(m_out);
+    }
+
+private:
+    void openItem() {
+        if (m_bit == 8) {
+            m_flagAt = m_out.code.size();
+            m_out.code.push_back('\0');
+            m_bit = 0;
+        }
+        ++m_bit;
+    }
+
+    std::span<const std::size_t> m_pinned;
+    std::size_t m_nextPin = 0;
+    Chunk m_out;
+    std::size_t m_flagAt = 0;
+    int m_bit = 8;
+};
 
 // Bytes that `n` literals take when the current group has used `bit` items
 // (8: a new group starts with the next item).
@@ -123,63 +152,106 @@ std::size_t literalCost(std::size_t n, int bit) {
     return n + (n - room + 7) / 8;
 }
 
+// Puts out a reference of `length` bytes, or a literal when it is below the
+// minimum, and returns the input position after it.
+std::size_t putItem(CodeWriter& w, Matcher& matcher, std::string_view input, std::size_t pos,
+                    std::size_t length, std::size_t distance) {
+    if (length >= kMinMatch) {
+        w.reference(length, distance);
+    } else {
+        w.literal(input, pos);
+        length = 1;
+    }
+    for (std::size_t k = 0; k < length; ++k)
+        matcher.insert(pos + k);
+    return pos + length;
+}
+
+// Greedy code of a prefix into at most `outputSize` bytes; with `matches`
+// off, literals only.
+Chunk codePrefix(std::string_view input, std::size_t outputSize, std::size_t maxInput,
+                 std::span<const std::size_t> pinned, bool matches) {
+    const std::size_t limit = std::min(input.size(), maxInput);
+    input = input.substr(0, limit);
+    pinned = pinsBelow(pinned, limit);
+    Matcher matcher(matches ? input : std::string_view(), pinned);
+    CodeWriter w(pinned);
+    std::size_t pos = 0;
+    while (pos < limit) {
+        const std::size_t room = outputSize - w.size();
+        const std::size_t flag = w.flagCost();
+        if (room < flag + 1) {
+            if (room == 1)
+                w.closingFlag();
+            break;
+        }
+        auto [len, dist] =
+            matches ? matcher.find(pos, kMaxMatch) : std::pair<std::size_t, std::size_t>{};
+        pos = putItem(w, matcher, input, pos, room >= flag + 2 ? len : 0, dist);
+    }
+    return w.finish(pos);
+}
+
 } // namespace
 
-std::optional<std::string> compressExact(std::string_view input, std::size_t outputSize) {
-    Matcher matcher(input);
-    std::string code;
-    std::size_t pos = 0, flagAt = 0;
-    int bit = 8;
-    auto startItem = [&] {
-        if (bit == 8) {
-            flagAt = code.size();
-            code.push_back('\0');
-            bit = 0;
-        }
-    };
+Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput,
+                    std::span<const std::size_t> pinned) {
+    return codePrefix(input, outputSize, maxInput, pinned, true);
+}
+
+std::optional<Chunk> compressExact(std::string_view input, std::size_t outputSize,
+                                   std::span<const std::size_t> pinned) {
+    pinned = pinsBelow(pinned, input.size());
+    Matcher matcher(input, pinned);
+    CodeWriter w(pinned);
+    std::size_t pos = 0;
     while (pos < input.size()) {
         // The size if everything left went out as literals; literals keep
         // it, matches lower it, and it must never drop below the target.
-        const std::size_t total = code.size() + literalCost(input.size() - pos, bit);
+        const std::size_t total = w.size() + literalCost(input.size() - pos, w.bit());
         if (total < outputSize)
             return std::nullopt;
         std::size_t chosen = 0, distance = 0;
         if (total > outputSize) {
-            auto [len, dist] = matcher.find(pos, input.size(), kMaxMatch);
-            const int nextBit = bit == 8 ? 1 : bit + 1;
-            const std::size_t cost = (bit == 8 ? 1 : 0) + 2;
+            auto [len, dist] = matcher.find(pos, kMaxMatch);
+            const int nextBit = w.bit() == 8 ? 1 : w.bit() + 1;
+            const std::size_t cost = w.flagCost() + 2;
             for (std::size_t l = len; l >= kMinMatch; --l) {
-                if (code.size() + cost + literalCost(input.size() - pos - l, nextBit) >=
-                    outputSize) {
+                if (w.size() + cost + literalCost(input.size() - pos - l, nextBit) >= outputSize) {
                     chosen = l;
                     distance = dist;
                     break;
                 }
             }
         }
-        startItem();
-        if (chosen) {
-            auto word = static_cast<std::uint16_t>(((chosen - kMinMatch) << 12) | (distance - 1));
-            code.push_back(static_cast<char>(word & 0xFF));
-            code.push_back(static_cast<char>(word >> 8));
-            code[flagAt] = static_cast<char>(code[flagAt] | (1 << bit));
-            for (std::size_t k = 0; k < chosen; ++k)
-                matcher.insert(pos + k);
-            pos += chosen;
-        } else {
-            code.push_back(input[pos]);
-            matcher.insert(pos);
-            ++pos;
-        }
-        ++bit;
+        pos = putItem(w, matcher, input, pos, chosen, distance);
     }
     // One byte short with every group complete: a closing flag byte adds
     // nothing to the content.
-    if (code.size() + 1 == outputSize && bit == 8)
-        code.push_back('\0');
-    if (code.size() != outputSize)
+    if (w.size() + 1 == outputSize && w.bit() == 8)
+        w.closingFlag();
+    if (w.size() != outputSize)
         return std::nullopt;
-    return code;
+    return w.finish(input.size());
+}
+
+Chunk compressFull(std::string_view input, std::size_t outputSize,
+                   std::span<const std::size_t> pinned) {
+    Chunk greedy = compressChunk(input, outputSize, input.size(), pinned);
+    if (greedy.code.size() == outputSize || greedy.consumed < input.size())
+        return greedy;
+    // All of it fitted with room to spare: spend literals in place of
+    // matches. Spending them to the byte now and then misses by one, which
+    // a slightly shorter prefix cures.
+    std::string_view prefix = input;
+    for (int tries = 0; tries < kExactTries && literalCost(prefix.size(), 8) >= outputSize;
+         ++tries) {
+        if (std::optional<Chunk> exact = compressExact(prefix, outputSize, pinned))
+            return std::move(*exact);
+        prefix.remove_suffix(1);
+    }
+    // Literals alone fill the output whenever the input is long enough.
+    return codePrefix(input, outputSize, input.size(), pinned, false);
 }
 
 std::string compress(std::string_view input) {

@@ -14,6 +14,9 @@ struct MapLine {
     std::string context;
     std::int32_t id = 0;
     std::string where; // file and line, for messages
+    // From the include file of context ids that the help build writes,
+    // which also lists the topics its tags left out of the build.
+    bool generated = false;
 };
 
 struct AliasLine {

@@ -3,6 +3,8 @@
 #include "core/base/ansi.h"
 #include "core/base/fileio.h"
 #include "core/helpgen/dospaths.h"
+#include "core/helpgen/incfile.h"
+#include "core/tcml/builtintexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -189,7 +191,7 @@ Project ProjectReader::read(std::string_view text, const std::filesystem::path& 
         } else if (section == "FILES") {
             m_project.files.push_back(pathValue(line));
         } else if (section == "MAP") {
-            mapLine(line, where, 0);
+            mapLine(line, where, 0, false);
         } else if (section == "WINDOWS") {
             window(line, where);
         } else if (section == "CONFIG") {
@@ -240,14 +242,16 @@ void ProjectReader::option(const std::string& key, const std::string& value,
         m_diag.warning(where, "option " + key + " is not known; left out");
 }
 
-void ProjectReader::mapText(std::string_view text, const std::string& file, int depth) {
+void ProjectReader::mapText(std::string_view text, const std::string& file, int depth,
+                            bool generated) {
     std::string clean = withoutComments(text);
     forEachLine(clean, [&](std::string_view line, int number) {
-        mapLine(line, file + " line " + std::to_string(number), depth);
+        mapLine(line, file + " line " + std::to_string(number), depth, generated);
     });
 }
 
-void ProjectReader::mapLine(std::string_view raw, const std::string& where, int depth) {
+void ProjectReader::mapLine(std::string_view raw, const std::string& where, int depth,
+                            bool generated) {
     std::string line = trim(raw);
     if (line.empty() || line.front() == ';')
         return;
@@ -269,7 +273,10 @@ void ProjectReader::mapLine(std::string_view raw, const std::string& where, int 
                 m_diag.error(where, "cannot read the map file " + file.string());
                 return;
             }
-            mapText(content, file.filename().string(), depth + 1);
+            // The help build's own include file opens with its comment box.
+            const bool ours =
+                std::string_view(content).starts_with(helpgen::incComments(tcml::incComments()));
+            mapText(content, file.filename().string(), depth + 1, generated || ours);
             return;
         }
         if (!ansi::startsWithNoCase(rest, "define")) {
@@ -294,7 +301,7 @@ void ProjectReader::mapLine(std::string_view raw, const std::string& where, int 
         m_diag.warning(where, "map number not understood: '" + line + "'");
         return;
     }
-    m_project.map.push_back({context, static_cast<std::int32_t>(id), where});
+    m_project.map.push_back({context, static_cast<std::int32_t>(id), where, generated});
 }
 
 void ProjectReader::window(std::string_view line, const std::string& where) {

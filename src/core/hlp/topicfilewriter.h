@@ -4,6 +4,7 @@
 // character positions that the rest of the file refers to (TOPICOFFSET)
 // both come out of the layout.
 
+#include "core/hlp/topicblockcutter.h"
 #include "core/hlp/topicrecord.h"
 
 #include <cstdint>
@@ -22,11 +23,7 @@ struct TopicEntry {
 
 class TopicFileWriter {
 public:
-    static constexpr std::size_t kBlockSize = 4096;
-    static constexpr std::size_t kBlockHeader = 12;
-    static constexpr std::size_t kPayload = kBlockSize - kBlockHeader;
-    static constexpr std::size_t kRecordHeader = 21;
-    static constexpr std::size_t kMaxDecoded = 16384;
+    static constexpr std::size_t kBlockSize = TopicBlockCutter::kBlockSize;
 
     explicit TopicFileWriter(std::vector<TopicEntry> topics);
 
@@ -41,24 +38,29 @@ public:
 private:
     struct Placed {
         TopicRecord record;
-        int topic = -1; // owning topic; -1 for the terminator
-        std::size_t streamPos = 0;
-        std::size_t block = 0;
-        std::uint32_t pos = 0;    // TOPICPOS
-        std::uint32_t offset = 0; // TOPICOFFSET
+        int topic = -1;            // owning topic; -1 for the terminator
+        std::size_t streamPos = 0; // where it starts in the stream
+        std::size_t block = 0;     // the block it starts in
+        std::uint32_t pos = 0;     // TOPICPOS
+        std::uint32_t offset = 0;  // TOPICOFFSET
+    };
+    // A field whose value is only known once the blocks are cut: a
+    // record's TOPICPOS or a topic's TOPICOFFSET.
+    struct LateField {
+        std::size_t at = 0; // stream offset
+        bool topicOffset = false;
+        std::size_t index = 0; // of the record, or of the topic
     };
 
-    // Places every record given each block's share of the stream (blocks
-    // past the list hold `fallback`), and returns the stream.
-    std::string layout(const std::vector<std::size_t>& capacities, std::size_t fallback);
-    std::string serialise() const;
-    std::vector<std::string> blockHeaders() const;
-    std::string buildRaw();
-    std::string buildCompressed();
+    // The records one after another, late fields left zero.
+    std::string serialise();
+    void place(const std::vector<TopicBlockCutter::Block>& blocks);
+    void fillLateFields(std::vector<TopicBlockCutter::Block>& blocks) const;
+    std::vector<std::string> blockHeaders(const std::vector<TopicBlockCutter::Block>& blocks) const;
 
     std::vector<TopicEntry> m_topics;
     std::vector<Placed> m_records;
-    std::vector<std::size_t> m_blockStarts;
+    std::vector<LateField> m_lateFields;
     std::vector<std::uint32_t> m_topicOffsets;
 };
 

@@ -153,6 +153,26 @@ TEST(HelpCompiler, ProjectReferencesWithoutTopicsAreWarnings) {
     EXPECT_EQ(c.files["|CTXOMAP"], std::string(2, '\0'));
 }
 
+TEST(HelpCompiler, TheBuildsOwnContextIdsWithoutTopicsAreCountedNotWarned) {
+    // The help build's include file lists topics its tags left out; the
+    // author's own map lines keep their warning.
+    Project p;
+    p.map = {{"LEFT_OUT", 5, "HELP.INC line 9", true},
+             {"TWO", 6, "HELP.INC line 12", true},
+             {"ALSO_OUT", 7, "HELP.INC line 15", true},
+             {"TYPO", 8, "P.HPJ line 4"}};
+    Compiled c = compile(kRtf, p);
+    ASSERT_TRUE(c.hlp);
+    EXPECT_EQ(c.diag.warningCount(), 1);
+    EXPECT_EQ(c.diag.lines(),
+              (std::vector<std::string>{
+                  "Warning: P.HPJ line 4: mapped context string 'TYPO' has no topic",
+                  "  2 context id(s) of the generated include file name no topic of this build"}));
+    // Only the mapped topic is in |CTXOMAP.
+    EXPECT_EQ(u16At(c.files["|CTXOMAP"], 0), 1u);
+    EXPECT_EQ(u32At(c.files["|CTXOMAP"], 2), 6u);
+}
+
 TEST(HelpCompiler, AliasesAreMoreNamesForATopic) {
     Project p;
     p.aliases = {{"OLD_NAME", "TWO", "P.HPJ line 4"},

@@ -178,8 +178,12 @@ std::vector<WalkedRecord> walkTopic(std::string_view topic, bool compressed) {
         std::string head = bytesAt(pos, 21);
         std::uint32_t blockSize = u32At(head, 0), dataLen1 = u32At(head, 16);
         std::string body = bytesAt(pos, blockSize);
-        WalkedRecord r{pos, static_cast<std::uint8_t>(head[20]), body.substr(21, dataLen1 - 21),
-                       body.substr(dataLen1), u32At(head, 12)};
+        WalkedRecord r{pos,
+                       static_cast<std::uint8_t>(head[20]),
+                       body.substr(21, dataLen1 - 21),
+                       body.substr(dataLen1),
+                       u32At(head, 12),
+                       u32At(head, 8)};
         if (u32At(head, 4) != r.linkData2.size())
             throw std::runtime_error("DataLen2");
         records.push_back(r);

@@ -40,6 +40,7 @@ struct WalkedRecord {
     std::string linkData1;
     std::string linkData2;
     std::uint32_t next;
+    std::uint32_t previous;
 };
 // The records of |TOPIC from TOPICPOS 12, following NextBlock; the blocks
 // decoded (raw or LZ77) into 16 K slots. Empty on any inconsistency.

@@ -66,14 +66,85 @@ TEST(Lz77, ExactCodesFillTheOutputToTheByte) {
         {std::string(16000, 'q'), true},    // long runs spend literals to fill it
         {sampleInput(3000, 50, 6), false},  // too short even as literals
         {sampleInput(60000, 50, 7), false}, // too long to fit
+        {sampleInput(7000, 50, 4), false},  // the literals cannot be spent to the byte
     };
     for (const Case& c : cases) {
-        auto code = lz77::compressExact(c.input, 4084);
-        ASSERT_EQ(code.has_value(), c.fits) << c.input.size();
-        if (!code)
+        auto exact = lz77::compressExact(c.input, 4084);
+        ASSERT_EQ(exact.has_value(), c.fits) << c.input.size();
+        if (!exact)
             continue;
-        EXPECT_EQ(code->size(), 4084u);
-        EXPECT_EQ(testing::lz77Decode(*code), c.input);
+        EXPECT_EQ(exact->code.size(), 4084u);
+        EXPECT_EQ(exact->consumed, c.input.size());
+        EXPECT_EQ(testing::lz77Decode(exact->code), c.input);
+    }
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s;
+    while (s.size() < n)
+        s.push_back(static_cast<char>(rng() % 256));
+    return s;
+}
+
+TEST(Lz77, FullCodesFillTheOutputWhateverTheInput) {
+    struct Case {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"runs", std::string(16384, 'q')},
+        {"zeros after text", sampleInput(2000, 50, 8) + std::string(14384, '\0')},
+        {"incompressible", randomBytes(16384, 9)},
+        {"text", sampleInput(16384, 50, 10)},
+        {"exact misses by one", sampleInput(7000, 50, 4)},
+        {"a few bytes", "abcabcabc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lz77::Chunk full = lz77::compressFull(c.input, 4084);
+        ASSERT_LE(full.consumed, c.input.size());
+        EXPECT_EQ(testing::lz77Decode(full.code), c.input.substr(0, full.consumed));
+        if (c.input.size() > 4000) {
+            EXPECT_EQ(full.code.size(), 4084u);
+        } else {
+            EXPECT_EQ(full.consumed, c.input.size());
+        }
+    }
+}
+
+TEST(Lz77, PinnedBytesCanBeOverwrittenInTheCode) {
+    // Runs and repeated text invite matches over and from the pinned bytes.
+    const std::string input =
+        std::string(3000, 'a') + sampleInput(9000, 20, 11) + std::string(4384, '\0');
+    std::vector<std::size_t> pinned;
+    for (std::size_t at : {std::size_t{0}, std::size_t{1500}, std::size_t{2998}, std::size_t{5000},
+                           std::size_t{5004}, std::size_t{11990}, std::size_t{14000}})
+        for (std::size_t i = 0; i < 4; ++i)
+            pinned.push_back(at + i);
+    struct Case {
+        const char* name;
+        lz77::Chunk chunk;
+    } cases[] = {
+        {"chunk", lz77::compressChunk(input, 4084, 16384, pinned)},
+        {"exact", *lz77::compressExact(input.substr(0, 8000), 4084, pinned)},
+        {"full", lz77::compressFull(input, 4084, pinned)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected = input.substr(0, c.chunk.consumed);
+        std::size_t k = 0;
+        for (std::size_t at : pinned) {
+            if (at >= c.chunk.consumed)
+                break;
+            ASSERT_LT(k, c.chunk.pinnedAt.size());
+            EXPECT_EQ(c.chunk.code[c.chunk.pinnedAt[k]], input[at]) << at;
+            const char changed = static_cast<char>(0xA0 + k % 32);
+            c.chunk.code[c.chunk.pinnedAt[k++]] = changed;
+            expected[at] = changed;
+        }
+        EXPECT_EQ(k, c.chunk.pinnedAt.size());
+        EXPECT_GT(k, 8u);
+        EXPECT_EQ(testing::lz77Decode(c.chunk.code), expected);
     }
 }
 

@@ -2,22 +2,39 @@
 #include "hlpreading.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace topicraft::hlp {
 namespace {
 
 using testing::u32At;
 
+// How the records' text codes: one letter repeated (long runs, blocks that
+// decode to the 16 K limit), words of a small vocabulary, or random bytes
+// that no match shortens.
+enum class Text { Runs, Words, Noise };
+
 // A display record with `chars` characters of text, built by hand.
-TopicRecord textRecord(std::size_t chars, char fill) {
+TopicRecord textRecord(Text kind, std::size_t chars, unsigned seed) {
+    std::minstd_rand rng(seed + 1);
+    std::string text;
+    while (text.size() < chars) {
+        if (kind == Text::Runs)
+            text.push_back(static_cast<char>('a' + seed % 26));
+        else if (kind == Text::Words)
+            text += "word" + std::to_string(rng() % 60) + ' ';
+        else
+            text.push_back(static_cast<char>(rng() % 256));
+    }
+    text.resize(chars);
     TopicRecord r;
     r.linkData1 = testing::fromHex("22 80 1C 00 80 00 00 00 00 80 00 00 82 FF");
-    r.linkData2 = std::string(1, '\0') + std::string(chars, fill) + std::string(2, '\0');
+    r.linkData2 = std::string(1, '\0') + text + std::string(2, '\0');
     r.topicLength = static_cast<std::uint32_t>(r.linkData2.size());
     return r;
 }
 
-std::vector<TopicEntry> sampleTopics(int count) {
+std::vector<TopicEntry> sampleTopics(int count, Text kind = Text::Runs) {
     std::vector<TopicEntry> topics;
     for (int t = 0; t < count; ++t) {
         TopicEntry e;
@@ -26,8 +43,9 @@ std::vector<TopicEntry> sampleTopics(int count) {
             e.macros = {"CloseWindow()"};
         for (int r = 0; r < 1 + t % 4; ++r) {
             // Varied sizes make records straddle block ends in every way.
-            TopicRecord rec = textRecord(static_cast<std::size_t>(50 + (t * 37 + r * 101) % 900),
-                                         static_cast<char>('a' + (t + r) % 26));
+            TopicRecord rec =
+                textRecord(kind, static_cast<std::size_t>(50 + (t * 37 + r * 101) % 900),
+                           static_cast<unsigned>(t * 4 + r));
             rec.nonScroll = r == 0 && t % 2 == 0;
             e.records.push_back(rec);
         }
@@ -40,11 +58,13 @@ std::vector<TopicEntry> sampleTopics(int count) {
 
 // Checks the walked records against the layout rules: order, headers,
 // character positions and block headers.
-void checkTopicFile(const std::string& file, bool compressed, int count,
+void checkTopicFile(const std::string& file, bool compressed,
+                    const std::vector<TopicEntry>& expected,
                     const std::vector<std::uint32_t>& offsets) {
     ASSERT_EQ(file.size() % TopicFileWriter::kBlockSize, 0u);
+    const int count = static_cast<int>(expected.size());
+    // Each compressed block is decoded on its own and must stay within 16 K.
     std::vector<testing::WalkedRecord> walked = testing::walkTopic(file, compressed);
-    std::vector<TopicEntry> expected = sampleTopics(count);
     std::size_t expectedRecords = 1;
     for (const TopicEntry& e : expected)
         expectedRecords += 1 + e.records.size();
@@ -58,9 +78,6 @@ void checkTopicFile(const std::string& file, bool compressed, int count,
         const testing::WalkedRecord& h = walked[w];
         ASSERT_EQ(h.type, TopicRecord::kTopicHeader) << t;
         std::uint32_t block = (h.pos - 12) / 16384;
-        if (!compressed) {
-            EXPECT_LE((h.pos - 12) % 16384 + 21, 4084u) << "header straddles at topic " << t;
-        }
         if (block != lastBlock) {
             count32 = 0;
             lastBlock = block;
@@ -107,6 +124,16 @@ void checkTopicFile(const std::string& file, bool compressed, int count,
                   t + 1 < count ? offsets[static_cast<std::size_t>(t + 1)] : 0xFFFFFFFFu);
         header += 1 + expected[static_cast<std::size_t>(t)].records.size();
     }
+    // Each record points back at the one before it.
+    for (std::size_t i = 0; i < walked.size(); ++i)
+        EXPECT_EQ(walked[i].previous, i == 0 ? 0xFFFFFFFFu : walked[i - 1].pos) << i;
+    // No record header is split between two blocks.
+    std::vector<std::size_t> decoded;
+    for (std::size_t at = 12; at < file.size(); at += 4096)
+        decoded.push_back(compressed ? testing::lz77Decode(file.substr(at, 4084)).size() : 4084);
+    for (const testing::WalkedRecord& r : walked)
+        EXPECT_LE((r.pos - 12) % 16384 + 21, decoded[(r.pos - 12) / 16384])
+            << "header split at " << r.pos;
     // Each block header names the first record starting in it, the last
     // record and the last topic header that started before it.
     for (std::size_t b = 0; b * 4096 < file.size(); ++b) {
@@ -132,7 +159,7 @@ TEST(TopicFileWriter, RawBlocksCarryRecordsAcrossBoundaries) {
         TopicFileWriter w(sampleTopics(count));
         std::string file = w.build(false);
         SCOPED_TRACE(count);
-        checkTopicFile(file, false, count, w.topicOffsets());
+        checkTopicFile(file, false, sampleTopics(count), w.topicOffsets());
         if (count == 150) {
             EXPECT_GT(file.size() / 4096, 10u);
         }
@@ -140,14 +167,30 @@ TEST(TopicFileWriter, RawBlocksCarryRecordsAcrossBoundaries) {
 }
 
 TEST(TopicFileWriter, CompressedBlocksDecodeToTheSameRecords) {
-    for (int count : {1, 40, 150}) {
-        TopicFileWriter w(sampleTopics(count));
+    // One topic: a single block, mostly zeros after the terminator. A
+    // thousand topics: some 3,500 records over a hundred blocks and more,
+    // so positions and character positions in late blocks are checked too.
+    // A block decodes to 16 K at most, so runs shrink to a quarter only.
+    struct Case {
+        Text kind;
+        int count;
+        double mostOfRaw; // the compressed file's size at most, as a part of the raw one
+    } cases[] = {
+        {Text::Runs, 1, 1.0},     {Text::Words, 1, 1.0},    {Text::Noise, 1, 1.0},
+        {Text::Runs, 150, 0.3},   {Text::Words, 40, 0.8},   {Text::Runs, 1000, 0.3},
+        {Text::Words, 1000, 0.5}, {Text::Noise, 300, 1.13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "text " << static_cast<int>(c.kind) << ", " << c.count << " topics");
+        const std::vector<TopicEntry> topics = sampleTopics(c.count, c.kind);
+        TopicFileWriter w(topics);
         std::string file = w.build(true);
-        SCOPED_TRACE(count);
-        checkTopicFile(file, true, count, w.topicOffsets());
-        TopicFileWriter raw(sampleTopics(count));
-        if (count == 150) {
-            EXPECT_LT(file.size(), raw.build(false).size() / 2);
+        checkTopicFile(file, true, topics, w.topicOffsets());
+        std::string raw = TopicFileWriter(topics).build(false);
+        EXPECT_LE(static_cast<double>(file.size()), c.mostOfRaw * static_cast<double>(raw.size()));
+        if (c.count == 1000) {
+            EXPECT_GT(w.topicOffsets().back() / 32768, 60u);
         }
     }
 }

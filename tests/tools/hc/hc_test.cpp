@@ -142,14 +142,19 @@ TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
     EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
 
     // Many topics, LZ77-coded: records cross block ends and |CONTEXT has
-    // more than one leaf; the last topic must still be found and read.
+    // more than one leaf. Every fifth topic holds a long run of one letter,
+    // so some blocks decode to the full 16 K; every page must still be read
+    // where it is, up to the last one.
+    constexpr int kTopics = 600;
     std::string rtf = "{\\rtf1 \\ansi\\deff0 {\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\n";
-    for (int t = 0; t < 300; ++t) {
+    for (int t = 0; t < kTopics; ++t) {
         rtf += "\\page ${\\footnote T" + std::to_string(t) + "}#{\\footnote T" + std::to_string(t) +
                "}\\pard Topic " + std::to_string(t) + " text";
         for (int w = 0; w < 40 + t % 50; ++w)
             rtf += " word" + std::to_string((t * 7 + w) % 90);
         rtf += ".\\par\n";
+        if (t % 5 == 0)
+            rtf += "\\pard " + std::string(3000, static_cast<char>('a' + t % 26)) + "\\par\n";
     }
     writeFileBytes(dir / "SMALL.RTF", rtf + "}");
     std::string hpj = project(dir, "SMALL.RTF");
@@ -157,11 +162,15 @@ TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
     hpj.replace(hpj.find("CONTENTS=CONTENTS"), 17, "CONTENTS=T0");
     writeFileBytes(dir / "SMALL.HPJ", hpj);
     ASSERT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 0);
-    ASSERT_GT(readFileBytes(dir / "SMALL.HLP").size(), 8u * 4096);
-    view("-i T299", (dir / "many.trace").string());
+    ASSERT_GT(readFileBytes(dir / "SMALL.HLP").size(), 40u * 4096);
+    view("-i T599", (dir / "many.trace").string());
     trace = readFileBytes(dir / "many.trace");
-    EXPECT_NE(trace.find("Added page[299]: title=\"T299\""), std::string::npos);
-    EXPECT_NE(trace.find("Got text: \"Topic 299 text"), std::string::npos) << trace.substr(0, 4000);
+    for (int t = 0; t < kTopics; ++t) {
+        const std::string page =
+            "Added page[" + std::to_string(t) + "]: title=\"T" + std::to_string(t) + "\"";
+        ASSERT_NE(trace.find(page), std::string::npos) << page << " not read";
+    }
+    EXPECT_NE(trace.find("Got text: \"Topic 599 text"), std::string::npos) << trace.substr(0, 4000);
     EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
 }
 
