@@ -5,6 +5,7 @@
 // section "Smart build".
 #include "benchoptions.h"
 #include "benchworkspace.h"
+#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/helpgen/helpbuild.h"
@@ -17,6 +18,7 @@
 #include "goaltable.h"
 #include "helpfolder.h"
 #include "resultcollector.h"
+#include "syncedwrite.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -193,6 +195,20 @@ int main(int argc, char** argv) {
             ->MinTime(minTime)
             ->Unit(benchmark::kMillisecond);
 
+    // What no build of this RTF can go below: its bytes (the first build's,
+    // read once it stands) written into a new file and synced.
+    auto rtfBytes = std::make_shared<std::string>();
+    benchmark::RegisterBenchmark("build/rtf-write-sync",
+                                 [&w, rtfBytes](benchmark::State& state) {
+                                     if (rtfBytes->empty())
+                                         fileio::readWholeFile(w.dir / "BENCH.RTF", *rtfBytes);
+                                     benchSyncedWrite(state, rtfBytes, w.dir / "FLOOR.RTF");
+                                 })
+        ->UseManualTime()
+        ->Repetitions(repetitions)
+        ->MinTime(minTime)
+        ->Unit(benchmark::kMillisecond);
+
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
@@ -205,6 +221,10 @@ int main(int argc, char** argv) {
     GoalTable table;
     table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
                    figure("build/full", "full build 10k x 2KB"), 0.10);
+    table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
+                   figure("build/rtf-write-sync", "write+sync of its RTF"), std::nullopt);
+    table.addRatio(figure("build/rtf-write-sync", "write+sync of its RTF"),
+                   figure("build/full", "full build 10k x 2KB"), std::nullopt);
     table.addNote("both: just-RTF builds through the driver, RTF, project and batch files "
                   "written to disk; full: attribute analysis and every topic converted; smart: "
                   "analysis reloaded from SMARTINF.SYM, one topic converted, the others linked");

@@ -35,9 +35,9 @@ bool ByteSink::copyFrom(int fd, std::int64_t offset, std::size_t n) {
     return true;
 }
 
-// Through a buffer small enough to stay in the cache between the read and
-// the copy out of it. Copying inside the kernel (copy_file_range) was
-// measured slower on ext4, where it is no clone but a copy in small pieces.
+// Read and write, also in FdByteSink: copying inside the kernel
+// (copy_file_range) was measured slower on ext4, where it is no clone but a
+// copy in small pieces.
 bool ByteSink::putFrom(int fd, std::int64_t offset, std::size_t n) {
     std::vector<char> buffer(std::min<std::size_t>(n, 1 << 16));
     while (n > 0) {
@@ -119,6 +119,23 @@ bool FdByteSink::put(const void* data, std::size_t n) {
         m_used += k;
         p += k;
         n -= k;
+    }
+    return true;
+}
+
+bool FdByteSink::putFrom(int fd, std::int64_t offset, std::size_t n) {
+    while (n > 0) {
+        if (m_used == m_buffer.size() && !flush())
+            return false;
+        const std::size_t room = std::min(m_buffer.size() - m_used, n);
+        const ssize_t got = ::pread(fd, m_buffer.data() + m_used, room, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        m_used += static_cast<std::size_t>(got);
+        offset += got;
+        n -= static_cast<std::size_t>(got);
     }
     return true;
 }

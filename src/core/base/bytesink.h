@@ -66,6 +66,8 @@ public:
 
 protected:
     bool put(const void* data, std::size_t n) override;
+    // Reads straight into the buffer.
+    bool putFrom(int fd, std::int64_t offset, std::size_t n) override;
 
 private:
     bool writeOut(const char* p, std::size_t n);
