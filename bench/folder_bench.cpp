@@ -392,10 +392,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench: cannot read %s\n", saveSource.c_str());
         return 2;
     }
-    configure(benchmark::RegisterBenchmark(name("write+sync", kMedium).c_str(), benchSyncedWrite,
-                                           std::shared_ptr<const std::string>(saveBytes),
-                                           ws.saveDir() / "FLOOR.QXN"),
-              o);
+    for (const bool freeOld : {false, true})
+        configure(benchmark::RegisterBenchmark(
+                      name(freeOld ? "write+sync+free" : "write+sync", kMedium).c_str(),
+                      benchSyncedWrite, std::shared_ptr<const std::string>(saveBytes),
+                      ws.saveDir() / "FLOOR.QXN", freeOld),
+                  o);
 
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
@@ -422,6 +424,7 @@ int main(int argc, char** argv) {
     table.addRatio(figure("save", kMedium), figure("cp+sync", kMedium), std::nullopt);
     table.addRatio(figure("write+sync", kMedium), figure("cp", kMedium), std::nullopt);
     table.addRatio(figure("save", kMedium), figure("write+sync", kMedium), std::nullopt);
+    table.addRatio(figure("save", kMedium), figure("write+sync+free", kMedium), std::nullopt);
     table.addRatio(figure("open", kSmall), figure("cat", kSmall), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("open", kMedium), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("cat", kLongTexts), std::nullopt);

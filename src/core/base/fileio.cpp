@@ -328,9 +328,11 @@ bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& b
 }
 
 UniqueFd holdForRelease(const fs::path& path) {
-    // Only a regular file is opened: opening a device can do things.
+    // Only a regular file is opened: opening a device can do things. A
+    // small file is freed at once for less than a thread would cost.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size < static_cast<off_t>(kWritebackChunk))
         return UniqueFd();
     return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
 }

@@ -104,8 +104,9 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const std::filesystem::path& backup = {});
 
 // The regular file under `path` opened for reading (nothing for anything
-// else), to hold across the removal of its last name and hand to
-// closeInBackground: the file system then frees it off the caller's path.
+// else, nor for a file too small to matter), to hold across the removal of
+// its last name and hand to closeInBackground: the file system then frees
+// it off the caller's path.
 UniqueFd holdForRelease(const std::filesystem::path& path);
 
 // Renames the complete, synced file `temp` over `target` and syncs the
