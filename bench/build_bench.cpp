@@ -5,6 +5,7 @@
 // section "Smart build".
 #include "benchoptions.h"
 #include "benchworkspace.h"
+#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/helpgen/helpbuild.h"
@@ -17,6 +18,7 @@
 #include "goaltable.h"
 #include "helpfolder.h"
 #include "resultcollector.h"
+#include "syncedwrite.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -193,6 +195,22 @@ int main(int argc, char** argv) {
             ->MinTime(minTime)
             ->Unit(benchmark::kMillisecond);
 
+    // What no build of this RTF can go below: its bytes (the first build's,
+    // read once it stands) written into a new file and synced.
+    auto rtfBytes = std::make_shared<std::string>();
+    for (const bool freeOld : {false, true})
+        benchmark::RegisterBenchmark(freeOld ? "build/rtf-write-sync-free" : "build/rtf-write-sync",
+                                     [&w, rtfBytes, freeOld](benchmark::State& state) {
+                                         if (rtfBytes->empty())
+                                             fileio::readWholeFile(w.dir / "BENCH.RTF", *rtfBytes);
+                                         benchSyncedWrite(state, rtfBytes, w.dir / "FLOOR.RTF",
+                                                          freeOld);
+                                     })
+            ->UseManualTime()
+            ->Repetitions(repetitions)
+            ->MinTime(minTime)
+            ->Unit(benchmark::kMillisecond);
+
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
@@ -205,6 +223,12 @@ int main(int argc, char** argv) {
     GoalTable table;
     table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
                    figure("build/full", "full build 10k x 2KB"), 0.10);
+    table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
+                   figure("build/rtf-write-sync", "write+sync of its RTF"), std::nullopt);
+    table.addRatio(figure("build/rtf-write-sync", "write+sync of its RTF"),
+                   figure("build/full", "full build 10k x 2KB"), std::nullopt);
+    table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
+                   figure("build/rtf-write-sync-free", "write+sync+free, its RTF"), std::nullopt);
     table.addNote("both: just-RTF builds through the driver, RTF, project and batch files "
                   "written to disk; full: attribute analysis and every topic converted; smart: "
                   "analysis reloaded from SMARTINF.SYM, one topic converted, the others linked");

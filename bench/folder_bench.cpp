@@ -5,10 +5,12 @@
 #include "benchoptions.h"
 #include "benchworkspace.h"
 #include "childprocess.h"
+#include "core/base/fileio.h"
 #include "core/folder/folder.h"
 #include "foldergenerator.h"
 #include "goaltable.h"
 #include "resultcollector.h"
+#include "syncedwrite.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -384,6 +386,19 @@ int main(int argc, char** argv) {
                   })),
               o);
 
+    // What the save cannot go below: its new file's bytes written and synced.
+    auto saveBytes = std::make_shared<std::string>();
+    if (!topicraft::fileio::readWholeFile(saveSource, *saveBytes)) {
+        std::fprintf(stderr, "bench: cannot read %s\n", saveSource.c_str());
+        return 2;
+    }
+    for (const bool freeOld : {false, true})
+        configure(benchmark::RegisterBenchmark(
+                      name(freeOld ? "write+sync+free" : "write+sync", kMedium).c_str(),
+                      benchSyncedWrite, std::shared_ptr<const std::string>(saveBytes),
+                      ws.saveDir() / "FLOOR.QXN", freeOld),
+                  o);
+
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
@@ -407,6 +422,9 @@ int main(int argc, char** argv) {
     if (!o.cli.empty())
         table.addRatio(figure("cli info", kCliInfo), figure("cat", kCliInfo), 2.0);
     table.addRatio(figure("save", kMedium), figure("cp+sync", kMedium), std::nullopt);
+    table.addRatio(figure("write+sync", kMedium), figure("cp", kMedium), std::nullopt);
+    table.addRatio(figure("save", kMedium), figure("write+sync", kMedium), std::nullopt);
+    table.addRatio(figure("save", kMedium), figure("write+sync+free", kMedium), std::nullopt);
     table.addRatio(figure("open", kSmall), figure("cat", kSmall), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("open", kMedium), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("cat", kLongTexts), std::nullopt);

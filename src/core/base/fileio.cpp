@@ -1,5 +1,8 @@
 #include "core/base/fileio.h"
 
+#include "core/base/backgroundclose.h"
+#include "core/base/bytesink.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -116,6 +119,18 @@ bool syncFile(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR)
             return false;
+    }
+    return true;
+}
+
+bool startWriteback(int fd, std::int64_t offset, std::int64_t length) {
+    if (injected(Op::Writeback, {}))
+        return false;
+    while (::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) != 0) {
+        if (errno == EINTR)
+            continue;
+        // A pipe, or a file system without the call: the sync does it all.
+        return errno == ESPIPE || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
     }
     return true;
 }
@@ -295,19 +310,44 @@ bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& b
         copyOwnership(fd.get(), target);
     else
         ::fchmod(fd.get(), defaultFileMode());
-    bool ok = writeAll(fd.get(), bytes.data(), bytes.size()) && syncFile(fd.get());
+    // No buffer: the bytes are all here and go out as they are.
+    FdByteSink sink(fd.get(), 1);
+    sink.writeBackEvery(kWritebackChunk);
+    bool ok = sink.write(bytes) && syncFile(fd.get());
     ok = fd.close() && ok;
     if (ok && exists && !backup.empty() && !sameFile(backup, target)) {
         ok = removeFile(backup) && makeBackup(target, backup);
         // The backup's name reaches the disk before the file it keeps is replaced.
         syncDirectory(directoryOf(backup));
     }
-    ok = ok && renameFile(temp, target);
-    if (!ok) {
+    if (!ok || !renameIntoPlace(temp, target)) {
         ::unlink(temp.c_str());
         return false;
     }
-    syncDirectory(dir);
+    return true;
+}
+
+UniqueFd holdForRelease(const fs::path& path) {
+    // Only a regular file is opened: opening a device can do things. A
+    // small file is freed at once for less than a thread would cost.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size < static_cast<off_t>(kWritebackChunk))
+        return UniqueFd();
+    return UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+}
+
+bool renameIntoPlace(const fs::path& temp, const fs::path& target, UniqueFd* replaced) {
+    // Held open across the rename, the replaced file is not freed by it but
+    // by the close behind the directory sync, which it would slow down.
+    UniqueFd previous = holdForRelease(target);
+    if (!renameFile(temp, target))
+        return false;
+    syncDirectory(directoryOf(target));
+    if (replaced)
+        *replaced = std::move(previous);
+    else
+        closeInBackground(std::move(previous));
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/base/uniquefd.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@
 
 namespace topicraft::fileio {
 
-enum class Op { Create, Write, Sync, Rename, Link, Remove };
+enum class Op { Create, Write, Sync, Rename, Link, Remove, Writeback };
 
 // Tests install one to make operations fail: the errno to fail with, or 0.
 class FaultInjector {
@@ -46,6 +48,15 @@ UniqueFd createBeside(const std::filesystem::path& wanted, const std::filesystem
                       int flags, mode_t mode, std::filesystem::path& created);
 
 bool syncFile(int fd);
+// How much of a file being written goes to the disk at a time ahead of its
+// sync (FdByteSink::writeBackEvery): the disk writes one piece while the
+// program fills the next, so the sync at the end waits only for the tail.
+inline constexpr std::size_t kWritebackChunk = std::size_t{2} << 20;
+// Starts the disk writing `length` bytes of the file from `offset`, without
+// waiting. Durability still comes only from syncFile. True also where the
+// file or its file system cannot do this (nothing was started); false, with
+// errno, when writing failed.
+bool startWriteback(int fd, std::int64_t offset, std::int64_t length);
 // Makes a rename or a new name in `dir` durable.
 bool syncDirectory(const std::filesystem::path& dir);
 bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -91,6 +102,21 @@ bool makeBackup(const std::filesystem::path& existing, const std::filesystem::pa
 // gone by then).
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const std::filesystem::path& backup = {});
+
+// The regular file under `path` opened for reading (nothing for anything
+// else, nor for a file too small to matter), to hold across the removal of
+// its last name and hand to closeInBackground: the file system then frees
+// it off the caller's path.
+UniqueFd holdForRelease(const std::filesystem::path& path);
+
+// Renames the complete, synced file `temp` over `target` and syncs the
+// directory. The file it replaces is freed off the caller's path, after
+// the directory sync (see backgroundclose.h), or, with `replaced`, handed
+// to the caller to free when its own syncs are done: freeing a large file
+// slows down every sync on the same disk while it lasts. False when the
+// rename fails; `temp` is then the caller's to remove.
+bool renameIntoPlace(const std::filesystem::path& temp, const std::filesystem::path& target,
+                     UniqueFd* replaced = nullptr);
 
 // Gives the new file `fd` the owner, group and permission bits of the file
 // `old` (where the process may set them); nothing when `old` is missing.

@@ -6,6 +6,7 @@
 // file under the folder's name. The folder file stays locked throughout: the
 // new file is locked before it replaces the old one.
 #include "core/base/ansi.h"
+#include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
 #include "core/base/filenames.h"
 #include "core/base/memoryguard.h"
@@ -189,6 +190,7 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
 
     std::vector<Placement> placed;
     FdByteSink sink(fd.get());
+    sink.writeBackEvery(fileio::kWritebackChunk);
     const bool written = write(sink, &placed);
     if (!written || !fileio::syncFile(fd.get())) {
         if (!sink.ok() || written)
@@ -217,7 +219,10 @@ bool Folder::installNewFile(const fs::path& real, const fs::path& temp, NewFile&
     const fs::path dir = fileio::directoryOf(real);
     const bool hadTarget = fileio::nameExists(real);
 
+    // The previous backup is freed behind the save, not in its way.
+    fileio::UniqueFd previousBackup;
     if (fileio::nameExists(backup)) {
+        previousBackup = fileio::holdForRelease(backup);
         if (fileio::isReadOnlyFile(backup) || !fileio::removeFile(backup)) {
             messages().error(msg::BackupReadOnly, topicraft::displayName(backup));
             return false;
@@ -242,6 +247,7 @@ bool Folder::installNewFile(const fs::path& real, const fs::path& temp, NewFile&
     if (hadTarget && out.renamed)
         fileio::removeFile(real);
     fileio::syncDirectory(dir);
+    fileio::closeInBackground(std::move(previousBackup));
     out.path = finalPath;
     return true;
 }

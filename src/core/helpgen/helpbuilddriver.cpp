@@ -1,6 +1,7 @@
 // The order of the build's phases.
 #include "core/helpgen/helpbuilddriver.h"
 
+#include "core/base/backgroundclose.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
 #include "core/helpgen/attributeanalysis.h"
@@ -50,6 +51,14 @@ bool HelpBuildDriver::cancelled() {
 }
 
 bool HelpBuildDriver::run() {
+    const bool ok = runPhases();
+    // Freed only now, off the build's path: while a large file is freed,
+    // every sync on its disk waits.
+    fileio::closeInBackground(std::move(m_replacedRtf));
+    return ok;
+}
+
+bool HelpBuildDriver::runPhases() {
     m_analysisSkipped = m_rtfKept = false;
     m_conversions = 0;
     m_compiler.reset();

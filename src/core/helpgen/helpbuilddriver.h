@@ -9,6 +9,7 @@
 // state either invalid or true to the files it describes; every file it
 // writes replaces the old one only when complete.
 
+#include "core/base/uniquefd.h"
 #include "core/helpgen/compilerservices.h"
 #include "core/helpgen/helpcompiler.h"
 #include "core/helpgen/helprtfwriter.h"
@@ -55,6 +56,7 @@ public:
     std::size_t conversions() const { return m_conversions; }
 
 private:
+    bool runPhases();
     bool fail();
     bool cancelled();
     bool prepareAttributes();
@@ -79,8 +81,12 @@ private:
     bool m_analysisSkipped = false;
     bool m_rtfKept = false;
     std::size_t m_conversions = 0;
-    // Cached topic RTF waiting to go out with its neighbours in one write.
-    std::string_view m_pendingRun;
+    // Cached topic RTF waiting to go out with its neighbours in one copy:
+    // where it starts in the cache file and how long it is.
+    std::int64_t m_pendingStart = 0;
+    // The RTF file this build replaced, freed once the build's files stand.
+    fileio::UniqueFd m_replacedRtf;
+    std::size_t m_pendingLength = 0;
 };
 
 } // namespace topicraft::helpgen

@@ -63,6 +63,7 @@ bool HelpBuildDriver::writeRtf() {
         messages().error(msg::CantWriteFile, "RTF", displayName(rtf));
         return false;
     }
+    m_replacedRtf = file.takeReplaced();
     if (m_smart.valid())
         m_smart.recordRtf(rtf);
     return true;
@@ -96,7 +97,7 @@ bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                                  const RtfWriteOptions& options,
                                  const std::vector<const HelpTopicTable::Entry*>& topics) {
     bool linkedBefore = false;
-    m_pendingRun = {};
+    m_pendingLength = 0;
     for (const HelpTopicTable::Entry* e : topics) {
         if (cancelled())
             return false;
@@ -115,10 +116,10 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
         return false;
     };
     const bool neutralBefore = neutral(writer.layout());
-    const std::string_view kept =
-        neutralBefore ? m_smart.topicRtfView(entry.name) : std::string_view();
+    const std::optional<SmartBuildState::CachedRtf> kept =
+        neutralBefore ? m_smart.topicRtfSpan(entry.name) : std::nullopt;
     std::string bytes;
-    if (kept.data()) {
+    if (kept) {
         if (!linkedBefore) {
             m_build.progress().setPhase(StringTable::text(msg::SmartLinking));
             linkedBefore = true;
@@ -129,14 +130,16 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
         if (contents && options.onContentsTopic && !options.onContentsTopic())
             return false;
         // Topics kept one after another lie one after another in the cache:
-        // a whole run goes out in one write.
-        if (m_pendingRun.data() && m_pendingRun.data() + m_pendingRun.size() == kept.data()) {
-            m_pendingRun = {m_pendingRun.data(), m_pendingRun.size() + kept.size()};
+        // a whole run goes out in one copy.
+        if (m_pendingLength &&
+            m_pendingStart + static_cast<std::int64_t>(m_pendingLength) == kept->offset) {
+            m_pendingLength += kept->length;
             return true;
         }
         if (!writePendingRun(sink))
             return linkError();
-        m_pendingRun = kept;
+        m_pendingStart = kept->offset;
+        m_pendingLength = kept->length;
         return true;
     } else {
         MemoryByteSink memory(bytes);
@@ -156,9 +159,9 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
 }
 
 bool HelpBuildDriver::writePendingRun(ByteSink& sink) {
-    const std::string_view run = m_pendingRun;
-    m_pendingRun = {};
-    return run.empty() || sink.write(run);
+    const std::size_t length = m_pendingLength;
+    m_pendingLength = 0;
+    return length == 0 || sink.copyFrom(m_smart.cacheFile(), m_pendingStart, length);
 }
 
 } // namespace topicraft::helpgen

@@ -14,6 +14,7 @@ ReplacementFile::ReplacementFile(std::filesystem::path target)
 
 ReplacementFile::~ReplacementFile() {
     abandon();
+    fileio::closeInBackground(std::move(m_replaced));
 }
 
 void ReplacementFile::abandon() {
@@ -47,6 +48,7 @@ bool ReplacementFile::create() {
         ::fchmod(m_fd.get(), 0666 & ~mask);
     }
     m_sink = std::make_unique<FdByteSink>(m_fd.get());
+    m_sink->writeBackEvery(fileio::kWritebackChunk);
     return true;
 }
 
@@ -56,18 +58,11 @@ bool ReplacementFile::commit() {
     bool ok = m_sink->flush() && fileio::syncFile(m_fd.get());
     m_sink.reset();
     ok = m_fd.close() && ok;
-    // The file being replaced is freed off the build's path (see
-    // backgroundclose.h): held open across the rename, closed behind it.
-    fileio::UniqueFd previous(
-        ::open(m_target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    ok = ok && fileio::renameFile(m_temp, m_target);
-    fileio::closeInBackground(std::move(previous));
-    if (!ok) {
+    if (!ok || !fileio::renameIntoPlace(m_temp, m_target, &m_replaced)) {
         abandon();
         return false;
     }
     m_temp.clear();
-    fileio::syncDirectory(fileio::directoryOf(m_target));
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
     // Flushes, syncs and renames the new file over the target; false (the
     // new file removed, the old one untouched) when any of it fails.
     bool commit();
+    // The file the commit replaced, still open so that it is not freed yet;
+    // see fileio::renameIntoPlace. Left here, it goes with the replacement.
+    fileio::UniqueFd takeReplaced() { return std::move(m_replaced); }
 
 private:
     void abandon();
@@ -36,6 +39,7 @@ private:
     std::filesystem::path m_temp;
     fileio::UniqueFd m_fd;
     std::unique_ptr<FdByteSink> m_sink;
+    fileio::UniqueFd m_replaced;
 };
 
 } // namespace topicraft::helpgen

@@ -1,12 +1,12 @@
 #include "core/helpgen/smartbuildstate.h"
 
 #include "core/base/ansi.h"
+#include "core/base/bytesink.h"
 #include "core/base/fileio.h"
 #include "core/folder/topicnames.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ void SmartBuildState::discard() {
 
 void SmartBuildState::discardTopicFiles() {
     m_topicRtf.clear();
-    unmapCache();
+    m_stored.clear();
+    m_nextLookup = 0;
     if (m_cache) {
         m_cache.reset();
         fileio::removeFile(topicCachePath());
@@ -82,57 +83,33 @@ bool SmartBuildState::readTopicRtf(std::string_view topic, std::string& out) con
     const auto it = m_topicRtf.find(ansi::lower(topic));
     if (it == m_topicRtf.end() || !m_cache)
         return false;
-    out.resize(it->second.length);
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t n = ::pread(m_cache.get(), out.data() + done, out.size() - done,
-                                  it->second.offset + static_cast<std::int64_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    const CachedRtf& rtf = m_stored[it->second].rtf;
+    out.clear();
+    MemoryByteSink sink(out);
+    if (sink.copyFrom(m_cache.get(), rtf.offset, rtf.length))
+        return true;
+    out.clear();
+    return false;
 }
 
-std::string_view SmartBuildState::topicRtfView(std::string_view topic) {
-    // Called once per topic of every smart build: the key is made in a
-    // buffer that is kept, not allocated each time.
+std::optional<SmartBuildState::CachedRtf> SmartBuildState::topicRtfSpan(std::string_view topic) {
+    // Called once per topic of every smart build, which asks in the order of
+    // the build that stored them: the key is made in a buffer that is kept,
+    // and the topic after the last one found is tried before the index.
     m_key.resize(topic.size());
     for (std::size_t i = 0; i < topic.size(); ++i)
         m_key[i] = static_cast<char>(ansi::toLower(static_cast<unsigned char>(topic[i])));
-    const auto it = m_topicRtf.find(m_key);
-    if (it == m_topicRtf.end() || !m_cache)
-        return {};
-    const std::size_t end = static_cast<std::size_t>(it->second.offset) + it->second.length;
-    if (end > m_mapped) {
-        // Views handed out before stay valid: the old mapping goes only
-        // with the cache.
-        if (m_map)
-            m_oldMaps.emplace_back(m_map, m_mapped);
-        m_map = nullptr;
-        m_mapped = 0;
-        void* p = ::mmap(nullptr, static_cast<std::size_t>(m_cacheEnd), PROT_READ, MAP_SHARED,
-                         m_cache.get(), 0);
-        if (p == MAP_FAILED)
-            return {};
-        m_map = static_cast<const char*>(p);
-        m_mapped = static_cast<std::size_t>(m_cacheEnd);
-        if (end > m_mapped)
-            return {};
+    if (!m_cache)
+        return std::nullopt;
+    std::size_t at = m_nextLookup;
+    if (at >= m_stored.size() || m_stored[at].key.empty() || m_stored[at].key != m_key) {
+        const auto it = m_topicRtf.find(m_key);
+        if (it == m_topicRtf.end())
+            return std::nullopt;
+        at = it->second;
     }
-    return {m_map + it->second.offset, it->second.length};
-}
-
-void SmartBuildState::unmapCache() {
-    if (m_map)
-        m_oldMaps.emplace_back(m_map, m_mapped);
-    for (const auto& [p, n] : m_oldMaps)
-        ::munmap(const_cast<char*>(p), n);
-    m_oldMaps.clear();
-    m_map = nullptr;
-    m_mapped = 0;
+    m_nextLookup = at + 1;
+    return m_stored[at].rtf;
 }
 
 bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view bytes) {
@@ -156,13 +133,19 @@ bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view byt
             return false;
         done += static_cast<std::size_t>(n);
     }
-    m_topicRtf[ansi::lower(topic)] = Span{m_cacheEnd, bytes.size()};
+    std::string key = ansi::lower(topic);
+    m_topicRtf[key] = m_stored.size();
+    m_stored.push_back({std::move(key), CachedRtf{m_cacheEnd, bytes.size()}});
     m_cacheEnd += static_cast<std::int64_t>(bytes.size());
     return true;
 }
 
 void SmartBuildState::forgetTopicRtf(std::string_view topic) {
-    m_topicRtf.erase(ansi::lower(topic));
+    const auto it = m_topicRtf.find(ansi::lower(topic));
+    if (it == m_topicRtf.end())
+        return;
+    m_stored[it->second].key.clear();
+    m_topicRtf.erase(it);
 }
 
 void SmartBuildState::topicTextChanged(std::string_view topic) {

@@ -90,11 +90,17 @@ public:
     bool hasTopicRtf(std::string_view topic) const;
     // False when the topic has none or it cannot be read back whole.
     bool readTopicRtf(std::string_view topic, std::string& out) const;
-    // The topic's RTF in place in the cache file (mapped into memory), or a
-    // null view when there is none or the file cannot be mapped. Valid until
-    // the cached RTF is discarded; topics stored one after another lie one
-    // after another, so a caller can write runs of them at once.
-    std::string_view topicRtfView(std::string_view topic);
+    // Where the topic's RTF lies in the cache file (cacheFile()); nothing
+    // when it has none. Topics stored one after another lie one after
+    // another, so a caller can copy runs of them at once. Asked in the order
+    // the topics were stored, a lookup costs one comparison.
+    struct CachedRtf {
+        std::int64_t offset = 0;
+        std::size_t length = 0;
+    };
+    std::optional<CachedRtf> topicRtfSpan(std::string_view topic);
+    // The cache file, open for reading; -1 before anything was stored.
+    int cacheFile() const { return m_cache ? m_cache.get() : -1; }
     // Keeps `bytes` as the topic's RTF (an older one is forgotten); false
     // when the cache file cannot be made or written.
     bool storeTopicRtf(std::string_view topic, std::string_view bytes);
@@ -119,18 +125,18 @@ private:
     std::optional<KeptAnalysis> m_analysis;
     std::optional<RtfRecord> m_analysisFile; // SMARTINF.SYM when the analysis was kept
     std::optional<bool> m_rtfExportMode;
-    struct Span {
-        std::int64_t offset = 0;
-        std::size_t length = 0;
+    // The stored topics in the order they were stored (forgotten ones keep
+    // their place, without a key), and by name.
+    struct Stored {
+        std::string key; // ANSI-lower name; empty once forgotten
+        CachedRtf rtf;
     };
-    std::unordered_map<std::string, Span> m_topicRtf; // ANSI-lower name
+    std::vector<Stored> m_stored;
+    std::unordered_map<std::string, std::size_t> m_topicRtf; // key -> index in m_stored
+    std::size_t m_nextLookup = 0; // where a lookup in stored order finds its topic
     std::string m_key;
     fileio::UniqueFd m_cache;
     std::int64_t m_cacheEnd = 0;
-    void unmapCache();
-    const char* m_map = nullptr;
-    std::size_t m_mapped = 0;
-    std::vector<std::pair<const char*, std::size_t>> m_oldMaps;
 };
 
 } // namespace topicraft::helpgen

@@ -250,6 +250,39 @@ TEST_F(SafetyTest, FailingRenameOrBackupLeavesTheTargetAndKeepsTheFolderUsable) 
     }
 }
 
+TEST_F(SafetyTest, AFailureWritingBackEarlyFailsTheSaveAndLeavesTheOldFile) {
+    // Large enough that the save hands pieces of the new file to the disk
+    // before its sync: the second of them fails.
+    std::vector<TopicBytes> topics;
+    const std::string line(78, 'w');
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += line + "\r\n";
+    for (int i = 0; i < 200; ++i)
+        topics.push_back({"Topic " + std::to_string(1000 + i), text, {}});
+    const std::string large = folderBytes(9049, 3, topics, newHeader834());
+    ASSERT_GT(large.size(), 2 * fileio::kWritebackChunk);
+    auto f = fx.open(large);
+    ASSERT_TRUE(f);
+    ScriptedMessages sink;
+    sink.expect(msg::CantWriteFile);
+    int writebacks = 0;
+    {
+        ScriptedFaults faults([&](fileio::Op op, const fs::path&) {
+            return op == fileio::Op::Writeback && ++writebacks == 2 ? EIO : 0;
+        });
+        f->setModified();
+        EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
+    }
+    EXPECT_EQ(writebacks, 2);
+    EXPECT_EQ(readFileBytes(f->path()), large);
+    EXPECT_EQ(filesIn(fx.dir()), std::vector<fs::path>{"test.qxn"});
+    EXPECT_TRUE(f->modified());
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
+    EXPECT_EQ(contentsOf(f->path()).size(), topics.size());
+    EXPECT_EQ(readFileBytes(Folder::backupName(f->path())), large);
+}
+
 TEST_F(SafetyTest, WithoutHardLinksTheBackupIsACompleteCopy) {
     auto f = openOriginal();
     ScriptedFaults noLinks(

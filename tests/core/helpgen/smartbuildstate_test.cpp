@@ -1,6 +1,7 @@
 // The smart-build state of a folder: what each change of the folder takes
 // away, and the analysis file's round trip through a build.
 #include "analysisfixture.h"
+#include "core/base/bytesink.h"
 #include "core/base/fileio.h"
 #include "core/helpgen/attributeanalysis.h"
 #include "core/helpgen/smartanalysis.h"
@@ -84,6 +85,40 @@ TEST(SmartBuildState, TopicRtfIsReadBackAsLastStoredAndNeverThroughALeftOverName
     std::string untouched;
     ASSERT_TRUE(fileio::readWholeFile(elsewhere, untouched));
     EXPECT_EQ(untouched, "keep");
+}
+
+TEST(SmartBuildState, SpansOfTopicRtfLieInStoreOrderAndNameOnlyCurrentRtf) {
+    TempDir dir;
+    SmartBuildState state(dir.path());
+    EXPECT_EQ(state.cacheFile(), -1);
+    EXPECT_FALSE(state.topicRtfSpan("A"));
+    ASSERT_TRUE(state.storeTopicRtf("A", "{a}"));
+    ASSERT_TRUE(state.storeTopicRtf("B", "{bb}"));
+    ASSERT_TRUE(state.storeTopicRtf("C", "{ccc}"));
+    const auto a = state.topicRtfSpan("a");
+    const auto b = state.topicRtfSpan("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->offset + static_cast<std::int64_t>(a->length), b->offset);
+
+    state.forgetTopicRtf("b");
+    ASSERT_TRUE(state.storeTopicRtf("D", "{dddd}"));
+    ASSERT_TRUE(state.storeTopicRtf("b", "{new b}"));
+    // In store order, out of it, and past the forgotten place.
+    const std::pair<const char*, const char*> lookups[] = {
+        {"A", "{a}"},   {"B", "{new b}"}, {"C", "{ccc}"}, {"D", "{dddd}"},
+        {"C", "{ccc}"}, {"a", "{a}"},     {"E", nullptr}, {"b", "{new b}"},
+    };
+    for (const auto& [name, bytes] : lookups) {
+        SCOPED_TRACE(name);
+        const auto span = state.topicRtfSpan(name);
+        ASSERT_EQ(span.has_value(), bytes != nullptr);
+        if (!span)
+            continue;
+        std::string got;
+        MemoryByteSink sink(got);
+        ASSERT_TRUE(sink.copyFrom(state.cacheFile(), span->offset, span->length));
+        EXPECT_EQ(got, bytes);
+    }
 }
 
 TEST(SmartBuildState, TheRtfRecordNoticesAnyRewriteOfTheFile) {
