@@ -14,7 +14,7 @@ namespace {
 
 struct Line {
     std::string text;   // without its line break
-    std::string ending; // "\n", "\r\n", or empty for a last line without one
+    std::string ending; // "\n", "\r\n"; for a last line also "\r" or empty
 };
 
 std::vector<Line> splitLines(std::string_view text) {
@@ -23,7 +23,14 @@ std::vector<Line> splitLines(std::string_view text) {
     while (pos < text.size()) {
         const std::size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) {
-            lines.push_back({std::string(text.substr(pos)), {}});
+            // A carriage return at the very end ends the last line: read as
+            // part of its text, it would turn a group header into something
+            // else until a line feed follows it.
+            std::string_view last = text.substr(pos);
+            const bool cr = last.back() == '\r';
+            if (cr)
+                last.remove_suffix(1);
+            lines.push_back({std::string(last), cr ? "\r" : ""});
             break;
         }
         std::size_t end = nl;
@@ -142,8 +149,9 @@ std::optional<std::string> MimeAppsList::withDefault(std::string_view text,
         added.push_back({entry, ending});
         // Added after a last line that had no line break: that line gets one,
         // and the file still ends without.
-        if (at == lines.size() && !lines.empty() && lines.back().ending.empty()) {
-            lines.back().ending = ending;
+        if (at == lines.size() && !lines.empty() &&
+            (lines.back().ending.empty() || lines.back().ending == "\r")) {
+            lines.back().ending = lines.back().ending.empty() ? ending : "\r\n";
             added.back().ending.clear();
         }
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());

@@ -59,6 +59,13 @@ TEST(MimeAppsListText, OnlyTheOneKeyChanges) {
         {"new group after a last line without a break", "[Other]\nk=v",
          "[Other]\nk=v\n\n[Default "
          "Applications]\napplication/x-topicraft-zestfolder=topicraft.desktop"},
+        {"a carriage return at the very end ends a group header",
+         "[Default Applications]\ntext/html=ff.desktop\n[a=b]\r",
+         "[Default Applications]\ntext/html=ff.desktop\n"
+         "application/x-topicraft-zestfolder=topicraft.desktop\n[a=b]\r"},
+        {"new group after a last line ended by a carriage return", "[Other]\nk=v\r",
+         "[Other]\nk=v\r\n\n[Default "
+         "Applications]\napplication/x-topicraft-zestfolder=topicraft.desktop"},
         {"every copy of a doubled key",
          "[Default Applications]\napplication/x-topicraft-zestfolder=a.desktop\n"
          "[Default Applications]\napplication/x-topicraft-zestfolder=b.desktop\n",
