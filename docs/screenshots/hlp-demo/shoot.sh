@@ -5,6 +5,7 @@
 # The docs/screenshots/hlp-*.png pictures came from
 #   topicraft-hc DEMO.HPJ && shoot.sh DEMO.HLP s "105 139" "400 400" "88 121" "147 52" "154 157" "89 52"
 # Needs Xvfb, wine, xdotool, xwd and ImageMagick's convert.
+# The pictures kept are cropped to the windows (convert -crop WxH+0+0).
 f="$1"; out="$2"; shift 2
 disp=:61
 prefix="${WINEPREFIX:-/tmp/topicraft-hc-wine-$(id -u)}"
