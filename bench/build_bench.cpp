@@ -145,28 +145,17 @@ void benchSmart(benchmark::State& state, Workbench* w) {
     }
 }
 
-using topicraft::bench::takeOption;
+using topicraft::bench::OptionReader;
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path workParent = tmp && *tmp ? tmp : "/tmp";
+    fs::path workParent;
     int repetitions = 9;
     double minTime = 0.5;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string v;
-        if (takeOption(argv[i], "--workdir", v))
-            workParent = v;
-        else if (takeOption(argv[i], "--repetitions", v))
-            repetitions = std::atoi(v.c_str());
-        else if (takeOption(argv[i], "--min-time", v))
-            minTime = std::atof(v.c_str());
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    OptionReader reader(workParent, repetitions);
+    reader.add("--min-time", minTime);
+    reader.read(argc, argv);
     if (repetitions < 3 || minTime <= 0) {
         std::fprintf(stderr, "--repetitions must be at least 3, --min-time positive\n");
         return 2;

@@ -58,31 +58,16 @@ struct Options {
     fs::path cli;
 };
 
-using topicraft::bench::takeOption;
+using topicraft::bench::OptionReader;
 
 // Takes our own options out of argv; the rest goes to Google Benchmark.
 bool parseOptions(int& argc, char** argv, Options& o) {
-    const char* tmp = std::getenv("TMPDIR");
-    o.workParent = tmp && *tmp ? tmp : "/tmp";
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string v;
-        if (takeOption(argv[i], "--workdir", v))
-            o.workParent = v;
-        else if (takeOption(argv[i], "--repetitions", v))
-            o.repetitions = std::atoi(v.c_str());
-        else if (takeOption(argv[i], "--min-time", v))
-            o.minTime = std::atof(v.c_str());
-        else if (takeOption(argv[i], "--memory-runs", v))
-            o.memoryRuns = std::atoi(v.c_str());
-        else if (takeOption(argv[i], "--openpeak", v))
-            o.openPeak = v;
-        else if (takeOption(argv[i], "--cli", v))
-            o.cli = v;
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    OptionReader reader(o.workParent, o.repetitions);
+    reader.add("--min-time", o.minTime);
+    reader.add("--memory-runs", o.memoryRuns);
+    reader.add("--openpeak", o.openPeak);
+    reader.add("--cli", o.cli);
+    reader.read(argc, argv);
     // Fewer than three repetitions give no median worth the name.
     if (o.repetitions < 3 || o.minTime <= 0 || o.memoryRuns < 1) {
         std::fprintf(stderr,

@@ -36,22 +36,10 @@ struct Options {
     int repetitions = 5;
 };
 
-using topicraft::bench::takeOption;
+using topicraft::bench::OptionReader;
 
 bool parseOptions(int& argc, char** argv, Options& o) {
-    const char* tmp = std::getenv("TMPDIR");
-    o.workParent = tmp && *tmp ? tmp : "/tmp";
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string v;
-        if (takeOption(argv[i], "--workdir", v))
-            o.workParent = v;
-        else if (takeOption(argv[i], "--repetitions", v))
-            o.repetitions = std::atoi(v.c_str());
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    OptionReader(o.workParent, o.repetitions).read(argc, argv);
     if (o.repetitions < 3) {
         std::fprintf(stderr, "--repetitions must be at least 3\n");
         return false;

@@ -47,26 +47,13 @@ struct Options {
     int pandocRepetitions = 3;
 };
 
-using topicraft::bench::takeOption;
+using topicraft::bench::OptionReader;
 
 bool parseOptions(int& argc, char** argv, Options& o) {
-    const char* tmp = std::getenv("TMPDIR");
-    o.workParent = tmp && *tmp ? tmp : "/tmp";
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string v;
-        if (takeOption(argv[i], "--workdir", v))
-            o.workParent = v;
-        else if (takeOption(argv[i], "--repetitions", v))
-            o.repetitions = std::atoi(v.c_str());
-        else if (takeOption(argv[i], "--min-time", v))
-            o.minTime = std::atof(v.c_str());
-        else if (takeOption(argv[i], "--pandoc-repetitions", v))
-            o.pandocRepetitions = std::atoi(v.c_str());
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
+    OptionReader reader(o.workParent, o.repetitions);
+    reader.add("--min-time", o.minTime);
+    reader.add("--pandoc-repetitions", o.pandocRepetitions);
+    reader.read(argc, argv);
     if (o.repetitions < 3 || o.pandocRepetitions < 1 || o.minTime <= 0) {
         std::fprintf(stderr, "--repetitions must be at least 3, --pandoc-repetitions and "
                              "--min-time positive\n");
