@@ -2,6 +2,7 @@
 #include "core/helpgen/lzexpand.h"
 #include "core/helpgen/projectfile.h"
 #include "core/helpgen/windowlines.h"
+#include "literalszdd.h"
 #include "projectfixture.h"
 
 #include <gtest/gtest.h>
@@ -288,28 +289,12 @@ TEST_F(ProjectFileOnDiskTest, DontOverwriteKeepsAnExistingFile) {
     EXPECT_EQ(hpj().substr(0, 11), "[OPTIONS]\r\n");
 }
 
-// "[OPTIONS]\r\nTITLE=X\r\n" as the Windows LZ compressor stores it, all
-// literals: each flag byte announces eight literal bytes.
-std::string szdd(std::string_view plain) {
-    std::string out("SZDD\x88\xF0\x27\x33", 8);
-    out += 'A';
-    out += '_';
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((plain.size() >> (8 * i)) & 0xFF);
-    for (std::size_t i = 0; i < plain.size(); i += 8) {
-        const std::size_t n = std::min<std::size_t>(8, plain.size() - i);
-        out += static_cast<char>((1u << n) - 1);
-        out += plain.substr(i, n);
-    }
-    return out;
-}
-
 TEST_F(ProjectFileOnDiskTest, ACustomProjectFileIsCopiedAndExpanded) {
     const std::string text = "[OPTIONS]\r\nTITLE=Custom one\r\n[FILES]\r\nx.rtf\r\n";
     struct Case {
         const char* name;
         std::string bytes;
-    } cases[] = {{"PLAIN.HPJ", text}, {"PACKED.HP_", szdd(text)}};
+    } cases[] = {{"PLAIN.HPJ", text}, {"PACKED.HP_", literalSzdd(text)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFileBytes(dir / c.name, c.bytes);
@@ -323,7 +308,7 @@ TEST_F(ProjectFileOnDiskTest, ACustomProjectFileIsCopiedAndExpanded) {
 }
 
 TEST_F(ProjectFileOnDiskTest, AMissingOrDamagedCustomFileFailsTheBuild) {
-    writeFileBytes(dir / "BAD.HP_", szdd("[OPTIONS]\r\n").substr(0, 14) + "\x01");
+    writeFileBytes(dir / "BAD.HP_", literalSzdd("[OPTIONS]\r\n").substr(0, 14) + "\x01");
     for (const char* name : {"MISSING.HPJ", "BAD.HP_"}) {
         SCOPED_TRACE(name);
         build->globals.customHpjFile = name; // relative to the folder's directory
