@@ -1,6 +1,8 @@
 #include "benchworkspace.h"
 
+#include <benchmark/benchmark.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,6 +10,19 @@ namespace topicraft::bench {
 
 BenchWorkspace::~BenchWorkspace() {
     remove();
+}
+
+bool BenchWorkspace::start(int& argc, char** argv, const std::filesystem::path& parent,
+                           const char* program) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    std::string error;
+    if (!create(parent, error)) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool BenchWorkspace::create(const std::filesystem::path& parent, std::string& error) {

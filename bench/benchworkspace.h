@@ -18,6 +18,11 @@ public:
     // A new private directory "topicraft-bench-XXXXXX" inside `parent`
     // (created when missing), with a "scratch" and a "save" subdirectory.
     bool create(const std::filesystem::path& parent, std::string& error);
+    // The start every benchmark program makes once its own options are out
+    // of argv: Google Benchmark takes the rest (refusing what it does not
+    // know), then the workspace is created. False, with the reason on stderr
+    // after `program`, when either fails.
+    bool start(int& argc, char** argv, const std::filesystem::path& parent, const char* program);
     // Removes the directory and everything in it now.
     void remove();
 

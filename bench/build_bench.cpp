@@ -160,15 +160,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--repetitions must be at least 3, --min-time positive\n");
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     BenchWorkspace ws;
-    std::string error;
-    if (!ws.create(workParent, error)) {
-        std::fprintf(stderr, "build bench: %s\n", error.c_str());
+    if (!ws.start(argc, argv, workParent, "build bench"))
         return 2;
-    }
     Workbench w;
     if (!w.prepare(ws.scratch() / "build")) {
         std::fprintf(stderr, "build bench: the folder could not be prepared\n");

@@ -279,18 +279,12 @@ int main(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o))
         return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
-
     BenchWorkspace ws;
-    std::string error;
-    if (!ws.create(o.workParent, error)) {
-        std::fprintf(stderr, "bench: %s\n", error.c_str());
+    if (!ws.start(argc, argv, o.workParent, "bench"))
         return 2;
-    }
     std::fprintf(stderr, "bench: generated folders in %s\n", ws.path().c_str());
 
+    std::string error;
     for (FolderShape check : {FolderShape{100, 4000}, FolderShape{5, 40'000}}) {
         if (!streamMatchesFolderBytes(check, ws / "check.qxn", error)) {
             std::fprintf(stderr, "bench: generator check %s: %s\n", check.label().c_str(),

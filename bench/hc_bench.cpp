@@ -255,15 +255,9 @@ int main(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o))
         return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     BenchWorkspace ws;
-    std::string error;
-    if (!ws.create(o.workParent, error)) {
-        std::fprintf(stderr, "hc bench: %s\n", error.c_str());
+    if (!ws.start(argc, argv, o.workParent, "hc bench"))
         return 2;
-    }
     Inputs in;
     if (!generate(ws.path(), in)) {
         std::fprintf(stderr, "hc bench: the project could not be written\n");

@@ -124,15 +124,9 @@ int main(int argc, char** argv) {
     Options o;
     if (!parseOptions(argc, argv, o))
         return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 2;
     BenchWorkspace ws;
-    std::string error;
-    if (!ws.create(o.workParent, error)) {
-        std::fprintf(stderr, "rtf bench: %s\n", error.c_str());
+    if (!ws.start(argc, argv, o.workParent, "rtf bench"))
         return 2;
-    }
     PreparedBuild small, large;
     const fs::path markdown = ws / "small.md";
     if (!prepare(small, kSmallTopics, ws.scratch() / "small", markdown) ||
