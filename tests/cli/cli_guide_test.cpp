@@ -46,6 +46,30 @@ std::string problemLines(const std::string& text) {
     return found;
 }
 
+// The string table's texts by id, as written in strings.txt (escapes kept).
+std::map<int, std::string> stringTable() {
+    std::map<int, std::string> table;
+    std::istringstream in(readFileBytes(sourceDir() / "resources" / "strings.txt"));
+    const std::regex row(R"re(^(\d+)\t\w+\t"(.*)"\s*$)re");
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_match(line, m, row))
+            table[std::stoi(m[1])] = m[2];
+    return table;
+}
+
+// The longest piece of a message's text that every showing of it holds: the
+// text between the places filled in and the escapes.
+std::string fixedPiece(const std::string& text) {
+    static const std::regex filled(R"re(%[-.*0-9l]*[sducxX]|\\.)re");
+    std::string longest;
+    for (auto it = std::sregex_token_iterator(text.begin(), text.end(), filled, -1);
+         it != std::sregex_token_iterator(); ++it)
+        if (it->length() > static_cast<long>(longest.size()))
+            longest = *it;
+    return longest;
+}
+
 struct ExampleRun {
     const GuideExample* example;
     std::unique_ptr<TempDir> dir;
@@ -76,7 +100,7 @@ TEST(GuideExamples, StepsAddTopicsAndReplaceTopicsOfTheSameName) {
                              "#!TOPIC\ncontents\nChanged.\n"
                              "#!TOPIC\nThird\n"
                              "```\n"
-                             "```topics single\n#!TOPIC\nOnly\nx\n```\n";
+                             "```topics single fails=351\n#!TOPIC\nOnly\nx\n```\n";
     const std::vector<GuideExample> examples = GuideExamples::parse(page, "p.md");
     ASSERT_EQ(examples.size(), 3u);
     const struct {
@@ -85,13 +109,14 @@ TEST(GuideExamples, StepsAddTopicsAndReplaceTopicsOfTheSameName) {
         const char* tags;
         bool inc;
         std::size_t files;
+        int fails;
         const char* importText;
     } cases[] = {
-        {"demo step 1", "p.md:15", "BETA;PRINT", false, 0,
+        {"demo step 1", "p.md:15", "BETA;PRINT", false, 0, 0,
          "#!TOPIC\nContents\nFirst.\n\nSecond.\n#!TOPIC\nOther\nOther text.\n"},
-        {"demo step 2", "p.md:22", "", true, 2,
+        {"demo step 2", "p.md:22", "", true, 2, 0,
          "#!TOPIC\ncontents\nChanged.\n#!TOPIC\nOther\nOther text.\n#!TOPIC\nThird\n"},
-        {"single", "p.md:27", "", false, 0, "#!TOPIC\nOnly\nx\n"},
+        {"single", "p.md:27", "", false, 0, 351, "#!TOPIC\nOnly\nx\n"},
     };
     for (std::size_t i = 0; i < examples.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -100,13 +125,15 @@ TEST(GuideExamples, StepsAddTopicsAndReplaceTopicsOfTheSameName) {
         EXPECT_EQ(examples[i].tags, cases[i].tags);
         EXPECT_EQ(examples[i].inc, cases[i].inc);
         EXPECT_EQ(examples[i].files.size(), cases[i].files);
+        EXPECT_EQ(examples[i].fails, cases[i].fails);
         EXPECT_EQ(examples[i].importText(), cases[i].importText);
     }
 }
 
-TEST(GuideExamples, EveryExampleImportsBuildsAndCompilesWithoutErrorOrWarning) {
+TEST(GuideExamples, EveryExampleBuildsAsTheGuideSays) {
     ASSERT_FALSE(sourceDir().empty()) << "run through ctest";
     const std::vector<GuideExample> examples = GuideExamples::read(guideDir());
+    const std::map<int, std::string> table = stringTable();
     // The tutorial's last step is the whole help file the guide builds.
     std::set<std::string> names;
     for (const GuideExample& e : examples)
@@ -147,6 +174,14 @@ TEST(GuideExamples, EveryExampleImportsBuildsAndCompilesWithoutErrorOrWarning) {
                 continue;
             }
             const CliRun built = waitCli(*r.dir, r.pid);
+            if (e.fails) {
+                const auto text = table.find(e.fails);
+                ASSERT_NE(text, table.end()) << "no message " << e.fails;
+                EXPECT_EQ(built.status, 1) << built.err;
+                EXPECT_NE(built.err.find(fixedPiece(text->second)), std::string::npos)
+                    << "message " << e.fails << " not shown: " << built.err;
+                continue;
+            }
             EXPECT_EQ(built.status, 0) << built.err;
             EXPECT_EQ(problemLines(built.err), "") << built.err;
             const std::string results = readFileBytes(*r.dir / "EXAMPLE.HPO");
@@ -158,15 +193,7 @@ TEST(GuideExamples, EveryExampleImportsBuildsAndCompilesWithoutErrorOrWarning) {
 
 TEST(GuideExamples, QuotedMessagesAreTheStringTablesTexts) {
     ASSERT_FALSE(sourceDir().empty()) << "run through ctest";
-    std::map<int, std::string> table;
-    {
-        std::istringstream in(readFileBytes(sourceDir() / "resources" / "strings.txt"));
-        const std::regex row(R"re(^(\d+)\t\w+\t"(.*)"\s*$)re");
-        std::smatch m;
-        for (std::string line; std::getline(in, line);)
-            if (std::regex_match(line, m, row))
-                table[std::stoi(m[1])] = m[2];
-    }
+    const std::map<int, std::string> table = stringTable();
     ASSERT_FALSE(table.empty());
     // A message row of the guide: | 167 | `Topic '%s': ...` |
     const std::regex quoted(R"(^\| (\d+) \| `(.*)` \|\s*$)");
@@ -191,9 +218,17 @@ TEST(GuideExamples, QuotedMessagesAreTheStringTablesTexts) {
     EXPECT_GT(rows, 0) << "the reference quotes no message";
 }
 
-TEST(GuideExamples, TheReferenceHasAnEntryForEveryStatementAndParameter) {
+TEST(GuideExamples, TheReferenceHasAnEntryAndAnExampleForEveryStatementAndParameter) {
     ASSERT_FALSE(sourceDir().empty()) << "run through ctest";
-    const std::string reference = lower(readFileBytes(guideDir() / "reference.md"));
+    const std::string markdown = readFileBytes(guideDir() / "reference.md");
+    const std::string reference = lower(markdown);
+    std::string examples;
+    for (const GuideExample& e : GuideExamples::parse(markdown, "reference.md"))
+        if (!e.fails)
+            examples += lower(e.importText());
+    // A clean build cannot show these: the first warns at every build, the
+    // second names a help compiler program of the author's own.
+    const std::set<std::string> noExample = {"usenonscrollingtitles", "forcehelpcompilertouse"};
     // The flags of a definition shape its statements; they are no parameters an
     // author writes, and FontNumber is filled in by the build.
     const std::set<std::string> notWritten = {"allowoneinstance", "nameoptional", "nameisid",
@@ -215,6 +250,10 @@ TEST(GuideExamples, TheReferenceHasAnEntryForEveryStatementAndParameter) {
                     continue;
                 EXPECT_NE(reference.find("`" + name + "`"), std::string::npos)
                     << type << " parameter " << name << " is not in the reference";
+                if (noExample.count(name))
+                    continue;
+                EXPECT_TRUE(std::regex_search(examples, std::regex("\\b" + name + "\\s*=")))
+                    << type << " parameter " << name << " is in no example";
             }
         }
     }
@@ -235,7 +274,7 @@ TEST(GuideExamples, TheProgramsHelpHoldsTheGuidesPagesAsTheyAreNow) {
         SCOPED_TRACE(name + ": run scripts/guide-html.sh");
         pages += made.path().extension() == ".htm";
         ASSERT_TRUE(fs::exists(help / name));
-        EXPECT_EQ(readFileBytes(help / name), readFileBytes(made.path()));
+        EXPECT_TRUE(readFileBytes(help / name) == readFileBytes(made.path())) << "out of date";
     }
     EXPECT_EQ(pages, 2);
 }

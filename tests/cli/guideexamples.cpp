@@ -3,6 +3,7 @@
 #include "tempdir.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -13,6 +14,7 @@ namespace {
 struct Block {
     std::string name, where, tags, text;
     bool inc = false;
+    int fails = 0;
     std::vector<std::string> files;
 };
 
@@ -43,6 +45,8 @@ bool readInfo(const std::string& info, Block& b) {
             b.tags = word.substr(5);
         else if (word.rfind("files=", 0) == 0)
             b.files = splitSemicolons(word.substr(6));
+        else if (word.rfind("fails=", 0) == 0)
+            b.fails = std::atoi(word.c_str() + 6);
     }
     return true;
 }
@@ -129,6 +133,7 @@ std::vector<GuideExample> GuideExamples::parse(const std::string& markdown,
         e.where = b.where;
         e.tags = b.tags;
         e.inc = b.inc;
+        e.fails = b.fails;
         e.files = b.files;
         examples.push_back(e);
     }

@@ -1,11 +1,12 @@
 #pragma once
 // The example folders of the author's guide (docs/guide/*.md). An example is
 // written in fenced blocks whose info string is
-//     topics NAME [tags=T;U] [inc] [files=a.bmp;b.bmp]
+//     topics NAME [tags=T;U] [inc] [files=a.bmp;b.bmp] [fails=ID]
 // holding topics in the delimited import format ("#!TOPIC", the name, the
 // text). The blocks of one NAME are the steps of one folder: each step adds
 // its topics to those of the steps before it, and a topic of a name met
-// before takes that topic's place, as an author edits one text file.
+// before takes that topic's place, as an author edits one text file. An
+// example marked fails=ID shows a mistake: its build ends in message ID.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@ struct GuideExample {
     std::string where;              // file:line of the block that ends this step
     std::string tags;               // for `build --tags`
     bool inc = false;               // build with --inc
+    int fails = 0;                  // the message the build ends in; 0 for a clean build
     std::vector<std::string> files; // files beside the Markdown to copy into the folder's directory
     std::vector<std::pair<std::string, std::string>> topics; // name, text (LF line ends)
 
