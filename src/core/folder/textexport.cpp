@@ -49,8 +49,13 @@ void reportUnreadable(const Folder& folder, const QzAssociation& topic) {
 }
 
 // The old file under the name with extension BAK, replacing an older backup.
+// A symbolic link under the name is replaced by the export, not followed, so
+// there is no old file of ours to keep: what it points at stays untouched.
 bool keepBackup(const fs::path& file) {
-    const fs::path real = fileio::resolveLinks(file);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec)))
+        return true;
+    const fs::path& real = file;
     const fs::path backup = fs::path(real).replace_extension("BAK");
     if (backup == real)
         return true;
@@ -68,7 +73,7 @@ bool keepBackup(const fs::path& file) {
     // either way until the new one replaces it.
     std::string old;
     if (!fileio::linkFile(real, backup) &&
-        !(fileio::readWholeFile(real, old) && fileio::replaceFile(backup, old))) {
+        !(fileio::readWholeFile(real, old) && fileio::replaceGeneratedFile(backup, old))) {
         messages().error(msg::CantCreateFile, backup.string());
         return false;
     }
@@ -153,7 +158,7 @@ bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
         if (exists && !keepBackup(file))
             return false;
         errno = 0;
-        if (!fileio::replaceFile(file, bytes)) {
+        if (!fileio::replaceGeneratedFile(file, bytes)) {
             // A file that could not even be made is reported as the open
             // failure; everything after that as the write failure.
             const bool notCreated = errno == ENOENT || errno == ENOTDIR || errno == EACCES ||

@@ -62,7 +62,7 @@ void appendFilled(std::string& out, std::string_view templateText, const HelpTop
 
 bool writeUserFile(const std::filesystem::path& path, std::string_view kind,
                    std::string_view bytes) {
-    if (fileio::replaceFile(path, bytes))
+    if (fileio::replaceGeneratedFile(path, bytes))
         return true;
     messages().error(msg::CantWriteFile, kind, displayName(path));
     return false;
