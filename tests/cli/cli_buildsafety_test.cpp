@@ -88,3 +88,56 @@ TEST(BuildOutputs, RtfExportAndTextExportReplaceALinkNeverFollowIt) {
         EXPECT_FALSE(fs::exists(dir / "elsewhere" / "victim.BAK"));
     }
 }
+
+// A folder whose own name is one of the build's outputs, or an output named
+// after the folder or its backup: refused before anything is written.
+TEST(BuildOutputs, NoOutputIsTheFolderOrItsBackup) {
+    struct Case {
+        const char* folderName;
+        std::vector<std::string> args; // FOLDER and DIR/ stand for the folder and its directory
+        std::vector<Topic> extra = {};
+    } cases[] = {
+        {"H.RTF", {"build", "--just-rtf", "FOLDER"}},
+        {"H.HPJ", {"build", "--just-rtf", "FOLDER"}},
+        {"H.CNT", {"build", "--just-rtf", "FOLDER"}},
+        {"H.BAT", {"build", "--just-rtf", "FOLDER"}},
+        {"H.INC", {"build", "--just-rtf", "--inc", "FOLDER"}},
+        {"H.HLP", {"--no", "build", "FOLDER"}},
+        {"H.HPO", {"--no", "build", "FOLDER"}},
+        {"A.QXN", {"rtf", "FOLDER", "-o", "DIR/A.QXN"}},
+        {"A.QXN", {"rtf", "FOLDER", "-o", "DIR/./A.QBK"}},
+        {"B.QXN", {"export-rtf", "FOLDER", "-o", "DIR/B.QXN"}},
+        {"F.QXN", {"--yes", "export", "FOLDER", "DIR/F.QXN"}},
+        {"G.QXN", {"rtf", "FOLDER", "--inc"}, {{"~~GenIdFile QXN", "%context-string\r\n"}}},
+        {"G.QXN", {"build", "--just-rtf", "--inc", "FOLDER"}, {{"~~GenIdFile QXN", "x\r\n"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folderName) + " " + c.args.front() + " " + c.args.back());
+        TempDir dir;
+        std::vector<Topic> topics = kFolder;
+        topics.insert(topics.end(), c.extra.begin(), c.extra.end());
+        writeFolder(dir, topics);
+        const fs::path folder = dir / c.folderName;
+        fs::rename(dir / "HELP.QXN", folder);
+        const std::string before = readFileBytes(folder);
+        const fs::path backup = fs::path(folder).replace_extension("QBK");
+        writeFileBytes(backup, "backup");
+        std::vector<std::string> args;
+        for (const std::string& a : c.args)
+            args.push_back(a == "FOLDER"           ? folder.string()
+                           : a.starts_with("DIR/") ? (dir / a.substr(4)).string()
+                                                   : a);
+        CliRun r = run(dir, args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("it is the same file as '"), std::string::npos) << r.err;
+        EXPECT_EQ(readFileBytes(folder), before);
+        EXPECT_EQ(readFileBytes(backup), "backup");
+        // Nothing else was written either.
+        for (const char* ext : {".RTF", ".HPJ", ".CNT", ".BAT", ".INC", ".HLP", ".HPO"}) {
+            const fs::path out = fs::path(folder).replace_extension(ext);
+            if (out != folder) {
+                EXPECT_FALSE(fs::exists(out)) << out;
+            }
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
 #include "core/folder/folder.h"
+#include "core/folder/outputguard.h"
 #include "core/folder/textwriter.h"
 #include "core/folder/tmemofile.h"
 
@@ -138,7 +139,7 @@ bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> top
 bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
                         const fs::path& file, const settings::TextExportOptions& options) {
     return guardMemory([&] {
-        if (!folder.storeModifiedEditors())
+        if (!outputClearOfFolder(folder, file) || !folder.storeModifiedEditors())
             return false;
         const std::string shown = file.string();
         const bool exists = fileio::nameExists(file);
