@@ -2,6 +2,7 @@
 
 #include "core/base/backgroundclose.h"
 #include "core/base/bytesink.h"
+#include "core/base/ownedtemporary.h"
 
 #include <atomic>
 #include <cerrno>
@@ -300,8 +301,8 @@ bool replaceAt(const fs::path& target, bool exists, std::string_view bytes,
                const fs::path& backup) {
     const fs::path dir = directoryOf(target);
     fs::path temp;
-    UniqueFd fd = createBeside(dir / ("." + target.filename().string() + ".new"), target, O_WRONLY,
-                               0600, temp);
+    UniqueFd fd = createBeside(dir / ("." + target.filename().string() + "." + ownerTag() + ".new"),
+                               target, O_WRONLY, 0600, temp);
     if (!fd)
         return false;
     if (exists)

@@ -2,6 +2,7 @@
 
 #include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
+#include "core/base/ownedtemporary.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,8 +31,11 @@ bool ReplacementFile::create() {
     if (!fileio::generatedFileReplaceable(m_target, exists))
         return false;
     const std::filesystem::path dir = fileio::directoryOf(m_target);
-    m_fd = fileio::createBeside(dir / ("." + m_target.filename().string() + ".new"), m_target,
-                                O_WRONLY, 0600, m_temp);
+    // What killed builds left here goes before this build adds its own.
+    fileio::removeDeadTemporaries(dir);
+    m_fd = fileio::createBeside(
+        dir / ("." + m_target.filename().string() + "." + fileio::ownerTag() + ".new"), m_target,
+        O_WRONLY, 0600, m_temp);
     if (!m_fd) {
         m_temp.clear();
         return false;
