@@ -5,6 +5,7 @@
 #include "core/base/ansi.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
+#include "core/folder/outputguard.h"
 #include "core/helpgen/attributeanalysis.h"
 #include "core/helpgen/helprtfwriter.h"
 #include "core/helpgen/incfile.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace topicraft::cli {
 
@@ -47,6 +49,15 @@ int writeRtf(const RtfArguments& a) {
     build.options.fontStandard = !a.folderFont;
     build.options.fontFolder = a.folderFont;
     build.options.generateInc = a.inc;
+    std::vector<std::filesystem::path> outputs{build.paths.rtf};
+    if (a.inc) {
+        outputs.push_back(build.paths.inc);
+        for (std::filesystem::path& extra : helpgen::genIdFilePaths(build))
+            outputs.push_back(std::move(extra));
+    }
+    for (const std::filesystem::path& output : outputs)
+        if (!folder::outputClearOfFolder(o.folder(), output))
+            return kFailed;
     if (!helpgen::analyzeAttributes(build) || !helpgen::loadRtfMacros(build))
         return kFailed;
 

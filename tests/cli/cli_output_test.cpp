@@ -1,6 +1,7 @@
 // The ways a run of topicraft-cli can end other than by its own doing: output
 // that does not arrive, memory that runs out, a request to terminate.
 #include "clirunner.h"
+#include "core/base/ownedtemporary.h"
 #include "folderbytes.h"
 
 #include <algorithm>
@@ -54,6 +55,12 @@ const char kMessage5[] = "Topicraft Pro Error: Error detected due to possible me
                          "Please try to save your work and exit.\n";
 
 // Whether the child has ended, without collecting it.
+// The owner tag that the process `pid` puts into its temporary names.
+std::string ownerTagOfPid(pid_t pid) {
+    const std::string& ours = topicraft::fileio::ownerTag();
+    return ours.substr(0, ours.find('-') + 1) + std::to_string(pid);
+}
+
 bool ended(pid_t pid) {
     siginfo_t info{};
     return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
@@ -159,7 +166,8 @@ TEST(CliOutput, TerminationDuringASaveLeavesTheFolderAndNoScratch) {
         pid_t pid = startCli(dir, launch);
         ASSERT_GT(pid, 0);
         // The temporary file beside the folder shows the save under way.
-        while (!std::filesystem::exists(dir / "big.$QX") && !ended(pid))
+        const std::filesystem::path temp = dir / ("big." + ownerTagOfPid(pid) + ".$QX");
+        while (!std::filesystem::exists(temp) && !ended(pid))
             usleep(200);
         kill(pid, SIGTERM);
         CliRun r = waitCli(dir, pid);

@@ -151,3 +151,21 @@ TEST(CliTextIo, EachCommandHasHelp) {
     }
     EXPECT_EQ(cli(dir, {"import", path(dir, "f.qxn"), path(dir, "t.txt")}).status, 2);
 }
+
+// A file name may hold any byte but '/' and NUL; a line feed taken into a
+// topic name split it across lines of the list and of an export.
+TEST(CliTextIo, ImportFilesShowsControlCharactersOfFileNamesAsQuestionMarks) {
+    TempDir dir;
+    writeFileBytes(dir / "a\nb\tc\x1b.txt", "text\n");
+    const std::string f = path(dir, "w.qxn");
+    CliRun r = cli(dir, {"import-files", f, path(dir, "a\nb\tc\x1b.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string name = "Copy of " + path(dir, "a?b?c?.txt");
+    EXPECT_EQ(cli(dir, {"list", f}).out, name + "\n");
+
+    ASSERT_EQ(cli(dir, {"export", f, path(dir, "out.txt"), "--delimiter", "@@T"}).status, 0);
+    CliRun back =
+        cli(dir, {"import", path(dir, "again.qxn"), path(dir, "out.txt"), "--delimiter", "@@T"});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(cli(dir, {"list", path(dir, "again.qxn")}).out, name + "\n");
+}

@@ -2,6 +2,7 @@
 
 #include "core/base/backgroundclose.h"
 #include "core/base/bytesink.h"
+#include "core/base/ownedtemporary.h"
 
 #include <atomic>
 #include <cerrno>
@@ -291,19 +292,17 @@ bool makeBackup(const fs::path& existing, const fs::path& backup) {
     return linkFile(existing, backup) || (noHardLinks(errno) && copyToBackup(existing, backup));
 }
 
-bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& backup) {
-    const fs::path target = resolveLinks(path);
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
-        return false;
-    if (!exists && errno != ENOENT)
-        return false;
+namespace {
 
+// Writes `bytes` into a synced new file beside `target` and renames it over
+// the name; `exists` says whether a regular file stands there to take the
+// owner and rights from (and to keep as `backup`).
+bool replaceAt(const fs::path& target, bool exists, std::string_view bytes,
+               const fs::path& backup) {
     const fs::path dir = directoryOf(target);
     fs::path temp;
-    UniqueFd fd = createBeside(dir / ("." + target.filename().string() + ".new"), target, O_WRONLY,
-                               0600, temp);
+    UniqueFd fd = createBeside(dir / ("." + target.filename().string() + "." + ownerTag() + ".new"),
+                               target, O_WRONLY, 0600, temp);
     if (!fd)
         return false;
     if (exists)
@@ -325,6 +324,35 @@ bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& b
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& backup) {
+    const fs::path target = resolveLinks(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
+        return false;
+    if (!exists && errno != ENOENT)
+        return false;
+    return replaceAt(target, exists, bytes, backup);
+}
+
+bool generatedFileReplaceable(const fs::path& path, bool& exists) {
+    exists = false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(st.st_mode))
+        return true;
+    exists = true;
+    return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
+}
+
+bool replaceGeneratedFile(const fs::path& path, std::string_view bytes) {
+    bool exists = false;
+    return generatedFileReplaceable(path, exists) && replaceAt(path, exists, bytes, {});
 }
 
 UniqueFd holdForRelease(const fs::path& path) {

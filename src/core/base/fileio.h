@@ -102,6 +102,17 @@ bool makeBackup(const std::filesystem::path& existing, const std::filesystem::pa
 // gone by then).
 bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
                  const std::filesystem::path& backup = {});
+// The same for a file the program generates (help sources, compiler results,
+// exports): a symbolic link standing under the name is replaced by the new
+// file, never followed, so that no link placed in a shared directory can
+// turn the output onto another file. A read-only file or anything but a
+// regular file or a link under the name is refused.
+bool replaceGeneratedFile(const std::filesystem::path& path, std::string_view bytes);
+
+// What a generated file may replace: nothing, a symbolic link (dangling or
+// not), or a writable regular file. `exists` tells whether a regular file
+// stands there, whose owner and rights the new file takes over.
+bool generatedFileReplaceable(const std::filesystem::path& path, bool& exists);
 
 // The regular file under `path` opened for reading (nothing for anything
 // else, nor for a file too small to matter), to hold across the removal of

@@ -11,6 +11,7 @@
 #include "core/base/filenames.h"
 #include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
+#include "core/base/ownedtemporary.h"
 #include "core/base/stringring.h"
 #include "core/base/termination.h"
 #include "core/folder/folder.h"
@@ -169,10 +170,13 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
     }
 
     fs::path temp;
-    fileio::UniqueFd fd = fileio::createBeside(temporaryName(real), real, O_RDWR, 0600, temp);
+    // The temporary name tells which process writes it, so that the next
+    // save removes what a killed one left and nothing a live one writes.
+    fileio::removeDeadTemporaries(fileio::directoryOf(real));
+    const fs::path wanted = fs::path(real).replace_extension(fileio::ownerTag() + ".$QX");
+    fileio::UniqueFd fd = fileio::createBeside(wanted, real, O_RDWR, 0600, temp);
     if (!fd || !FolderFile::lock(fd.get())) {
-        messages().error(msg::CantCreateFile,
-                         topicraft::displayName(temp.empty() ? temporaryName(real) : temp));
+        messages().error(msg::CantCreateFile, topicraft::displayName(temp.empty() ? wanted : temp));
         if (fd)
             fileio::removeFile(temp);
         return false;

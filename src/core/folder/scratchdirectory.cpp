@@ -1,5 +1,7 @@
 #include "core/folder/scratchdirectory.h"
 
+#include "core/base/ownedtemporary.h"
+
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -25,7 +27,10 @@ std::optional<std::filesystem::path> ScratchDirectory::workDirectory() {
 }
 
 std::optional<ScratchDirectory> ScratchDirectory::create(const std::filesystem::path& parent) {
-    std::string tmpl = (parent / "QXNXXXXXX").string();
+    // The scratch directories of killed runs go when the next one starts.
+    fileio::removeDeadTemporaries(parent, true);
+    std::string tmpl =
+        (parent / (std::string(fileio::kScratchPrefix) + fileio::ownerTag() + ".XXXXXX")).string();
     if (!mkdtemp(tmpl.data()))
         return std::nullopt;
     return ScratchDirectory(std::filesystem::path(tmpl));

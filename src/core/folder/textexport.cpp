@@ -6,6 +6,7 @@
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
 #include "core/folder/folder.h"
+#include "core/folder/outputguard.h"
 #include "core/folder/textwriter.h"
 #include "core/folder/tmemofile.h"
 
@@ -49,8 +50,13 @@ void reportUnreadable(const Folder& folder, const QzAssociation& topic) {
 }
 
 // The old file under the name with extension BAK, replacing an older backup.
+// A symbolic link under the name is replaced by the export, not followed, so
+// there is no old file of ours to keep: what it points at stays untouched.
 bool keepBackup(const fs::path& file) {
-    const fs::path real = fileio::resolveLinks(file);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec)))
+        return true;
+    const fs::path& real = file;
     const fs::path backup = fs::path(real).replace_extension("BAK");
     if (backup == real)
         return true;
@@ -68,7 +74,7 @@ bool keepBackup(const fs::path& file) {
     // either way until the new one replaces it.
     std::string old;
     if (!fileio::linkFile(real, backup) &&
-        !(fileio::readWholeFile(real, old) && fileio::replaceFile(backup, old))) {
+        !(fileio::readWholeFile(real, old) && fileio::replaceGeneratedFile(backup, old))) {
         messages().error(msg::CantCreateFile, backup.string());
         return false;
     }
@@ -133,7 +139,7 @@ bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> top
 bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
                         const fs::path& file, const settings::TextExportOptions& options) {
     return guardMemory([&] {
-        if (!folder.storeModifiedEditors())
+        if (!outputClearOfFolder(folder, file) || !folder.storeModifiedEditors())
             return false;
         const std::string shown = file.string();
         const bool exists = fileio::nameExists(file);
@@ -153,7 +159,7 @@ bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
         if (exists && !keepBackup(file))
             return false;
         errno = 0;
-        if (!fileio::replaceFile(file, bytes)) {
+        if (!fileio::replaceGeneratedFile(file, bytes)) {
             // A file that could not even be made is reported as the open
             // failure; everything after that as the write failure.
             const bool notCreated = errno == ENOENT || errno == ENOTDIR || errno == EACCES ||

@@ -9,6 +9,7 @@
 #include "core/folder/importedtext.h"
 #include "core/folder/textreader.h"
 #include "core/folder/topicimporter.h"
+#include "core/folder/topicnames.h"
 #include "core/folder/topicnormalize.h"
 
 namespace topicraft::folder {
@@ -116,8 +117,8 @@ bool importWholeFile(Folder& folder, const fs::path& file, bool joinLines, bool&
         messages().error(msg::FileNameNotAnsi, shown, bad);
         return false;
     }
-    const std::string name =
-        normalizeTopicName(formatText(StringTable::text(msg::CopyOfFile), path));
+    const std::string name = normalizeTopicName(
+        withoutControlCharacters(formatText(StringTable::text(msg::CopyOfFile), path)));
     const std::string caption = stringRing().load(msg::ImportWholeFilesTitle);
     if (folder.index().find(name)) {
         skipped = true;

@@ -22,6 +22,14 @@ bool isStorableTopicName(std::string_view name) {
            ansi::trimBlanks(name).size() == name.size();
 }
 
+std::string withoutControlCharacters(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '?';
+    return out;
+}
+
 std::string cleanTopicName(std::string_view name) {
     std::string_view t = ansi::trimBlanks(name);
     if (t.size() > kMaxTopicNameLength)

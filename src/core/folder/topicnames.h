@@ -20,6 +20,12 @@ extern const std::string_view kSpecialPrefixes[6];
 // blank, tab, CR or LF at either end (the reader trims those).
 bool isStorableTopicName(std::string_view name);
 
+// A name made from text that no one typed (a file name, say): every control
+// character (codes 0 to 31 and 127), which no name field lets a user type
+// and which would split the name across lines of a list or an export, shown
+// as '?' the way a file manager shows it.
+std::string withoutControlCharacters(std::string_view name);
+
 // A name as it is used: blanks, tabs, CR and LF trimmed, at most 255 bytes.
 std::string cleanTopicName(std::string_view name);
 

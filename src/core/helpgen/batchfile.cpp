@@ -64,7 +64,7 @@ bool writeBatchFile(HelpBuild& build, bool errorLogSet) {
     // The author may have edited the batch file of the last build.
     if (build.options.justCompile && fileio::nameExists(bat))
         return true;
-    if (!fileio::replaceFile(bat, batchFileText(build, errorLogSet))) {
+    if (!fileio::replaceGeneratedFile(bat, batchFileText(build, errorLogSet))) {
         messages().error(msg::CantCreateKindFile, stringRing().load(msg::BatFileKind),
                          fullName(bat));
         return false;

@@ -92,7 +92,7 @@ bool writeContentsFile(HelpBuild& build) {
     MemoryByteSink sink(text);
     if (!writeContentsText(build, *topics.front(), sink))
         return false;
-    if (!fileio::replaceFile(cnt, text)) {
+    if (!fileio::replaceGeneratedFile(cnt, text)) {
         messages().error(msg::CantWriteFile, stringRing().load(msg::CntFileKind), fullName(cnt));
         return false;
     }

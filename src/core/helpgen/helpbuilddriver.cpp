@@ -4,11 +4,13 @@
 #include "core/base/backgroundclose.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
+#include "core/folder/outputguard.h"
 #include "core/helpgen/attributeanalysis.h"
 #include "core/helpgen/batchfile.h"
 #include "core/helpgen/contentsfile.h"
 #include "core/helpgen/executableheader.h"
 #include "core/helpgen/helpbuild.h"
+#include "core/helpgen/incfile.h"
 #include "core/helpgen/projectfile.h"
 #include "core/helpgen/rtfmacroloading.h"
 #include "core/helpgen/smartanalysis.h"
@@ -58,11 +60,32 @@ bool HelpBuildDriver::run() {
     return ok;
 }
 
+// Every file the build may write or remove, checked before anything is.
+bool HelpBuildDriver::outputsClear() const {
+    const BuildMode mode = m_build.mode();
+    if (mode == BuildMode::MissingHelpTopics)
+        return true;
+    const BuildPaths& p = m_build.paths;
+    std::vector<std::filesystem::path> outputs{p.rtf};
+    if (mode == BuildMode::Help) {
+        outputs.insert(outputs.end(),
+                       {p.hpj, p.hpo, p.bat, p.inc, p.hlp, contentsFilePath(m_build)});
+        for (std::filesystem::path& extra : genIdFilePaths(m_build))
+            outputs.push_back(std::move(extra));
+    }
+    for (const std::filesystem::path& output : outputs)
+        if (!folder::outputClearOfFolder(m_build.folder(), output))
+            return false;
+    return true;
+}
+
 bool HelpBuildDriver::runPhases() {
     m_analysisSkipped = m_rtfKept = false;
     m_conversions = 0;
     m_compiler.reset();
     try {
+        if (!outputsClear())
+            return fail();
         const HelpGenOptions& options = m_build.options;
         if (!options.justCompile) {
             if (!prepareAttributes())

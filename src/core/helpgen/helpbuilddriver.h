@@ -57,6 +57,7 @@ public:
 
 private:
     bool runPhases();
+    bool outputsClear() const;
     bool fail();
     bool cancelled();
     bool prepareAttributes();

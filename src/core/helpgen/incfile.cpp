@@ -62,23 +62,35 @@ void appendFilled(std::string& out, std::string_view templateText, const HelpTop
 
 bool writeUserFile(const std::filesystem::path& path, std::string_view kind,
                    std::string_view bytes) {
-    if (fileio::replaceFile(path, bytes))
+    if (fileio::replaceGeneratedFile(path, bytes))
         return true;
     messages().error(msg::CantWriteFile, kind, displayName(path));
     return false;
 }
 
-// The extension after "~~GenIdFile" in the topic's name; nothing after
-// message 416. A slash would carry the file out of the project's directory.
-std::optional<std::string> genIdExtension(std::string_view topicName) {
+// The extension after "~~GenIdFile" in the topic's name; nothing when it
+// cannot be one. A slash would carry the file out of the project's directory.
+std::optional<std::string> genIdExtensionOf(std::string_view topicName) {
     std::string_view rest = topicName.substr(kGenIdFilePrefix.size());
     rest = ansi::trimBlanks(rest.substr(0, kMaxExtensionRead));
     if (rest.empty() || rest.size() > kMaxExtension || ansi::equalNoCase(rest, "INC") ||
-        rest.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
-        messages().error(msg::InvalidGenIdExtension, ansi::toUtf8(topicName), kGenIdFilePrefix);
+        rest.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
         return std::nullopt;
-    }
     return std::string(rest);
+}
+
+// The same, with message 416 when there is none.
+std::optional<std::string> genIdExtension(std::string_view topicName) {
+    std::optional<std::string> extension = genIdExtensionOf(topicName);
+    if (!extension)
+        messages().error(msg::InvalidGenIdExtension, ansi::toUtf8(topicName), kGenIdFilePrefix);
+    return extension;
+}
+
+std::filesystem::path genIdPath(const HelpBuild& build, std::string_view extension) {
+    std::filesystem::path path = build.paths.inc;
+    path.replace_extension(ansi::toUtf8(extension));
+    return path;
 }
 
 bool writeGenIdFile(const HelpBuild& build) {
@@ -98,12 +110,19 @@ bool writeGenIdFile(const HelpBuild& build) {
     if (!reader || !reader->readAll(templateText) || reader->readError())
         return false;
     templateText.resize(std::min(templateText.size(), kMaxTemplate));
-    std::filesystem::path path = build.paths.inc;
-    path.replace_extension(ansi::toUtf8(*extension));
-    return writeUserFile(path, ansi::upper(*extension), genIdFileText(build.topics, templateText));
+    return writeUserFile(genIdPath(build, *extension), ansi::upper(*extension),
+                         genIdFileText(build.topics, templateText));
 }
 
 } // namespace
+
+std::vector<std::filesystem::path> genIdFilePaths(const HelpBuild& build) {
+    std::vector<std::filesystem::path> paths;
+    for (const folder::QzAssociation* topic : build.folder().index().listTopics(kGenIdFilePrefix))
+        if (const std::optional<std::string> extension = genIdExtensionOf(topic->name()))
+            paths.push_back(genIdPath(build, *extension));
+    return paths;
+}
 
 std::string incComments(std::string_view builtinText) {
     builtinText = builtinText.substr(0, builtinText.find("~~"));

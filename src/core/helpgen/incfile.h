@@ -7,8 +7,10 @@
 // contents topic (when there is one) comes first, then the help topics in
 // folder order, those left out by tags included.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace topicraft::helpgen {
 
@@ -18,6 +20,10 @@ class HelpTopicTable;
 // Writes both files as the build's options ask (nothing when the option is
 // off or the build exports plain RTF). False after the message (28, 415, 416).
 bool writeIncFiles(const HelpBuild& build);
+
+// The extra headers that the folder's ~~GenIdFile topics name (whether or
+// not the build will write them).
+std::vector<std::filesystem::path> genIdFilePaths(const HelpBuild& build);
 
 // INCCOMMENTS without its carriage returns, up to its end marker "~~".
 std::string incComments(std::string_view builtinText);

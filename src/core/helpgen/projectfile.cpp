@@ -34,7 +34,7 @@ bool copyCustomProjectFile(HelpBuild& build) {
         ok = expandLz(bytes, expanded);
         bytes = std::move(expanded);
     }
-    ok = ok && fileio::replaceFile(build.paths.hpj, bytes);
+    ok = ok && fileio::replaceGeneratedFile(build.paths.hpj, bytes);
     if (!ok)
         messages().error(msg::CantCopyCustomHpj, ansi::toUtf8(custom), fullName(build.paths.hpj));
     return ok;
@@ -54,7 +54,7 @@ bool writeProjectFile(HelpBuild& build, const WindowsCompilerProbe& probe) {
         return copyCustomProjectFile(build);
     // The compiler is found through the program associated with the file,
     // so the file has to be there before it is asked for.
-    if (!exists && !fileio::replaceFile(hpj, "\r\n"))
+    if (!exists && !fileio::replaceGeneratedFile(hpj, "\r\n"))
         return reportWriteError(build);
 
     const bool windowsCompiler = probe ? probe(build) : build.compiler.windows;
@@ -65,7 +65,7 @@ bool writeProjectFile(HelpBuild& build, const WindowsCompilerProbe& probe) {
     MemoryByteSink sink(text);
     if (!writeProjectSections(build, sink, windowsCompiler))
         return false;
-    if (!fileio::replaceFile(hpj, text))
+    if (!fileio::replaceGeneratedFile(hpj, text))
         return reportWriteError(build);
     return true;
 }

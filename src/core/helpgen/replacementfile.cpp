@@ -2,6 +2,7 @@
 
 #include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
+#include "core/base/ownedtemporary.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -9,8 +10,7 @@
 
 namespace topicraft::helpgen {
 
-ReplacementFile::ReplacementFile(std::filesystem::path target)
-    : m_target(fileio::resolveLinks(target)) {}
+ReplacementFile::ReplacementFile(std::filesystem::path target) : m_target(std::move(target)) {}
 
 ReplacementFile::~ReplacementFile() {
     abandon();
@@ -27,15 +27,15 @@ void ReplacementFile::abandon() {
 
 bool ReplacementFile::create() {
     abandon();
-    struct stat st {};
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0))
-        return false;
-    if (!exists && errno != ENOENT)
+    bool exists = false;
+    if (!fileio::generatedFileReplaceable(m_target, exists))
         return false;
     const std::filesystem::path dir = fileio::directoryOf(m_target);
-    m_fd = fileio::createBeside(dir / ("." + m_target.filename().string() + ".new"), m_target,
-                                O_WRONLY, 0600, m_temp);
+    // What killed builds left here goes before this build adds its own.
+    fileio::removeDeadTemporaries(dir);
+    m_fd = fileio::createBeside(
+        dir / ("." + m_target.filename().string() + "." + fileio::ownerTag() + ".new"), m_target,
+        O_WRONLY, 0600, m_temp);
     if (!m_fd) {
         m_temp.clear();
         return false;

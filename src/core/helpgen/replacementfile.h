@@ -3,7 +3,8 @@
 // megabytes) that replaces its old version only once it is complete: the
 // bytes go into a new file beside the target, which is synced and renamed
 // over it. Until commit() succeeds the old file stands as it was; a
-// replacement abandoned on the way removes its half-written file.
+// replacement abandoned on the way removes its half-written file. The file
+// is generated: a symbolic link under its name is replaced, never followed.
 
 #include "core/base/bytesink.h"
 #include "core/base/uniquefd.h"
@@ -21,7 +22,7 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Makes the new file; false when it cannot be made or the target is
-    // read-only (or no regular file).
+    // read-only (or neither a regular file nor a link).
     bool create();
     // Where the bytes go; valid after create().
     ByteSink& sink() { return *m_sink; }

@@ -63,7 +63,7 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
         if (diag.errorCount() == 0) {
             HelpCompiler compiler(diag, loadBounded);
             std::optional<std::string> hlp = compiler.compile(project, std::move(topics));
-            if (hlp && !fileio::replaceFile(hlpPath, *hlp))
+            if (hlp && !fileio::replaceGeneratedFile(hlpPath, *hlp))
                 diag.error("", "cannot write the help file " + hlpPath.string());
             else if (hlp)
                 diag.note(hlpPath.filename().string() + " written: " + std::to_string(hlp->size()) +
@@ -74,7 +74,7 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
         diag.note(std::to_string(diag.errorCount()) + " error(s); no help file written");
     const std::string out = results(diag);
     console << out;
-    if (!project.errorLog.empty() && !fileio::replaceFile(project.errorLog, out)) {
+    if (!project.errorLog.empty() && !fileio::replaceGeneratedFile(project.errorLog, out)) {
         console << "Error: cannot write the results file " << project.errorLog.string() << "\r\n";
         return 1;
     }

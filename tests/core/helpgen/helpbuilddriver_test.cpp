@@ -325,7 +325,8 @@ TEST(RtfExport, WritesTheSelectedOrdinaryTopicsWithoutFootnotes) {
     EXPECT_EQ(rtf.find("\\footnote"), std::string::npos);
     EXPECT_EQ(rtf.find("First letter"), std::string::npos);
     EXPECT_LT(rtf.find("Third"), rtf.find("Only in beta"));
-    EXPECT_FALSE(std::filesystem::exists(f.dir() / "HELP.HPJ.new"));
+    for (const auto& e : std::filesystem::directory_iterator(f.dir()))
+        EXPECT_FALSE(e.path().filename().string().ends_with(".new")) << e.path();
 
     HelpBuild none(f.folder(), BuildMode::RtfExport);
     none.paths = build.paths;

@@ -1,0 +1,25 @@
+#include "core/folder/outputguard.h"
+
+#include "core/base/fileio.h"
+#include "core/base/messageservice.h"
+#include "core/folder/folder.h"
+
+namespace topicraft::folder {
+
+namespace fs = std::filesystem;
+
+bool outputClearOfFolder(const Folder& folder, const fs::path& output) {
+    if (folder.untitled() || folder.path().empty())
+        return true;
+    // A save through a link keeps its backup beside the file the link names.
+    const fs::path own[] = {folder.path(), Folder::backupName(fileio::resolveLinks(folder.path()))};
+    for (const fs::path& file : own) {
+        if (fileio::nameExists(file) && fileio::sameFile(output, file)) {
+            messages().error(msg::OutputIsFolder, output.string(), file.string());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace topicraft::folder
