@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     project.contents = "CONTENTS";
     project.windows.push_back(WindowDef{"side"});
     HelpCompiler compiler(diag, [](const std::filesystem::path&, std::string&) {
-        return fileio::ReadRefusal::Unreadable;
+        return topicraft::fileio::ReadRefusal::Unreadable;
     });
     const int errorsBefore = diag.errorCount();
     std::optional<std::string> hlp = compiler.compile(project, std::move(topics));
