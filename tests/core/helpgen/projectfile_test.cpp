@@ -134,12 +134,26 @@ TEST_F(ProjectFileTest, StartupMacrosAloneMakeTheConfigSectionWithoutBrowseButto
 }
 
 TEST_F(ProjectFileTest, AnAddToTopicWithoutSectionNameFailsTheBuild) {
-    topic("~HpjAddToSection", "x\r\n");
-    messages.expect(msg::InvalidHpjSectionTopic);
-    EXPECT_TRUE(sectionsFail());
-    EXPECT_EQ(messages.recorded().back().text,
-              "Invalid topic name '~HpjAddToSection'! Please see online help for "
-              "'~HpjReplaceSection' and '~HpjAddToSection'.");
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"~HpjAddToSection", "~HpjAddToSection"},
+        // The section name is written as a header line of its own.
+        {"~HpjAddToSection EXTRA]\r\n[OPTIONS", "~HpjAddToSection EXTRA]??[OPTIONS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        folder = std::make_unique<folder::Folder>(dir / "scratch");
+        build = std::make_unique<helpgen::HelpBuild>(*folder, helpgen::BuildMode::Help);
+        topic(c.name, "x\r\n");
+        messages.expect(msg::InvalidHpjSectionTopic);
+        EXPECT_TRUE(sectionsFail());
+        EXPECT_EQ(messages.recorded().back().text,
+                  std::string("Invalid topic name '") + c.shown +
+                      "'! Please see online help for '~HpjReplaceSection' and "
+                      "'~HpjAddToSection'.");
+    }
 }
 
 TEST_F(ProjectFileTest, CopyrightSignAndAccentsGoIntoTheDosCharacterSet) {
