@@ -48,7 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     project.compress = compress;
     project.contents = "CONTENTS";
     project.windows.push_back(WindowDef{"side"});
-    HelpCompiler compiler(diag, [](const std::filesystem::path&, std::string&) { return false; });
+    HelpCompiler compiler(diag, [](const std::filesystem::path&, std::string&) {
+        return topicraft::fileio::ReadRefusal::Unreadable;
+    });
     const int errorsBefore = diag.errorCount();
     std::optional<std::string> hlp = compiler.compile(project, std::move(topics));
     if (!hlp) {

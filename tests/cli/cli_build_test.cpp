@@ -1,13 +1,20 @@
 // topicraft-cli rtf, build and export-rtf: help sources from a folder as a
-// script makes them, the compiler run through the WIN.INI association.
+// script makes them, the compiler run through the WIN.INI association: what a
+// folder can make the compiler write, a compiler that fails, a build asked to
+// end while it waits.
 #include "clirunner.h"
 #include "folderbytes.h"
 #include "pandoc.h"
 #include "testprograms.h"
 #include "userorderfolder.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace topicraft::testing;
 namespace fs = std::filesystem;
@@ -44,6 +51,13 @@ void associateCompiler(const TempDir& dir, const std::string& results, bool writ
 
 std::string path(const TempDir& dir, const char* name) {
     return (dir / name).string();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -216,4 +230,100 @@ TEST(CliExportRtf, WritesTheNamedOrdinaryTopicsWithoutFootnotes) {
     CliRun unknown = run(dir, {"export-rtf", path(dir, "HELP.QXN"), "Gamma"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no topic 'Gamma'"), std::string::npos);
+}
+
+// The folder's own texts reach the project file; none of them may point the
+// compiler's results at the folder. Our compiler is the one the build picks.
+TEST(CliBuild, AFolderCannotTurnTheResultsFileOnItself) {
+    struct Case {
+        const char* what;
+        std::vector<Topic> extra;
+        std::vector<std::string> flags;
+        int status;
+        const char* message; // on stderr, when not empty
+    } cases[] = {
+        {"an OPTIONS line of its own",
+         {{"~HpjAddToSection OPTIONS", "ERRORLOG=HELP.QXN\r\n"}},
+         {},
+         0,
+         ""},
+        {"a second OPTIONS section",
+         {{"~HpjAddToSection FILES", "\r\n[OPTIONS]\r\nERRORLOG=HELP.QXN\r\n"}},
+         {},
+         1,
+         "ran and failed with exit status 1"},
+        {"a line break in the typed title",
+         {},
+         {"--title", "Greek\r\n[OPTIONS]\r\nERRORLOG=HELP.QXN"},
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::vector<Topic> topics = kFolder;
+        topics.insert(topics.end(), c.extra.begin(), c.extra.end());
+        writeFolder(dir, topics);
+        const std::string folderBytes = readFileBytes(dir / "HELP.QXN");
+        std::vector<std::string> args{"--no", "build", path(dir, "HELP.QXN")};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const CliRun r = run(dir, args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (*c.message)
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFileBytes(dir / "HELP.QXN"), folderBytes);
+    }
+}
+
+// A directory under the results file's name: the compiler cannot write its
+// results, says so and exits 1; the build must not read the directory as an
+// empty, clean results file, nor blame the start of the compiler.
+TEST(CliBuild, ACompilerThatFailsWithoutResultsFailsTheBuild) {
+    TempDir dir;
+    writeFolder(dir, kFolder);
+    fs::create_directory(dir / "HELP.HPO");
+    const CliRun r = run(dir, {"--no", "build", path(dir, "HELP.QXN")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("ran and failed with exit status 1 without writing its results file '" +
+                         path(dir, "HELP.HPO") + "'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Can't run the help compiler"), std::string::npos) << r.err;
+}
+
+// Asked to end while the compiler runs, the build says so once and ends the
+// compiler with everything it started: here a child that holds a pipe open,
+// whose reading end sees the hang-up only when that child is gone.
+TEST(CliBuild, ABuildAskedToEndStopsTheCompilersProcessGroupAndSaysSo) {
+    TempDir dir;
+    writeFolder(dir, kFolder);
+    ASSERT_EQ(::mkfifo((dir / "held").c_str(), 0600), 0);
+    const int held = ::open((dir / "held").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    fs::create_directories(dir / "config");
+    // The child opens the pipe before it says it started.
+    writeScript(dir / "hc31", "(: > '" + path(dir, "started") + "'; exec sleep 1000) > '" +
+                                  path(dir, "held") + "' &\nwait\n");
+    writeFileBytes(dir / "config" / "WIN.INI",
+                   "[Extensions]\r\nhpj=" + path(dir, "hc31") + " ^.hpj\r\n");
+    writeFileBytes(dir / "config" / "TOPICRFT.INI", "[RareUsageFlags]\r\nRunHpjCompile=Y\r\n");
+
+    CliLaunch launch;
+    launch.args = {"--no", "build", path(dir, "HELP.QXN")};
+    launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string()};
+    const pid_t pid = startCli(dir, launch);
+    ASSERT_TRUE(waitForFile(dir / "started"));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    const CliRun r = waitCli(dir, pid);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(occurrences(r.err, "was asked to end while it waited for the help compiler"), 1u)
+        << r.err;
+
+    // The bound only keeps a failing run from hanging; the child ends at once.
+    pollfd p{held, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 60000), 1) << "the compiler's child still runs";
+    EXPECT_NE(p.revents & POLLHUP, 0);
+    char byte = 0;
+    EXPECT_EQ(::read(held, &byte, 1), 0);
+    ::close(held);
 }

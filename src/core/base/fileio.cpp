@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -58,24 +59,52 @@ bool writeAll(int fd, const void* data, std::size_t n) {
     return true;
 }
 
-bool readWholeFile(const fs::path& path, std::string& out) {
-    out.clear();
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        return false;
+namespace {
+
+// The rest of the open file, at most `limit` bytes of it.
+ReadRefusal readFrom(int fd, std::size_t limit, std::string& out) {
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             out.clear();
-            return false;
+            return ReadRefusal::Unreadable;
         }
         if (n == 0)
-            return true;
+            return ReadRefusal::None;
+        if (static_cast<std::size_t>(n) > limit - out.size()) {
+            out.clear();
+            return ReadRefusal::TooLarge;
+        }
         out.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+} // namespace
+
+bool readWholeFile(const fs::path& path, std::string& out) {
+    out.clear();
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd && readFrom(fd.get(), SIZE_MAX, out) == ReadRefusal::None;
+}
+
+ReadRefusal readRegularFile(const fs::path& path, std::size_t limit, std::string& out) {
+    out.clear();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        return ReadRefusal::Unreadable;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return ReadRefusal::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return ReadRefusal::NotRegular;
+    if (static_cast<std::uintmax_t>(st.st_size) > limit)
+        return ReadRefusal::TooLarge;
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    return readFrom(fd.get(), limit, out);
 }
 
 UniqueFd createExclusive(const fs::path& path, int flags, mode_t mode) {

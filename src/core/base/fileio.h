@@ -38,6 +38,14 @@ bool writeAll(int fd, const void* data, std::size_t n);
 // The file's bytes; false (and `out` empty) when it is missing or unreadable.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 
+// Why readRegularFile gave no bytes.
+enum class ReadRefusal { None, Unreadable, NotRegular, TooLarge };
+// The bytes of a regular file of at most `limit` bytes. A device, a FIFO or
+// a directory under the name is refused without waiting for a writer or
+// reading endless bytes, and a file that grows past the limit while it is
+// read is refused as well. `out` is empty unless the result is None.
+ReadRefusal readRegularFile(const std::filesystem::path& path, std::size_t limit, std::string& out);
+
 // Creates `path` with `flags` (O_RDWR or O_WRONLY) and `mode`; fails when
 // anything, a symbolic link included, already stands under the name.
 UniqueFd createExclusive(const std::filesystem::path& path, int flags, mode_t mode);

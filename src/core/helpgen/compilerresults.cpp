@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace topicraft::helpgen {
@@ -33,8 +34,11 @@ bool beginsWith(std::string_view lineStart, std::string_view word) {
 
 CompilerResults CompilerResults::scan(const std::filesystem::path& resultsFile) {
     CompilerResults r;
-    fileio::UniqueFd fd(::open(resultsFile.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd)
+    // A directory or a pipe under the name is no results file: reading it
+    // would give nothing (a clean run) or wait for a writer that never comes.
+    fileio::UniqueFd fd(::open(resultsFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return r;
     r.opened = true;
 

@@ -8,7 +8,7 @@
 namespace topicraft::helpgen {
 
 struct CompilerResults {
-    bool opened = false;
+    bool opened = false; // a regular file could be opened under the name
     bool errors = false;
     bool warnings = false;
 

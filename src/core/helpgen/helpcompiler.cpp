@@ -169,6 +169,7 @@ bool HelpCompiler::startWindowsCompiler(platform::StartResult& started) {
         CompilerCommand::forWindowsCompiler(name, switches, m_build.paths.hpj, wine);
     if (wine && file)
         command.request.arguments.front() = file->string();
+    command.request.ownProcessGroup = true;
     started = m_services.runner->start(command.request);
     if (!started.ok()) {
         messages().error(msg::HcwStartError, fullName(settings.programIni().path()), started.code,
@@ -186,7 +187,9 @@ bool HelpCompiler::startDosCompiler(platform::StartResult& started) {
         messages().error(msg::ShellExecuteError, found.code);
         return false;
     }
-    started = m_services.runner->start(found.request(m_build.paths.hpj.parent_path()));
+    platform::ProcessRequest request = found.request(m_build.paths.hpj.parent_path());
+    request.ownProcessGroup = true;
+    started = m_services.runner->start(request);
     if (!started.ok()) {
         messages().error(msg::ShellExecuteError, started.code);
         return false;
@@ -209,8 +212,9 @@ void HelpCompiler::stopWaiting() {
     deliver(0);
 }
 
-CompileOutcome HelpCompiler::finish(int /*exitCode*/) {
-    // The compiler's own exit code says nothing the results file does not.
+CompileOutcome HelpCompiler::finish(int exitCode) {
+    // Beside a results file the compiler's exit code says nothing the file
+    // does not; without one it tells a failed run from one that never began.
     if (m_state != State::Waiting)
         return m_outcome;
     m_state = State::Finished;
@@ -222,6 +226,11 @@ CompileOutcome HelpCompiler::finish(int /*exitCode*/) {
 
     const std::filesystem::path& hpo = m_build.paths.hpo;
     const CompilerResults results = CompilerResults::scan(hpo);
+    if (!results.opened && exitCode != 0) {
+        messages().error(msg::CompilerFailedNoResults, m_build.compiler.name, exitCode,
+                         fullName(hpo));
+        return m_outcome = CompileOutcome::Failed;
+    }
     if (!results.opened) {
         messages().information(MessageService::errorCaption(), msg::CantRunCompiler,
                                m_build.compiler.name);
@@ -259,6 +268,8 @@ CompileOutcome HelpCompiler::finish(int /*exitCode*/) {
 CompileOutcome HelpCompiler::waitForCompiler() {
     while (m_state == State::Waiting) {
         if (terminationRequested()) {
+            messages().error(msg::CompilerStoppedOnRequest, m_build.compiler.name);
+            m_services.runner->terminate(m_process);
             stopWaiting();
             break;
         }

@@ -23,6 +23,7 @@ enum class CompileOutcome {
     Pending,      // not finished yet
     Stopped,      // Stop Waiting: the results were not read
     NoResults,    // no results file: the compiler probably never ran
+    Failed,       // the compiler ran, failed and left no results file
     Errors,       // the results file reports errors
     ViewerFailed, // the results viewer could not be created
     NoHelpFile,   // clean results, but no help file
@@ -54,7 +55,8 @@ public:
     // Compilation finished: reads the results and reports them.
     CompileOutcome finish(int exitCode);
     // For the command line: blocks until the compiler ends; a termination
-    // request acts as Stop Waiting.
+    // request is reported, ends the compiler's process group and then acts
+    // as Stop Waiting.
     CompileOutcome waitForCompiler();
 
 private:

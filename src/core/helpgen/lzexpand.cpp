@@ -19,6 +19,8 @@ struct MemoryFile {
     std::string_view input;
     std::string* output = nullptr;
     std::size_t position = 0;
+    std::size_t limit = SIZE_MAX;
+    bool overflow = false;
 };
 
 struct Names {
@@ -56,6 +58,10 @@ int memWrite(mspack_file* file, void* buffer, int bytes) {
     MemoryFile* f = self(file);
     if (bytes < 0 || !f->output)
         return -1;
+    if (static_cast<std::size_t>(bytes) > f->limit - f->output->size()) {
+        f->overflow = true;
+        return -1;
+    }
     f->output->append(static_cast<const char*>(buffer), static_cast<std::size_t>(bytes));
     return bytes;
 }
@@ -98,8 +104,10 @@ bool isLzCompressed(std::string_view bytes) {
     return bytes.substr(0, kSzddMagic.size()) == kSzddMagic;
 }
 
-bool expandLz(std::string_view compressed, std::string& out) {
+bool expandLz(std::string_view compressed, std::string& out, std::size_t limit, bool* tooLarge) {
     out.clear();
+    if (tooLarge)
+        *tooLarge = false;
     mspack_system system{memOpen,    memClose, memRead, memWrite, memSeek, memTell,
                          memMessage, memAlloc, memFree, memCopy,  nullptr};
     msszdd_decompressor* lz = mspack_create_szdd_decompressor(&system);
@@ -108,10 +116,13 @@ bool expandLz(std::string_view compressed, std::string& out) {
     Names names;
     names.in.input = compressed;
     names.out.output = &out;
+    names.out.limit = limit;
     const int rc = lz->decompress(lz, reinterpret_cast<const char*>(&names.in),
                                   reinterpret_cast<const char*>(&names.out));
     mspack_destroy_szdd_decompressor(lz);
     if (rc != MSPACK_ERR_OK) {
+        if (tooLarge)
+            *tooLarge = names.out.overflow;
         out.clear();
         return false;
     }

@@ -11,6 +11,7 @@
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/lzexpand.h"
 #include "core/helpgen/oemtext.h"
+#include "core/helpgen/projectvalues.h"
 #include "core/settings/inifile.h"
 
 namespace topicraft::helpgen {
@@ -23,21 +24,37 @@ bool reportWriteError(const HelpBuild& build) {
     return false;
 }
 
+// A project file is a page of text; anything bigger, or what a device or a
+// pipe would go on giving, is no project file.
+constexpr std::size_t kMaxCustomProjectSize = std::size_t{4} << 20;
+
 bool copyCustomProjectFile(HelpBuild& build) {
     const std::string& custom = build.globals.customHpjFile;
     const std::filesystem::path source =
         nativePath(custom, fileio::directoryOf(build.folder().path()));
     std::string bytes;
-    bool ok = fileio::readWholeFile(source, bytes);
+    fileio::ReadRefusal why = fileio::readRegularFile(source, kMaxCustomProjectSize, bytes);
+    bool ok = why == fileio::ReadRefusal::None;
     if (ok && isLzCompressed(bytes)) {
         std::string expanded;
-        ok = expandLz(bytes, expanded);
+        bool tooLarge = false;
+        ok = expandLz(bytes, expanded, kMaxCustomProjectSize, &tooLarge);
+        if (tooLarge)
+            why = fileio::ReadRefusal::TooLarge;
         bytes = std::move(expanded);
     }
     ok = ok && fileio::replaceGeneratedFile(build.paths.hpj, bytes);
-    if (!ok)
-        messages().error(msg::CantCopyCustomHpj, ansi::toUtf8(custom), fullName(build.paths.hpj));
-    return ok;
+    if (ok)
+        return true;
+    const std::string shown = ansi::toUtf8(custom);
+    if (why == fileio::ReadRefusal::NotRegular)
+        messages().error(msg::CustomHpjNotRegular, shown, fullName(build.paths.hpj));
+    else if (why == fileio::ReadRefusal::TooLarge)
+        messages().error(msg::CustomHpjTooLarge, shown, static_cast<int>(kMaxCustomProjectSize),
+                         fullName(build.paths.hpj));
+    else
+        messages().error(msg::CantCopyCustomHpj, shown, fullName(build.paths.hpj));
+    return false;
 }
 
 } // namespace
@@ -71,7 +88,12 @@ bool writeProjectFile(HelpBuild& build, const WindowsCompilerProbe& probe) {
 }
 
 bool setErrorLogEntry(HelpBuild& build) {
-    const std::string path = toOemValue(dosPath(build.paths.hpo));
+    // A line break would give the project a line of its own; the batch
+    // file then redirects the output instead, as for any other failure.
+    const std::string dos = dosPath(build.paths.hpo);
+    if (holdsControlCharacter(dos))
+        return false;
+    const std::string path = toOemValue(dos);
     return settings::IniFile(build.paths.hpj).writeString("OPTIONS", "ERRORLOG", path);
 }
 

@@ -8,6 +8,7 @@
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/oemtext.h"
 #include "core/helpgen/projectfile.h"
+#include "core/helpgen/projectvalues.h"
 #include "core/helpgen/topictext.h"
 #include "core/helpgen/windowlines.h"
 
@@ -89,6 +90,20 @@ private:
     std::string value(std::string_view ansiText) const {
         return m_oem ? toOemValue(ansiText) : std::string(ansiText);
     }
+    // A title or notice that came with a line break (a folder named so, a
+    // stored or typed text) still means the same with a blank in its place.
+    std::string textValue(std::string_view ansiText) const {
+        return value(withControlsAs(ansiText, ' '));
+    }
+    // A path with a line break names no other file: it is refused.
+    std::optional<std::string> pathValue(const std::filesystem::path& path) {
+        const std::string dos = dosPath(path);
+        if (holdsControlCharacter(dos)) {
+            messages().error(msg::ControlCharInPath, withControlsAs(fullName(path), '?'));
+            return std::nullopt;
+        }
+        return value(dos);
+    }
     void header(std::string_view section) {
         put("\n\n[");
         put(section);
@@ -116,9 +131,9 @@ private:
             return true;
         }
         const HelpGenOptions& o = m_build.options;
-        put("TITLE=" + value(o.title) + "\n");
+        put("TITLE=" + textValue(o.title) + "\n");
         if (!o.copyright.empty())
-            put("COPYRIGHT=" + value(o.copyright) + "\n");
+            put("COPYRIGHT=" + textValue(o.copyright) + "\n");
         put("CITATION=Help created with " + MessageService::programName() + "\n");
         put(o.compress ? "COMPRESS=1\n" : "COMPRESS=0\n");
         put("OLDKEYPHRASE=NO\n");
@@ -147,7 +162,10 @@ private:
             putAuthorText(*s.replaced);
             return true;
         }
-        put(value(dosPath(m_build.paths.rtf)) + "\n");
+        const std::optional<std::string> rtf = pathValue(m_build.paths.rtf);
+        if (!rtf)
+            return false;
+        put(*rtf + "\n");
         if (s.added)
             putAuthorText(*s.added);
         return true;
@@ -165,9 +183,12 @@ private:
         const bool inc = m_build.options.generateInc;
         if (!inc && !s.added)
             return true;
+        std::optional<std::string> incPath;
+        if (inc && !(incPath = pathValue(m_build.paths.inc)))
+            return false;
         header("MAP");
         if (inc)
-            put("#include <" + value(dosPath(m_build.paths.inc)) + ">\n");
+            put("#include <" + *incPath + ">\n");
         if (s.added)
             putAuthorText(*s.added);
         return true;
@@ -234,8 +255,10 @@ private:
         for (const folder::QzAssociation* topic :
              m_build.folder().index().listTopics(kAddToPrefix)) {
             const std::vector<std::string_view> words = blankSeparatedWords(topic->name());
-            if (words.size() < 2) {
-                messages().error(msg::InvalidHpjSectionTopic, ansi::toUtf8(topic->name()));
+            // The second word becomes a section header line of its own.
+            if (words.size() < 2 || holdsControlCharacter(words[1])) {
+                messages().error(msg::InvalidHpjSectionTopic,
+                                 ansi::toUtf8(withControlsAs(topic->name(), '?')));
                 return false;
             }
             const std::string_view name = words[1];

@@ -4,6 +4,7 @@
 #include "core/base/messageservice.h"
 #include "core/base/textformat.h"
 #include "core/helpgen/helpbuild.h"
+#include "core/helpgen/projectvalues.h"
 
 #include <charconv>
 
@@ -43,6 +44,19 @@ public:
     bool isMain() const { return m_isMain; }
 
     bool append(std::string& out) {
+        // Each goes into the window's line as written; a line break would
+        // start a line of its own.
+        if (holdsControlCharacter(m_name)) {
+            messages().error(msg::DefineWinControlChar, text(withControlsAs(m_name, '?')), "name");
+            return false;
+        }
+        for (const char* written : {"title", "clientRGB", "nonScrollRGB", "directSizeVals"}) {
+            if (holdsControlCharacter(value(written))) {
+                messages().error(msg::DefineWinControlChar, text(m_name), written);
+                showStatement();
+                return false;
+            }
+        }
         for (const char* rgb : {"clientRGB", "nonScrollRGB"}) {
             const std::string v = value(rgb);
             if (!isRgb(v)) {

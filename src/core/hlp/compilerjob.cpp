@@ -7,27 +7,71 @@
 #include "core/hlp/projectreader.h"
 #include "core/hlp/rtfreader.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace topicraft::hlp {
 
 namespace {
 
-// Outside files are read up to this size; beyond it a source is refused
-// rather than held in memory.
-constexpr std::uintmax_t kMaxSourceSize = 64u << 20;
-
-bool loadBounded(const std::filesystem::path& path, std::string& out) {
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxSourceSize || !std::filesystem::is_regular_file(path, ec))
-        return false;
-    return fileio::readWholeFile(path, out);
-}
+namespace fs = std::filesystem;
 
 std::string results(const Diagnostics& d) {
     std::string out;
     for (const std::string& line : d.lines())
         out += line + "\r\n";
     return out;
+}
+
+// True when `inner` lies in `dir` or below it (not `dir` itself), both
+// taken with their links resolved: a link in the project directory that
+// points elsewhere leads elsewhere.
+bool liesBelow(const fs::path& inner, const fs::path& dir) {
+    std::error_code ec1, ec2;
+    const fs::path i = fs::weakly_canonical(fs::absolute(inner, ec1), ec1);
+    const fs::path d = fs::weakly_canonical(fs::absolute(dir, ec2), ec2);
+    if (ec1 || ec2)
+        return false;
+    const fs::path relative = i.lexically_relative(d);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+// True when another program holds the file locked, as an open folder holds
+// its file: on the system the help files are for, a file opened without
+// sharing cannot be written by anybody else either.
+bool lockedByAnother(const fs::path& path) {
+    fileio::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd)
+        return false;
+    return ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// Why the results file may not go where the project says; empty when it may.
+// It must never replace what the compile reads or writes — its own project
+// included — nor a file that a program holds locked (the author's open
+// folder), nor land outside the project's directory: a project file is often
+// written from text that is not all the author's own, and the compiler
+// cannot tell the author's lines from pasted ones.
+std::string resultsFileProblem(const Project& project, const fs::path& projectFile,
+                               const fs::path& hlpPath, const std::vector<fs::path>& read) {
+    const fs::path& log = project.errorLog;
+    const fs::path dir = fileio::directoryOf(projectFile);
+    if (!liesBelow(log, dir))
+        return "the results file " + log.string() + " lies outside the project's directory " +
+               dir.string();
+    std::vector<fs::path> inputs{projectFile, hlpPath};
+    for (const auto* list :
+         {&project.files, &project.includes, &project.baggage, &project.bitmaps, &read})
+        inputs.insert(inputs.end(), list->begin(), list->end());
+    for (const fs::path& input : inputs)
+        if (fileio::sameFile(log, input))
+            return "the results file " + log.string() + " would replace " + input.string() +
+                   ", which this compile reads or writes";
+    if (lockedByAnother(log))
+        return "the results file " + log.string() + " is held open by another program";
+    return {};
 }
 
 } // namespace
@@ -45,8 +89,17 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
     Project project;
     std::string text;
     const std::filesystem::path hlpPath = helpFileFor(projectFile);
-    if (!loadBounded(projectFile, text)) {
-        diag.error("", "cannot read the project file " + projectFile.string());
+    // Every file the compile read, for the check of the results file.
+    std::vector<fs::path> read;
+    auto load = [&](const fs::path& path, std::string& out) {
+        const fileio::ReadRefusal why = fileio::readRegularFile(path, kMaxSourceSize, out);
+        if (why == fileio::ReadRefusal::None)
+            read.push_back(path);
+        return why;
+    };
+    std::optional<std::string> hlp;
+    if (const fileio::ReadRefusal why = load(projectFile, text); why != fileio::ReadRefusal::None) {
+        diag.unreadable("", "project file", projectFile, why);
     } else {
         project = ProjectReader(diag).read(text, projectFile);
         if (project.files.empty())
@@ -54,31 +107,45 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
         std::vector<HelpTopic> topics;
         for (const std::filesystem::path& rtfPath : project.files) {
             std::string rtf;
-            if (!loadBounded(rtfPath, rtf)) {
-                diag.error("", "cannot read the RTF file " + rtfPath.string());
+            if (const fileio::ReadRefusal why = load(rtfPath, rtf);
+                why != fileio::ReadRefusal::None) {
+                diag.unreadable("", "RTF file", rtfPath, why);
                 continue;
             }
             RtfReader(diag, rtfPath.filename().string()).read(rtf, topics);
         }
-        if (diag.errorCount() == 0) {
-            HelpCompiler compiler(diag, loadBounded);
-            std::optional<std::string> hlp = compiler.compile(project, std::move(topics));
-            if (hlp && !fileio::replaceGeneratedFile(hlpPath, *hlp))
-                diag.error("", "cannot write the help file " + hlpPath.string());
-            else if (hlp)
-                diag.note(hlpPath.filename().string() + " written: " + std::to_string(hlp->size()) +
-                          " bytes, " + std::to_string(diag.warningCount()) + " warning(s)");
+        if (diag.errorCount() == 0)
+            hlp = HelpCompiler(diag, load).compile(project, std::move(topics));
+    }
+    // Checked before anything is written: a refused results file also means
+    // no help file, so that a build never takes an unreported run for clean.
+    if (!project.errorLog.empty()) {
+        const std::string problem = resultsFileProblem(project, projectFile, hlpPath, read);
+        if (!problem.empty()) {
+            diag.error("", problem);
+            project.errorLog.clear();
+            hlp.reset();
         }
     }
+    if (hlp && !fileio::replaceGeneratedFile(hlpPath, *hlp))
+        diag.error("", "cannot write the help file " + hlpPath.string());
+    else if (hlp)
+        diag.note(hlpPath.filename().string() + " written: " + std::to_string(hlp->size()) +
+                  " bytes, " + std::to_string(diag.warningCount()) + " warning(s)");
     if (diag.errorCount() > 0)
         diag.note(std::to_string(diag.errorCount()) + " error(s); no help file written");
     const std::string out = results(diag);
     console << out;
+    bool written = true;
     if (!project.errorLog.empty() && !fileio::replaceGeneratedFile(project.errorLog, out)) {
         console << "Error: cannot write the results file " << project.errorLog.string() << "\r\n";
-        return 1;
+        written = false;
     }
-    return diag.errorCount() == 0 ? 0 : 1;
+    // Results nobody can read are a failed run, however clean they were.
+    console.flush();
+    if (!console)
+        written = false;
+    return written && diag.errorCount() == 0 ? 0 : 1;
 }
 
 } // namespace topicraft::hlp

@@ -1,5 +1,7 @@
 #include "core/hlp/diagnostics.h"
 
+#include "core/hlp/project.h"
+
 namespace topicraft::hlp {
 
 void Diagnostics::add(std::string line) {
@@ -25,6 +27,24 @@ void Diagnostics::error(const std::string& where, const std::string& what) {
 void Diagnostics::warning(const std::string& where, const std::string& what) {
     ++m_warnings;
     add("Warning: " + (where.empty() ? std::string() : where + ": ") + what);
+}
+
+void Diagnostics::unreadable(const std::string& where, const std::string& kind,
+                             const std::filesystem::path& file, fileio::ReadRefusal why) {
+    const std::string name = file.string();
+    switch (why) {
+    case fileio::ReadRefusal::NotRegular:
+        error(where, "the " + kind + " " + name + " is not a regular file");
+        break;
+    case fileio::ReadRefusal::TooLarge:
+        error(where, "the " + kind + " " + name + " is larger than " +
+                         std::to_string(kMaxSourceSize) + " bytes");
+        break;
+    case fileio::ReadRefusal::Unreadable:
+    case fileio::ReadRefusal::None:
+        error(where, "cannot read the " + kind + " " + name);
+        break;
+    }
 }
 
 void Diagnostics::note(const std::string& text) {

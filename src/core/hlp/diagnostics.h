@@ -3,6 +3,9 @@
 // each, starting with "Error" or "Warning", short enough that a reader
 // taking lines in pieces of 198 characters never splits one.
 
+#include "core/base/fileio.h"
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,10 @@ public:
 
     void error(const std::string& where, const std::string& what);
     void warning(const std::string& where, const std::string& what);
+    // The error for an input file that gave no bytes: `kind` ("map file")
+    // and the file, with the reason the file layer refused it.
+    void unreadable(const std::string& where, const std::string& kind,
+                    const std::filesystem::path& file, fileio::ReadRefusal why);
     // A line that is neither, such as the closing summary.
     void note(const std::string& text);
 

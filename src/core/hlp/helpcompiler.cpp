@@ -195,11 +195,19 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
     }
     std::string bytes;
     bool found = false;
-    for (const auto& p : places)
-        if (m_load(p, bytes)) {
-            found = true;
+    for (const auto& p : places) {
+        const fileio::ReadRefusal why = m_load(p, bytes);
+        found = why == fileio::ReadRefusal::None;
+        if (found)
             break;
+        // Absent from one place of the search is no finding; a device or
+        // an oversized file under the name is.
+        if (why != fileio::ReadRefusal::Unreadable) {
+            m_diag.unreadable(m_where, "bitmap file", p, why);
+            m_pictureNumbers.push_back(-1);
+            return -1;
         }
+    }
     if (!found) {
         m_diag.error(m_where, "bitmap file '" + file + "' not found");
         m_pictureNumbers.push_back(-1);
@@ -322,8 +330,11 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     for (const std::filesystem::path& b : project.baggage) {
         std::string bytes;
         std::string name = ansi::upper(b.filename().string());
-        if (!m_load(b, bytes))
+        const fileio::ReadRefusal why = m_load(b, bytes);
+        if (why == fileio::ReadRefusal::Unreadable)
             m_diag.error("", "baggage file " + b.string() + " not found");
+        else if (why != fileio::ReadRefusal::None)
+            m_diag.unreadable("", "baggage file", b, why);
         else if (hlp.hasFile(name))
             m_diag.error("", "baggage file " + name + " named twice");
         else

@@ -18,8 +18,9 @@ namespace topicraft::hlp {
 
 class HelpCompiler {
 public:
-    // Gives a bitmap file's bytes; false when it cannot be read.
-    using FileLoader = std::function<bool(const std::filesystem::path&, std::string&)>;
+    // Gives a bitmap or baggage file's bytes, or the reason it gave none.
+    using FileLoader =
+        std::function<fileio::ReadRefusal(const std::filesystem::path&, std::string&)>;
 
     HelpCompiler(Diagnostics& diagnostics, FileLoader loader)
         : m_diag(diagnostics), m_load(std::move(loader)) {}

@@ -10,6 +10,10 @@
 
 namespace topicraft::hlp {
 
+// Outside files (project, RTF, map, bitmap and baggage files) are read up to
+// this size; beyond it a source is refused rather than held in memory.
+inline constexpr std::size_t kMaxSourceSize = std::size_t{64} << 20;
+
 struct MapLine {
     std::string context;
     std::int32_t id = 0;
@@ -40,7 +44,8 @@ struct Project {
     std::vector<std::string> config;
     std::vector<std::filesystem::path> baggage;
     std::vector<AliasLine> aliases;
-    std::vector<std::filesystem::path> bitmaps; // [BITMAPS]: where named bitmaps are
+    std::vector<std::filesystem::path> bitmaps;  // [BITMAPS]: where named bitmaps are
+    std::vector<std::filesystem::path> includes; // the map files #include read
 };
 
 } // namespace topicraft::hlp

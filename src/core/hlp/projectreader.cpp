@@ -258,25 +258,7 @@ void ProjectReader::mapLine(std::string_view raw, const std::string& where, int 
     if (line.front() == '#') {
         std::string_view rest = ansi::trimBlanks(std::string_view(line).substr(1));
         if (ansi::startsWithNoCase(rest, "include")) {
-            std::string name = trim(rest.substr(7));
-            if (name.size() >= 2 && ((name.front() == '<' && name.back() == '>') ||
-                                     (name.front() == '"' && name.back() == '"')))
-                name = name.substr(1, name.size() - 2);
-            if (depth >= kMaxIncludeDepth) {
-                m_diag.error(where, "#include nested more than " +
-                                        std::to_string(kMaxIncludeDepth) + " deep: " + name);
-                return;
-            }
-            std::filesystem::path file = pathValue(name);
-            std::string content;
-            if (!fileio::readWholeFile(file, content)) {
-                m_diag.error(where, "cannot read the map file " + file.string());
-                return;
-            }
-            // The help build's own include file opens with its comment box.
-            const bool ours =
-                std::string_view(content).starts_with(helpgen::incComments(tcml::incComments()));
-            mapText(content, file.filename().string(), depth + 1, generated || ours);
+            include(rest.substr(7), where, depth, generated);
             return;
         }
         if (!ansi::startsWithNoCase(rest, "define")) {
@@ -302,6 +284,40 @@ void ProjectReader::mapLine(std::string_view raw, const std::string& where, int 
         return;
     }
     m_project.map.push_back({context, static_cast<std::int32_t>(id), where, generated});
+}
+
+void ProjectReader::include(std::string_view text, const std::string& where, int depth,
+                            bool generated) {
+    std::string name = trim(text);
+    if (name.size() >= 2 && ((name.front() == '<' && name.back() == '>') ||
+                             (name.front() == '"' && name.back() == '"')))
+        name = name.substr(1, name.size() - 2);
+    if (depth >= kMaxIncludeDepth) {
+        m_diag.error(where, "#include nested more than " + std::to_string(kMaxIncludeDepth) +
+                                " deep: " + name);
+        return;
+    }
+    const std::filesystem::path file = pathValue(name);
+    // Once per compile: a file that includes itself, or two that include
+    // each other over and over, would otherwise multiply the work with every
+    // line, and a second copy of a map adds nothing but duplicates.
+    for (const std::filesystem::path& earlier : m_project.includes)
+        if (fileio::sameFile(earlier, file)) {
+            m_diag.warning(where, "the map file " + file.string() +
+                                      " is included already; the repeat is left out");
+            return;
+        }
+    std::string content;
+    const fileio::ReadRefusal why = fileio::readRegularFile(file, kMaxSourceSize, content);
+    if (why != fileio::ReadRefusal::None) {
+        m_diag.unreadable(where, "map file", file, why);
+        return;
+    }
+    m_project.includes.push_back(file);
+    // The help build's own include file opens with its comment box.
+    const bool ours =
+        std::string_view(content).starts_with(helpgen::incComments(tcml::incComments()));
+    mapText(content, file.filename().string(), depth + 1, generated || ours);
 }
 
 void ProjectReader::window(std::string_view line, const std::string& where) {

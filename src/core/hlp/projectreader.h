@@ -28,6 +28,7 @@ private:
     void option(const std::string& key, const std::string& value, const std::string& where);
     void mapText(std::string_view text, const std::string& file, int depth, bool generated);
     void mapLine(std::string_view line, const std::string& where, int depth, bool generated);
+    void include(std::string_view name, const std::string& where, int depth, bool generated);
     void window(std::string_view line, const std::string& where);
     std::filesystem::path pathValue(std::string_view oemText) const;
 

@@ -36,6 +36,9 @@ struct ProcessRequest {
     std::vector<std::string> arguments;
     // Empty: the current directory.
     std::filesystem::path workingDirectory;
+    // The program leads a process group of its own, so that terminate()
+    // ends what it started too (a batch file's compiler, Wine's processes).
+    bool ownProcessGroup = false;
 };
 
 // Identifies one started program for as long as the runner knows it; 0 is none.
@@ -61,6 +64,9 @@ public:
     virtual bool watch(ProcessId id, ExitHandler handler) = 0;
     // No longer told; the program runs on and is collected when it ends.
     virtual void unwatch(ProcessId id) = 0;
+    // Asks the program to end (SIGTERM), with its whole process group when
+    // it was started with one of its own. Nothing for an unknown program.
+    virtual void terminate(ProcessId id) = 0;
     // Delivers the notifications of watched programs that have ended and
     // returns how many. With `block`, first waits until one has ended or a
     // signal interrupts the wait (the caller polls its termination request).

@@ -3,6 +3,7 @@
 #include "core/base/termination.h"
 
 #include <cerrno>
+#include <csignal>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -92,18 +93,29 @@ StartResult PosixProcessRunner::start(const ProcessRequest& request) {
     int rc = 0;
     if (!request.workingDirectory.empty())
         rc = posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return {kOutOfMemory, 0};
+    }
+    if (rc == 0 && request.ownProcessGroup) {
+        rc = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        if (rc == 0)
+            rc = posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = -1;
     if (rc == 0) {
         rc = hasDirectory(program)
-                 ? posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                 : posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+                 ? posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
+                 : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return {startCode(rc), 0};
 
     const ProcessId id = m_nextId++;
-    m_children.emplace(id, Child{pid, {}});
+    m_children.emplace(id, Child{pid, {}, request.ownProcessGroup});
     return {kStartSucceeded, id};
 }
 
@@ -119,6 +131,16 @@ void PosixProcessRunner::unwatch(ProcessId id) {
     auto it = m_children.find(id);
     if (it != m_children.end())
         it->second.handler = nullptr;
+}
+
+void PosixProcessRunner::terminate(ProcessId id) {
+    auto it = m_children.find(id);
+    if (it == m_children.end())
+        return;
+    // The child is not collected yet, so its pid (and its group's) cannot
+    // belong to anybody else.
+    const pid_t pid = it->second.pid;
+    ::kill(it->second.leadsGroup ? -pid : pid, SIGTERM);
 }
 
 std::vector<std::pair<IProcessRunner::ExitHandler, int>> PosixProcessRunner::collectEnded() {

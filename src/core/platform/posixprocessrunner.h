@@ -24,6 +24,7 @@ public:
     StartResult start(const ProcessRequest& request) override;
     bool watch(ProcessId id, ExitHandler handler) override;
     void unwatch(ProcessId id) override;
+    void terminate(ProcessId id) override;
     int dispatch(bool block) override;
 
     // The start code for an errno of posix_spawn.
@@ -35,6 +36,7 @@ private:
     struct Child {
         pid_t pid;
         ExitHandler handler; // empty while nobody watches
+        bool leadsGroup = false;
     };
     // Collects every child that has ended and returns the handlers to call.
     std::vector<std::pair<ExitHandler, int>> collectEnded();

@@ -2,6 +2,7 @@
 
 #include "core/hlp/compilerjob.h"
 
+#include <cstdio>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -9,5 +10,12 @@ int main(int argc, char** argv) {
         std::cerr << "usage: topicraft-hc PROJECT.HPJ\n";
         return 2;
     }
-    return topicraft::hlp::runCompilerJob(argv[1], std::cout);
+    int status = topicraft::hlp::runCompilerJob(argv[1], std::cout);
+    // The results on standard output are part of the run: when they could
+    // not be written, the run failed.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::cerr << "topicraft-hc: cannot write the results to standard output\n";
+        status = 1;
+    }
+    return status;
 }

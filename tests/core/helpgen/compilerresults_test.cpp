@@ -2,6 +2,7 @@
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace topicraft::helpgen {
 namespace {
@@ -38,6 +39,12 @@ TEST(CompilerResults, LinesThatBeginWithErrorOrWarningCountInAnyCase) {
         EXPECT_EQ(r.warnings, c.warnings);
     }
     EXPECT_FALSE(CompilerResults::scan(dir / "MISSING.HPO").opened);
+    // A directory reads as no bytes, a pipe would wait for a writer: neither
+    // is a results file, least of all a clean one.
+    std::filesystem::create_directory(dir / "DIR.HPO");
+    ASSERT_EQ(::mkfifo((dir / "PIPE.HPO").c_str(), 0600), 0);
+    for (const char* name : {"DIR.HPO", "PIPE.HPO"})
+        EXPECT_FALSE(CompilerResults::scan(dir / name).opened) << name;
 }
 
 } // namespace

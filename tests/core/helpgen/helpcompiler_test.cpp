@@ -187,6 +187,15 @@ TEST_F(HelpCompilerTest, ADosCompilerRunsThroughTheBatchFileAndItsResultsDecide)
          {msg::CantRunCompiler},
          1,
          CompileOutcome::NoResults},
+        // It ran: saying it could not be started would send the author
+        // looking for the wrong fault.
+        {"failed without results",
+         std::nullopt,
+         false,
+         1,
+         {msg::CompilerFailedNoResults},
+         1,
+         CompileOutcome::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +234,7 @@ TEST_F(HelpCompilerTest, ADosCompilerRunsThroughTheBatchFileAndItsResultsDecide)
             EXPECT_EQ(m_viewed[0].second, m_build->paths.hpo);
         }
     }
-    EXPECT_EQ(m_batchWrites, 6);
+    EXPECT_EQ(m_batchWrites, 7);
 }
 
 TEST_F(HelpCompilerTest, RunHpjCompileOpensTheProjectFileThroughItsAssociation) {

@@ -5,7 +5,10 @@
 #include "literalszdd.h"
 #include "projectfixture.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace topicraft::testing {
 namespace {
@@ -131,12 +134,26 @@ TEST_F(ProjectFileTest, StartupMacrosAloneMakeTheConfigSectionWithoutBrowseButto
 }
 
 TEST_F(ProjectFileTest, AnAddToTopicWithoutSectionNameFailsTheBuild) {
-    topic("~HpjAddToSection", "x\r\n");
-    messages.expect(msg::InvalidHpjSectionTopic);
-    EXPECT_TRUE(sectionsFail());
-    EXPECT_EQ(messages.recorded().back().text,
-              "Invalid topic name '~HpjAddToSection'! Please see online help for "
-              "'~HpjReplaceSection' and '~HpjAddToSection'.");
+    struct Case {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"~HpjAddToSection", "~HpjAddToSection"},
+        // The section name is written as a header line of its own.
+        {"~HpjAddToSection EXTRA]\r\n[OPTIONS", "~HpjAddToSection EXTRA]??[OPTIONS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        folder = std::make_unique<folder::Folder>(dir / "scratch");
+        build = std::make_unique<helpgen::HelpBuild>(*folder, helpgen::BuildMode::Help);
+        topic(c.name, "x\r\n");
+        messages.expect(msg::InvalidHpjSectionTopic);
+        EXPECT_TRUE(sectionsFail());
+        EXPECT_EQ(messages.recorded().back().text,
+                  std::string("Invalid topic name '") + c.shown +
+                      "'! Please see online help for '~HpjReplaceSection' and "
+                      "'~HpjAddToSection'.");
+    }
 }
 
 TEST_F(ProjectFileTest, CopyrightSignAndAccentsGoIntoTheDosCharacterSet) {
@@ -235,6 +252,12 @@ TEST_F(ProjectFileTest, InvalidWindowValuesFailWithTheirMessage) {
         {"DefineWin w { autoSize = \"yes\", maximize = \"yes\" }", msg::DefineWinExclusive,
          "DEFINEWIN 'w': 'autoSize' can not be used with 'maximize'. They are mutually "
          "exclusive options."},
+        {"DefineWin w { title = \"Side\r\n[OPTIONS]\r\nERRORLOG=HELP.QXN\" }",
+         msg::DefineWinControlChar,
+         "DEFINEWIN 'w': Invalid 'title' value: a line break or another control character can "
+         "not be written into the project file."},
+        {"DefineWin w { clientRGB = \"(1,2,3)\nx\" }", msg::DefineWinControlChar, nullptr},
+        {"DefineWin w { directSizeVals = \"(1,2,3,4)\x01\" }", msg::DefineWinControlChar, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -248,10 +271,11 @@ TEST_F(ProjectFileTest, InvalidWindowValuesFailWithTheirMessage) {
             EXPECT_EQ(messages.recorded().back().text, MessageService::toBoxText(c.text));
         }
     }
-    // Only the invalid factors show the statement in its topic.
-    ASSERT_EQ(opener.opened.size(), 2u);
-    EXPECT_EQ(opener.opened[0].topic, "~RtfMacros");
-    EXPECT_EQ(opener.opened[1].topic, "~RtfMacros");
+    // Only the invalid factors and the control characters show the
+    // statement in its topic.
+    ASSERT_EQ(opener.opened.size(), 5u);
+    for (const auto& shown : opener.opened)
+        EXPECT_EQ(shown.topic, "~RtfMacros");
 }
 
 class ProjectFileOnDiskTest : public ProjectFileTest {
@@ -317,6 +341,113 @@ TEST_F(ProjectFileOnDiskTest, AMissingOrDamagedCustomFileFailsTheBuild) {
         EXPECT_NE(messages.recorded().back().text.find(std::string("Can not copy custom ") + name),
                   std::string::npos);
     }
+}
+
+// An SZDD file of a few hundred KB that expands to `size` blanks: every
+// token a match of 18 from the dictionary, which starts out as blanks.
+std::string lzBomb(std::size_t size) {
+    std::string data("SZDD\x88\xF0\x27\x33"
+                     "A_",
+                     10);
+    for (int i = 0; i < 4; ++i)
+        data += static_cast<char>((size >> (8 * i)) & 0xFF);
+    for (std::size_t done = 0; done < size; done += 8 * 18) {
+        data += '\x00'; // eight matches
+        for (int m = 0; m < 8; ++m)
+            data += std::string("\x00\x0F", 2); // offset 0, length 3 + 15
+    }
+    return data;
+}
+
+// What a device or a pipe gives, or a file too big for a project, is never
+// copied over the project file: the build fails with a message naming it.
+TEST_F(ProjectFileOnDiskTest, ACustomProjectFileMustBeARegularFileOfBoundedSize) {
+    ASSERT_EQ(::mkfifo((dir / "PIPE.HPJ").c_str(), 0600), 0);
+    {
+        const int fd = ::open((dir / "HUGE.HPJ").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 5 << 20), 0);
+        ::close(fd);
+    }
+    const std::string bomb = lzBomb(std::size_t{5} << 20);
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+    writeFileBytes(dir / "BOMB.HP_", bomb);
+    struct Case {
+        std::string name;
+        int message;
+    } cases[] = {
+        {"/dev/zero", msg::CustomHpjNotRegular},
+        {(dir / "PIPE.HPJ").string(), msg::CustomHpjNotRegular},
+        {(dir / "HUGE.HPJ").string(), msg::CustomHpjTooLarge},
+        {(dir / "BOMB.HP_").string(), msg::CustomHpjTooLarge},
+    };
+    writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nthe last one\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        build->globals.customHpjFile = c.name;
+        messages.expect(c.message);
+        EXPECT_FALSE(helpgen::writeProjectFile(*build));
+        EXPECT_NE(messages.recorded().back().text.find("'" + c.name + "'"), std::string::npos)
+            << messages.recorded().back().text;
+        EXPECT_EQ(hpj(), "[OPTIONS]\r\nthe last one\r\n");
+    }
+    // Within the limit the same expansion goes through.
+    writeFileBytes(dir / "BLANKS.HP_", lzBomb(std::size_t{1} << 20));
+    build->globals.customHpjFile = (dir / "BLANKS.HP_").string();
+    ASSERT_TRUE(helpgen::writeProjectFile(*build));
+    EXPECT_EQ(hpj().substr(0, 4), "    ");
+}
+
+// A text the build puts into a line of the project file must stay in it: a
+// line break would add an option (ERRORLOG over the folder) or a section.
+TEST_F(ProjectFileTest, ControlCharactersInTitleAndCopyrightBecomeBlanks) {
+    struct Case {
+        std::string title, copyright;
+        std::string lines;
+    } cases[] = {
+        {"Evil\r\nERRORLOG=HELP.QXN", "",
+         "TITLE=Evil  ERRORLOG=HELP.QXN\r\nCITATION=Help created with Topicraft Pro\r\n"},
+        {"Tab\tand\x7f", "(c)\n[FILES]\nX.RTF",
+         "TITLE=Tab and \r\nCOPYRIGHT=(c) [FILES] X.RTF\r\nCITATION="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        build->options.title = c.title;
+        build->options.copyright = c.copyright;
+        const std::string out = sections();
+        EXPECT_EQ(out.substr(11, c.lines.size()), c.lines);
+        EXPECT_EQ(out.find("\r\nERRORLOG"), std::string::npos);
+        EXPECT_EQ(out.find("\n[FILES]\r\nX.RTF"), std::string::npos);
+    }
+}
+
+// A path with a line break cannot be named in a line, nor replaced by
+// another: the build is refused and the project file keeps its old bytes.
+TEST_F(ProjectFileOnDiskTest, PathsWithControlCharactersAreRefused) {
+    const std::filesystem::path odd = dir / "odd\ndir";
+    std::filesystem::create_directory(odd);
+    build->paths = helpgen::BuildPaths::forFolder(odd / "HELP.QXN", false, odd);
+    struct Case {
+        const char* what;
+        bool replaceFiles;
+    } cases[] = {{"the RTF file in [FILES]", false}, {"the INC file in [MAP]", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.replaceFiles) {
+            topic("~HpjReplaceSection FILES", "MINE.RTF\r\n");
+            build->options.generateInc = true;
+        }
+        writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nold\r\n");
+        messages.expect(msg::ControlCharInPath);
+        EXPECT_FALSE(helpgen::writeProjectFile(*build));
+        EXPECT_NE(messages.recorded().back().text.find("odd?dir"), std::string::npos)
+            << messages.recorded().back().text;
+        EXPECT_EQ(hpj(), "[OPTIONS]\r\nold\r\n");
+    }
+    // The error log entry is not set either (the batch file redirects).
+    EXPECT_FALSE(helpgen::setErrorLogEntry(*build));
+    EXPECT_EQ(hpj(), "[OPTIONS]\r\nold\r\n");
+    EXPECT_TRUE(messages.allMet());
 }
 
 TEST(LzExpand, ExpandsBackReferences) {

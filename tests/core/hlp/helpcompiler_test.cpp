@@ -34,9 +34,9 @@ Compiled compile(const std::string& rtf, Project project,
     HelpCompiler compiler(c.diag, [&](const std::filesystem::path& p, std::string& out) {
         auto it = disk.find(p.filename().string());
         if (it == disk.end())
-            return false;
+            return fileio::ReadRefusal::Unreadable;
         out = it->second;
-        return true;
+        return fileio::ReadRefusal::None;
     });
     c.hlp = compiler.compile(project, std::move(topics));
     if (c.hlp)

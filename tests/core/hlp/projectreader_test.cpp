@@ -3,7 +3,10 @@
 #include "core/hlp/projectreader.h"
 #include "tempdir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace topicraft::hlp {
 namespace {
@@ -77,14 +80,16 @@ TEST(ProjectReader, ReadsTheSectionsTheHelpBuildWrites) {
 
 TEST(ProjectReader, ProblemsBecomeFindings) {
     TempDir dir;
-    writeFileBytes(dir / "SELF.INC", "#include \"SELF.INC\"\n");
+    // A chain of distinct map files, each including the next.
+    for (int i = 0; i < 10; ++i)
+        writeFileBytes(dir / ("D" + std::to_string(i) + ".INC"),
+                       "#include \"D" + std::to_string(i + 1) + ".INC\"\n");
     struct Case {
         std::string hpj;
         const char* line;
     } cases[] = {
         {"[MAP]\n#include <MISSING.INC>\n", "Error: P.HPJ line 2: cannot read the map file "},
-        {"[MAP]\n#include \"SELF.INC\"\n",
-         "Error: SELF.INC line 1: #include nested more than 8 deep"},
+        {"[MAP]\n#include \"D0.INC\"\n", "Error: D7.INC line 1: #include nested more than 8 deep"},
         {"[MAP]\nCTX notanumber\n", "Warning: P.HPJ line 2: map number not understood"},
         {"[WINDOWS]\nwaytoolongname=\"x\",,0,,\n", "Error: P.HPJ line 2: window name"},
         {"[WINDOWS]\na=,,0,,\nA=,,0,,\n", "Error: P.HPJ line 3: window 'A' defined twice"},
@@ -98,6 +103,79 @@ TEST(ProjectReader, ProblemsBecomeFindings) {
         ProjectReader(d).read(c.hpj, dir / "P.HPJ");
         ASSERT_FALSE(d.lines().empty()) << c.hpj;
         EXPECT_EQ(d.lines()[0].rfind(c.line, 0), 0u) << d.lines()[0];
+    }
+}
+
+// A map file is read as a source file is: a device or a pipe under the name
+// gives its error at once, never endless bytes or a wait for a writer.
+TEST(ProjectReader, MapIncludesAreRegularFilesOfBoundedSize) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "PIPE.INC").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "DIR.INC");
+    // Sparse: its size alone tells that it is beyond the limit.
+    {
+        const int fd = ::open((dir / "HUGE.INC").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxSourceSize) + 1), 0);
+        ::close(fd);
+    }
+    struct Case {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {"/dev/zero", "the map file /dev/zero is not a regular file"},
+        {(dir / "PIPE.INC").string(),
+         "the map file " + (dir / "PIPE.INC").string() + " is not a regular file"},
+        {(dir / "DIR.INC").string(),
+         "the map file " + (dir / "DIR.INC").string() + " is not a regular file"},
+        {(dir / "HUGE.INC").string(), "the map file " + (dir / "HUGE.INC").string() +
+                                          " is larger than " + std::to_string(kMaxSourceSize) +
+                                          " bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Diagnostics d;
+        const Project p =
+            ProjectReader(d).read("[MAP]\n#include <" + dos(c.file) + ">\nOWN 9\n", dir / "P.HPJ");
+        ASSERT_EQ(d.lines().size(), 1u);
+        EXPECT_EQ(d.lines()[0], "Error: P.HPJ line 2: " + c.error);
+        ASSERT_EQ(p.map.size(), 1u); // the project's own lines still count
+        EXPECT_TRUE(p.includes.empty());
+    }
+}
+
+// The depth limit bounds nesting, not work: a file that includes itself ten
+// times would expand ten to the eighth times. Each file is read once.
+TEST(ProjectReader, EachMapFileIsIncludedOnce) {
+    TempDir dir;
+    std::string self;
+    for (int i = 0; i < 10; ++i)
+        self += "#include <SELF.INC>\n";
+    writeFileBytes(dir / "SELF.INC", self + "#define SELF 1\n");
+    writeFileBytes(dir / "A.INC", "#include <B.INC>\n#define A 2\n");
+    writeFileBytes(dir / "B.INC", "#include \"A.INC\"\n#define B 3\n");
+    struct Case {
+        std::string map;
+        std::vector<std::string> contexts;
+        std::size_t repeats;
+    } cases[] = {
+        {"#include <SELF.INC>\n", {"SELF"}, 10},
+        {"#include <A.INC>\n#include <" + dos(dir / "B.INC") + ">\n", {"B", "A"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        Diagnostics d;
+        const Project p = ProjectReader(d).read("[MAP]\n" + c.map, dir / "P.HPJ");
+        std::vector<std::string> contexts;
+        for (const MapLine& m : p.map)
+            contexts.push_back(m.context);
+        EXPECT_EQ(contexts, c.contexts);
+        EXPECT_EQ(d.errorCount(), 0);
+        EXPECT_EQ(d.warningCount(), static_cast<int>(c.repeats));
+        ASSERT_FALSE(d.lines().empty());
+        EXPECT_NE(d.lines()[0].find(" is included already; the repeat is left out"),
+                  std::string::npos)
+            << d.lines()[0];
     }
 }
 

@@ -3,8 +3,11 @@
 #include "tempdir.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +104,122 @@ TEST(HelpCompilerProgram, UsageAndMissingProject) {
     EXPECT_EQ(run(hc() + " 2> /dev/null"), 2);
     EXPECT_EQ(run(hc() + " " + (dir / "NONE.HPJ").string() + " > " + (dir / "out").string()), 1);
     EXPECT_TRUE(resultLineIs(readFileBytes(dir / "out"), "Error: cannot read the project file"));
+}
+
+// A project in `dir`/proj whose compile reads every kind of input: RTF, map
+// file, a listed bitmap and baggage, each a file of its own.
+std::string projectWithInputs(const std::filesystem::path& proj, const std::string& errorLog) {
+    std::filesystem::create_directories(proj);
+    writeFileBytes(proj / "SMALL.RTF", kRtf);
+    writeFileBytes(proj / "MAP.INC", "#define CONTENTS 1\n");
+    writeFileBytes(proj / "ART.BMP", "BM not a picture the compile needs");
+    writeFileBytes(proj / "DATA.BIN", "baggage");
+    const std::string hpj =
+        "[OPTIONS]\r\nTITLE=Small Help\r\nCONTENTS=CONTENTS\r\nERRORLOG=" + errorLog +
+        "\r\n[FILES]\r\nSMALL.RTF\r\n[MAP]\r\n#include <MAP.INC>\r\n"
+        "[BITMAPS]\r\nART.BMP\r\n[BAGGAGE]\r\nDATA.BIN\r\n";
+    writeFileBytes(proj / "SMALL.HPJ", hpj);
+    return hpj;
+}
+
+// The results file goes where the project says only when that destroys
+// nothing: not over any file the compile reads or writes, not over a file
+// another program holds locked (an open folder), not outside the project's
+// directory (by a relative name, an absolute one or a link).
+TEST(HelpCompilerProgram, TheResultsFileNeverReplacesAnInputNorLeavesTheProject) {
+    struct Case {
+        const char* what;
+        std::string errorLog; // as the project names it
+        std::string victim;   // the file that must keep its bytes, below the test directory
+        std::string error;    // what stdout says
+    } cases[] = {
+        {"the RTF file", "SMALL.RTF", "proj/SMALL.RTF", "which this compile reads or writes"},
+        {"the project itself", "SMALL.HPJ", "proj/SMALL.HPJ", "which this compile reads"},
+        {"the map file", "MAP.INC", "proj/MAP.INC", "which this compile reads"},
+        {"a listed bitmap", "ART.BMP", "proj/ART.BMP", "which this compile reads"},
+        {"baggage", "DATA.BIN", "proj/DATA.BIN", "which this compile reads"},
+        {"the help file", "SMALL.HLP", "proj/SMALL.HLP", "which this compile reads or writes"},
+        {"a locked file", "FOLDER.QXN", "proj/FOLDER.QXN", "is held open by another program"},
+        {"a parent by a DOS name", "..\\VICTIM", "VICTIM", "lies outside the project's"},
+        {"an absolute path", "", "VICTIM", "lies outside the project's"},
+        {"a link to outside", "LINK.HPO", "VICTIM", "lies outside the project's"},
+        {"a name not there yet", "..\\NEW.HPO", "NEW.HPO", "lies outside the project's"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::filesystem::path proj = dir / "proj";
+        const std::string errorLog = c.errorLog.empty() ? (dir / "VICTIM").string() : c.errorLog;
+        projectWithInputs(proj, errorLog);
+        writeFileBytes(dir / "VICTIM", "keep me");
+        writeFileBytes(proj / "SMALL.HLP", "the last help file");
+        writeFileBytes(proj / "FOLDER.QXN", "an open folder");
+        std::filesystem::create_symlink(dir / "VICTIM", proj / "LINK.HPO");
+        const int held = ::open((proj / "FOLDER.QXN").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        const bool existed = std::filesystem::exists(dir / c.victim);
+        const std::string before = existed ? readFileBytes(dir / c.victim) : std::string();
+
+        EXPECT_EQ(run(hc() + " " + (proj / "SMALL.HPJ").string() + " > " + (dir / "out").string()),
+                  1);
+        ::close(held);
+        const std::string out = readFileBytes(dir / "out");
+        EXPECT_TRUE(resultLineIs(out, "Error: the results file")) << out;
+        EXPECT_NE(out.find(c.error), std::string::npos) << out;
+        EXPECT_EQ(std::filesystem::exists(dir / c.victim), existed);
+        if (existed)
+            EXPECT_EQ(readFileBytes(dir / c.victim), before);
+        // A run whose results cannot be kept writes no help file either.
+        EXPECT_EQ(readFileBytes(proj / "SMALL.HLP"), "the last help file");
+    }
+
+    // Below the project's directory is where the results belong.
+    TempDir dir;
+    projectWithInputs(dir.path(), "LOGS\\SMALL.HPO");
+    std::filesystem::create_directory(dir / "LOGS");
+    EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 0);
+    EXPECT_NE(readFileBytes(dir / "LOGS" / "SMALL.HPO").find("SMALL.HLP written"),
+              std::string::npos);
+}
+
+// What is not a regular file gives an error naming it: no endless read of a
+// device, no wait for a pipe's writer.
+TEST(HelpCompilerProgram, SourcesMustBeRegularFiles) {
+    struct Case {
+        const char* section;
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"FILES", "PIPE.RTF", "the RTF file ./PIPE.RTF is not a regular file"},
+        {"BAGGAGE", "/dev/zero", "the baggage file /dev/zero is not a regular file"},
+        {"BAGGAGE", "PIPE.RTF", "the baggage file ./PIPE.RTF is not a regular file"},
+        {"BAGGAGE", "LOGS", "the baggage file ./LOGS is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        ASSERT_EQ(::mkfifo((dir / "PIPE.RTF").c_str(), 0600), 0);
+        std::filesystem::create_directory(dir / "LOGS");
+        writeFileBytes(dir / "SMALL.RTF", kRtf);
+        writeFileBytes(dir / "SMALL.HPJ",
+                       "[OPTIONS]\r\nERRORLOG=SMALL.HPO\r\n[FILES]\r\nSMALL.RTF\r\n[" +
+                           std::string(c.section) + "]\r\n" + c.line + "\r\n");
+        // From the project's directory, as the help build starts it.
+        EXPECT_EQ(run("cd " + dir.path().string() + " && " + hc() + " SMALL.HPJ > /dev/null"), 1);
+        const std::string results = readFileBytes(dir / "SMALL.HPO");
+        EXPECT_TRUE(resultLineIs(results, (std::string("Error: ") + c.error).c_str())) << results;
+        EXPECT_FALSE(std::filesystem::exists(dir / "SMALL.HLP"));
+    }
+}
+
+// Results that cannot reach standard output are a failed run.
+TEST(HelpCompilerProgram, AnUnwritableStandardOutputFailsTheRun) {
+    TempDir dir;
+    writeFileBytes(dir / "SMALL.RTF", kRtf);
+    writeFileBytes(dir / "SMALL.HPJ", project(dir, "SMALL.RTF"));
+    EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/full 2> /dev/null"), 1);
+    // The results file itself was written.
+    EXPECT_NE(readFileBytes(dir / "SMALL.HPO").find("SMALL.HLP written"), std::string::npos);
 }
 
 bool onPath(const char* program) {
