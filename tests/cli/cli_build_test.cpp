@@ -269,8 +269,9 @@ TEST(CliBuild, AFolderCannotTurnTheResultsFileOnItself) {
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         const CliRun r = run(dir, args);
         EXPECT_EQ(r.status, c.status) << r.err;
-        if (*c.message)
+        if (*c.message) {
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        }
         EXPECT_EQ(readFileBytes(dir / "HELP.QXN"), folderBytes);
     }
 }

@@ -167,8 +167,9 @@ TEST(HelpCompilerProgram, TheResultsFileNeverReplacesAnInputNorLeavesTheProject)
         EXPECT_TRUE(resultLineIs(out, "Error: the results file")) << out;
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
         EXPECT_EQ(std::filesystem::exists(dir / c.victim), existed);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(readFileBytes(dir / c.victim), before);
+        }
         // A run whose results cannot be kept writes no help file either.
         EXPECT_EQ(readFileBytes(proj / "SMALL.HLP"), "the last help file");
     }
