@@ -79,10 +79,6 @@ bool optionsFor(const BuildArguments& a, const folder::Folder& folder, helpgen::
         messages().error(msg::TitleRequired);
         return false;
     }
-    if (a.justRtf && a.justCompile) {
-        fail("--just-rtf and --just-compile exclude each other");
-        return false;
-    }
     // Turning one on turns the other off, as in the dialog.
     if (a.justRtf || a.justCompile) {
         o.justRtf = a.justRtf;
@@ -153,10 +149,15 @@ void addBuildCommand(CliApp& app) {
     command
         ->add_option("--tags", args->tags, "the build's tags, separated by ';' (e.g. BETA;PRINT)")
         ->type_name("T;U");
-    command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
-    command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
+    // The dialog lets no two of these be on together: usage errors here.
+    CLI::Option* justRtf =
+        command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
+    CLI::Option* justCompile =
+        command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
     command->add_flag("--smart", args->smart, "use smart build");
-    command->add_flag("--inc", args->inc, "also generate the INC file of context ids");
+    command->add_flag("--inc", args->inc, "also generate the INC file of context ids")
+        ->excludes(justCompile);
+    justRtf->excludes(justCompile);
     command->add_flag("--no-browse", args->noBrowse, "remove browse buttons");
     command->add_flag("--compress", args->compress, "compress the help file");
     command->add_flag("--cdrom", args->cdrom, "optimize for CD-ROM");

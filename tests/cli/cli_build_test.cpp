@@ -150,7 +150,6 @@ TEST(CliBuild, ArgumentsAreCheckedBeforeAnythingIsWritten) {
     } cases[] = {
         {{"--title", " \t "}, "You must enter the title"},
         {{"--tags", "be-ta"}, "Invalid TAG: 'be-ta'."},
-        {{"--just-rtf", "--just-compile"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -163,6 +162,36 @@ TEST(CliBuild, ArgumentsAreCheckedBeforeAnythingIsWritten) {
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir / "HELP.RTF"));
+    }
+}
+
+TEST(CliBuild, OptionsThatExcludeEachOtherAreAUsageError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* one;
+        const char* other;
+    } cases[] = {
+        {{"build", "--just-rtf", "--just-compile"}, "--just-rtf", "--just-compile"},
+        {{"build", "--just-compile", "--just-rtf"}, "--just-rtf", "--just-compile"},
+        {{"build", "--inc", "--just-compile"}, "--inc", "--just-compile"},
+        {{"--yes", "build", "--no"}, "--yes", "--no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.one) + " " + c.other);
+        TempDir dir;
+        writeFolder(dir, kFolder);
+        associateCompiler(dir, "");
+        std::vector<std::string> args = c.args;
+        args.push_back(path(dir, "HELP.QXN"));
+        CliRun r = run(dir, args);
+        EXPECT_EQ(r.status, 2);
+        const std::string excluded = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(excluded.find(" excludes "), std::string::npos) << r.err;
+        EXPECT_NE(excluded.find(c.one), std::string::npos) << r.err;
+        EXPECT_NE(excluded.find(c.other), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: topicraft-cli build"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "HELP.RTF"));
+        EXPECT_FALSE(fs::exists(dir / "HELP.HPJ"));
     }
 }
 
