@@ -113,7 +113,7 @@ int build(const BuildArguments& a) {
     helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
     if (!optionsFor(a, folder, build.options))
         return kFailed;
-    CliTopicOpener opener;
+    CliTopicOpener opener(folder);
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);
 

@@ -41,7 +41,7 @@ int exportRtf(const ExportRtfArguments& a) {
 
     const settings::ProgramSettings settings;
     helpgen::HelpBuild build(folder, helpgen::BuildMode::RtfExport);
-    CliTopicOpener opener;
+    CliTopicOpener opener(folder);
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);
     if (!a.output.empty())

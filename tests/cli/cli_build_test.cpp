@@ -211,7 +211,7 @@ TEST(CliRtf, WritesBesideTheFolderWithTheIncludeFileAndNamesAStatementError) {
     writeFolder(dir, {{"~HelpAttributes", "HelpTopic \"Nope\" { }\r\n"}, {"Alpha", ""}});
     CliRun bad = run(dir, {"rtf", path(dir, "HELP.QXN")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("at: ~HelpAttributes offset "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("at: ~HelpAttributes:1:17\n"), std::string::npos) << bad.err;
     EXPECT_EQ(readFileBytes(dir / "HELP.RTF"), rtf);
 
     writeFolder(dir, kFolder);
