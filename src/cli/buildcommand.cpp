@@ -123,6 +123,7 @@ int build(const BuildArguments& a) {
     services.runner = &runner;
     services.associations = &associations;
     services.settings = &settings;
+    services.showTextFile = showResultsOnStderr;
     helpgen::SmartBuildState smart(folder.scratchDirectory());
     helpgen::HelpBuildDriver driver(build, smart, services);
     if (!driver.run())

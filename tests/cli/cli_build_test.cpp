@@ -1,6 +1,7 @@
 // topicraft-cli rtf, build and export-rtf: help sources from a folder as a
 // script makes them, the compiler run through the WIN.INI association.
 #include "clirunner.h"
+#include "core/base/ansi.h"
 #include "folderbytes.h"
 #include "pandoc.h"
 #include "testprograms.h"
@@ -127,6 +128,45 @@ TEST(CliBuild, TheExitStatusIsTheOutcomeOfTheCompilation) {
         CliRun r = run(dir, {"build", path(dir, "HELP.QXN"), "--smart", "--title", "Greek"});
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(readFileBytes(dir / "HELP.HPJ").find("TITLE=Greek\r\n"), std::string::npos);
+    }
+}
+
+TEST(CliBuild, TheResultsFileOfAnyCompilerGoesToStderrAfterErrorsOrWarnings) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* message; // empty: no results shown
+        int status;
+    } cases[] = {
+        {"warnings", {"Warning 4113: Beta has no title", "", "2 topics"}, "Warnings occurred", 0},
+        {"errors", {"error 4011: no topics", "Warning 1: x\xE9"}, "Errors occurred", 1},
+        {"clean", {"2 topics, no errors"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFolder(dir, kFolder);
+        associateCompiler(dir, "");
+        // Not our compiler: a script that writes its results file in CR LF lines.
+        std::string results;
+        for (const std::string& l : c.lines)
+            results += l + "\r\n";
+        writeFileBytes(dir / "results", results);
+        writeScript(dir / "hc31", "base=\"${1%.*}\"\ncp '" + path(dir, "results") +
+                                      "' \"$base.HPO\"\n: > \"$base.HLP\"\n");
+        CliRun r = run(dir, {"build", path(dir, "HELP.QXN")});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string caption = "Help Compilation Results: from file HELP.HPO:\n";
+        if (!*c.message) {
+            EXPECT_EQ(r.err.find(caption), std::string::npos) << r.err;
+            continue;
+        }
+        std::string shown = caption;
+        for (const std::string& l : c.lines)
+            shown += l.empty() ? "\n" : "  " + topicraft::ansi::toUtf8(l) + "\n";
+        const std::size_t message = r.err.find(c.message);
+        ASSERT_NE(message, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(shown, message), std::string::npos) << r.err;
     }
 }
 
