@@ -22,7 +22,7 @@ struct BuildArguments {
     std::string path;
     std::optional<std::string> tags, title, copyright;
     bool justRtf = false, justCompile = false, smart = false, inc = false, noBrowse = false,
-         compress = false, cdrom = false, folderFont = false, noWait = false;
+         compress = false, cdrom = false, folderFont = false, noWait = false, test = false;
 };
 
 // Blanks, tabs, carriage returns and line feeds go from both ends, as the
@@ -110,6 +110,8 @@ int build(const BuildArguments& a) {
     helpgen::installDefaultAssociations(settings,
                                         ec ? std::filesystem::path() : self.parent_path());
 
+    // Opening a viewer is no answer a script means by --yes.
+    answerQuestionWith(msg::TestHelpQuestion, "--test", a.test);
     helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
     if (!optionsFor(a, folder, build.options))
         return kFailed;
@@ -165,6 +167,8 @@ void addBuildCommand(CliApp& app) {
     command->add_flag("--folder-font", args->folderFont,
                       "the folder's font and tab size instead of MS Sans Serif/tab 0.5\"");
     command->add_flag("--no-wait", args->noWait, "do not wait for the compilation");
+    command->add_flag("--test", args->test,
+                      "open the new help file in the viewer associated with HLP files");
     command->add_option("--title", args->title,
                         "title of the help window (default: the stored one, else the folder's "
                         "name)");

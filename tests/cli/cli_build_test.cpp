@@ -8,7 +8,9 @@
 #include "userorderfolder.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace topicraft::testing;
 namespace fs = std::filesystem;
@@ -168,6 +170,99 @@ TEST(CliBuild, TheResultsFileOfAnyCompilerGoesToStderrAfterErrorsOrWarnings) {
         ASSERT_NE(message, std::string::npos) << r.err;
         EXPECT_NE(r.err.find(shown, message), std::string::npos) << r.err;
     }
+}
+
+// A viewer that records where its standard streams and other descriptors
+// lead and its session, then stays until the test lets it go (or gives up).
+void associateViewer(const TempDir& dir) {
+    const std::string d = dir.path().string();
+    writeScript(dir / "viewer",
+                // The shell keeps a copy of a redirected stream while the
+                // command runs, so the listing still shows what stdout was.
+                "ls -l /proc/$$/fd/ > '" + d +
+                    "/viewer.fds'\n"
+                    "std=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                    "echo \"$std\" > '" +
+                    d +
+                    "/viewer.std'\n"
+                    "echo $$ > '" +
+                    d + "/pid' && mv '" + d + "/pid' '" + d +
+                    "/viewer.pid'\n"
+                    "i=0\n"
+                    "while [ ! -e '" +
+                    d +
+                    "/release' ] && [ $i -lt 300 ]; do sleep 0.1; "
+                    "i=$((i+1)); done\n"
+                    ": > '" +
+                    d +
+                    "/viewer.ended'\n"
+                    "cut -d' ' -f6 /proc/$$/stat > '" +
+                    d + "/sid' && mv '" + d + "/sid' '" + d + "/viewer.sid'\n");
+    writeFileBytes(dir / "config" / "WIN.INI", readFileBytes(dir / "config" / "WIN.INI") +
+                                                   "hlp=" + path(dir, "viewer") + " ^.hlp\r\n");
+}
+
+TEST(CliBuild, TheNewHelpFileIsOpenedOnlyWithTest) {
+    const std::string question = "Do you want to test it?";
+    struct Case {
+        std::vector<std::string> flags;
+        const char* answered;
+        bool opened;
+    } cases[] = {
+        {{}, " \xE2\x80\x94 answered No (use --test)\n", false},
+        {{"--yes"}, " \xE2\x80\x94 answered No (use --test)\n", false},
+        {{"--test"}, " \xE2\x80\x94 answered Yes (--test)\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answered);
+        TempDir dir;
+        writeFolder(dir, kFolder);
+        associateCompiler(dir, "");
+        associateViewer(dir);
+        std::vector<std::string> args{"build", path(dir, "HELP.QXN")};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun r = run(dir, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(question + c.answered), std::string::npos) << r.err;
+        if (c.opened) {
+            EXPECT_TRUE(waitForFile(dir / "viewer.pid"));
+            writeFileBytes(dir / "release", "");
+            EXPECT_TRUE(waitForFile(dir / "viewer.sid"));
+        }
+        EXPECT_EQ(fs::exists(dir / "viewer.pid"), c.opened);
+    }
+}
+
+TEST(CliBuild, TheViewerIsDetachedSoTheOutputEndsWithTheBuild) {
+    TempDir dir;
+    writeFolder(dir, kFolder);
+    associateCompiler(dir, "");
+    associateViewer(dir);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    CliLaunch launch;
+    launch.args = {"build", "--test", path(dir, "HELP.QXN")};
+    launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string()};
+    launch.out = ends[1];
+    const pid_t pid = startCli(dir, launch);
+    close(ends[1]);
+    // Read to the end of the output: the viewer holds none of it.
+    char buffer[256];
+    while (read(ends[0], buffer, sizeof buffer) > 0) {
+    }
+    close(ends[0]);
+    CliRun r = waitCli(dir, pid);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(waitForFile(dir / "viewer.pid")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "viewer.ended")) << "the output ended only with the viewer";
+    writeFileBytes(dir / "release", "");
+    ASSERT_TRUE(waitForFile(dir / "viewer.sid"));
+    EXPECT_EQ(readFileBytes(dir / "viewer.std"), "/dev/null\n/dev/null\n/dev/null\n");
+    const std::string fds = readFileBytes(dir / "viewer.fds");
+    EXPECT_EQ(fds.find("pipe:"), std::string::npos) << fds;
+    EXPECT_EQ(fds.find(path(dir, "stderr")), std::string::npos) << fds;
+    // A session of its own: its session id is its process id.
+    EXPECT_EQ(readFileBytes(dir / "viewer.sid"), readFileBytes(dir / "viewer.pid"));
 }
 
 TEST(CliBuild, JustCompilingWithoutAProjectFileFailsAndRemovesTheOldHelpFile) {

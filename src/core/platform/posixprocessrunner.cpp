@@ -3,9 +3,11 @@
 #include "core/base/termination.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -19,6 +21,23 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 bool hasDirectory(const std::string& program) {
     return program.find('/') != std::string::npos;
+}
+
+constexpr const char* kNullDevice = "/dev/null";
+
+int detach(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes) {
+    int rc = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kNullDevice, O_WRONLY, 0);
+    // Descriptors the program left open by mistake (or a caller's pipe
+    // inherited by us) must not live on in the viewer.
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    return rc;
 }
 
 } // namespace
@@ -89,15 +108,23 @@ StartResult PosixProcessRunner::start(const ProcessRequest& request) {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return {kOutOfMemory, 0};
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return {kOutOfMemory, 0};
+    }
     int rc = 0;
     if (!request.workingDirectory.empty())
         rc = posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
+    if (rc == 0 && request.detached)
+        rc = detach(actions, attributes);
     pid_t pid = -1;
     if (rc == 0) {
         rc = hasDirectory(program)
-                 ? posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ)
-                 : posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+                 ? posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ)
+                 : posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     }
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return {startCode(rc), 0};
