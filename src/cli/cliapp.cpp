@@ -3,6 +3,8 @@
 #include "cli/standardoutput.h"
 #include "cli/stderrmessagesink.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topicnormalize.h"
+#include "core/settings/programsettings.h"
 
 #include <new>
 
@@ -72,6 +74,9 @@ int CliApp::parseAndRun(int argc, char** argv, StderrMessageSink& sink) {
         return usageError(e);
     }
     sink.setAnswer(m_yes ? platform::ResultYes : platform::ResultNo, m_yes || m_no);
+    // Notes meant once per user are remembered with the user's settings.
+    const settings::ProgramSettings settings;
+    folder::rememberSpecialNameWarningIn(&settings);
     for (const Command& c : m_commands)
         if (c.app->parsed())
             return c.run();

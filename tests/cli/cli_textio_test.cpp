@@ -151,3 +151,34 @@ TEST(CliTextIo, EachCommandHasHelp) {
     }
     EXPECT_EQ(cli(dir, {"import", path(dir, "f.qxn"), path(dir, "t.txt")}).status, 2);
 }
+
+TEST(CliTextIo, TheNoteOnSpecialTopicNamesComesOncePerUser) {
+    TempDir dir;
+    const std::string note = "Topicraft Pro: Topic names beginning with '~~', ";
+    const auto import = [&](const char* name, const std::string& home) {
+        const std::string text = std::string("#T\n") + name + "\ntext\n";
+        writeFileBytes(dir / "in.txt", text);
+        CliLaunch launch{{"import", path(dir, "f.qxn"), path(dir, "in.txt"), "--delimiter", "#T"}};
+        launch.env = {"TOPICRAFT_HOME=" + home};
+        return cli(dir, launch);
+    };
+    const std::string home = path(dir, "config");
+    CliRun first = import("~HelpAttributes", home);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err.rfind(note, 0), 0u) << first.err;
+    EXPECT_NE(readFileBytes(dir / "config" / "TOPICRFT.INI")
+                  .find("[RareUsageFlags]\r\nSpecialTopicNamesShown=Y\r\n"),
+              std::string::npos);
+    // Later runs, other commands, other special names: the user has read it.
+    CliRun second = import("~RtfMacros", home);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    CliRun files = cli(
+        dir,
+        CliLaunch{{"list", path(dir, "f.qxn")}, CliLaunch::kCapture, {"TOPICRAFT_HOME=" + home}});
+    EXPECT_EQ(files.err, "");
+    // Another user (another configuration) has not.
+    CliRun other = import("~CNTFileContents", path(dir, "other"));
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.err.rfind(note, 0), 0u) << other.err;
+}
