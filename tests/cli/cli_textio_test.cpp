@@ -182,3 +182,51 @@ TEST(CliTextIo, TheNoteOnSpecialTopicNamesComesOncePerUser) {
     ASSERT_EQ(other.status, 0) << other.err;
     EXPECT_EQ(other.err.rfind(note, 0), 0u) << other.err;
 }
+
+TEST(CliTextIo, ImportNumbersCopiesOfExistingTopicsUnlessToldToReplaceThem) {
+    const std::string file = "#T\nAlpha\nnew\n#T\nBeta\nb\n#T\nalpha\nagain\n";
+    struct Case {
+        std::vector<std::string> flags;
+        std::string listed, alpha;
+        const char* said;
+    } cases[] = {
+        {{},
+         "Alpha\nAlpha (Part 002.00)\nalpha (Part 003.00)\nBeta\nZeta\n~HelpAttributes\n"
+         "~single tilde\n",
+         "first\r\nline two\r\n",
+         ""},
+        // Only the topic the folder had is replaced; the file's second alpha
+        // does not replace the first.
+        {{"--replace"},
+         "Alpha\nalpha (Part 002.00)\nBeta\nZeta\n~HelpAttributes\n~single tilde\n",
+         "new\r\n",
+         "Topicraft Pro: (PATH): Topic 'Alpha' already exists!\n  Do you want to replace it? "
+         "\xE2\x80\x94 answered Yes (--replace)\n"},
+        {{"--replace", "--append-duplicates"},
+         "Alpha\nBeta\nZeta\n~HelpAttributes\n~single tilde\n",
+         "new\r\nagain\r\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.empty() ? "numbered" : c.flags.back());
+        TempDir dir;
+        writeFileBytes(dir / "f.qxn", topicsFolder());
+        writeFileBytes(dir / "in.txt", file);
+        const std::string f = path(dir, "f.qxn");
+        std::vector<std::string> args{"import", f, path(dir, "in.txt"), "--delimiter", "#T"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun r = cli(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(cli(dir, {"list", f}).out, c.listed);
+        EXPECT_EQ(cli(dir, {"show", f, "Alpha"}).out, c.alpha);
+        if (*c.said) {
+            std::string said = c.said;
+            said.replace(said.find("PATH"), 4, f);
+            EXPECT_EQ(r.err, said);
+        }
+    }
+    TempDir dir;
+    CliRun help = cli(dir, {"import", "--help"});
+    EXPECT_NE(help.out.find("(Part 002.00)"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--replace"), std::string::npos) << help.out;
+}
