@@ -366,7 +366,12 @@ TEST(CliExportRtf, WritesTheNamedOrdinaryTopicsWithoutFootnotes) {
     EXPECT_EQ(rtf.find("\\footnote"), std::string::npos);
     EXPECT_EQ(rtf.find("Welcome"), std::string::npos);
     ASSERT_NE(rtf.find("Second letter"), std::string::npos);
-    EXPECT_LT(rtf.find("Second letter"), rtf.find("First letter"));
+    // Named Beta first, written in list order, as a selection is.
+    EXPECT_LT(rtf.find("First letter"), rtf.find("Second letter"));
+    CliRun twice = run(dir, {"export-rtf", path(dir, "HELP.QXN"), "Beta", "Alpha", "beta", "-o",
+                             path(dir, "twice.rtf")});
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(readFileBytes(dir / "twice.rtf"), rtf);
 
     CliRun all = run(dir, {"export-rtf", path(dir, "HELP.QXN")});
     ASSERT_EQ(all.status, 0) << all.err;
@@ -380,4 +385,45 @@ TEST(CliExportRtf, WritesTheNamedOrdinaryTopicsWithoutFootnotes) {
     CliRun unknown = run(dir, {"export-rtf", path(dir, "HELP.QXN"), "Gamma"});
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.err.find("no topic 'Gamma'"), std::string::npos);
+}
+
+TEST(CliExportRtf, TakesTheTagsAndTheFolderFontAsTheExportDialogDoes) {
+    TempDir dir;
+    std::vector<TopicBytes> records;
+    for (const Topic& t :
+         std::vector<Topic>{{"~HelpAttributes", "HelpTopic \"Beta\" { SkipIfTag = \"PRINT\" }\r\n"},
+                            {"Alpha", "First letter.\r\n"},
+                            {"Beta", "Second letter.\r\n"}})
+        records.push_back({t.name, t.text, newRecord36(false, false, records.size() + 1)});
+    std::string header = newHeader834();
+    header.replace(60, 2, word(1));
+    header.replace(4 + 18, 8, std::string("Courier\0", 8)); // the folder font's face
+    header.replace(54, 2, word(13));                        // and its size in points
+    writeFileBytes(dir / "HELP.QXN", folderBytes(9049, 0, records, header));
+    struct Case {
+        std::vector<std::string> flags;
+        bool beta, folderFont;
+    } cases[] = {
+        {{}, true, false},
+        {{"--tags", "print"}, false, false},
+        {{"--folder-font"}, true, true},
+        {{"--folder-font", "--tags", "beta;PRINT"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.size());
+        std::vector<std::string> args{"export-rtf", path(dir, "HELP.QXN")};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun r = run(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string rtf = readFileBytes(dir / "HELP.RTF");
+        EXPECT_NE(rtf.find("First letter"), std::string::npos);
+        EXPECT_EQ(rtf.find("Second letter") != std::string::npos, c.beta);
+        EXPECT_EQ(rtf.find("Courier;") != std::string::npos, c.folderFont) << rtf.substr(0, 400);
+        EXPECT_EQ(rtf.find("\\fs26 ") != std::string::npos, c.folderFont);
+    }
+    // The folder's own options are left as they were.
+    EXPECT_EQ(readFileBytes(dir / "HELP.QXN"), folderBytes(9049, 0, records, header));
+    CliRun bad = run(dir, {"export-rtf", path(dir, "HELP.QXN"), "--tags", "be-ta"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("Invalid TAG: 'be-ta'."), std::string::npos) << bad.err;
 }
