@@ -45,7 +45,7 @@ int analyze(const AnalyzeArguments& a) {
     build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
     build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
     build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
-    CliTopicOpener opener;
+    CliTopicOpener opener(o.folder());
     build.setOpener(&opener);
     if (!helpgen::analyzeAttributes(build))
         return kFailed;

@@ -22,7 +22,7 @@ struct BuildArguments {
     std::string path;
     std::optional<std::string> tags, title, copyright;
     bool justRtf = false, justCompile = false, smart = false, inc = false, noBrowse = false,
-         compress = false, cdrom = false, folderFont = false, noWait = false;
+         compress = false, cdrom = false, folderFont = false, noWait = false, test = false;
 };
 
 // Blanks, tabs, carriage returns and line feeds go from both ends, as the
@@ -79,10 +79,6 @@ bool optionsFor(const BuildArguments& a, const folder::Folder& folder, helpgen::
         messages().error(msg::TitleRequired);
         return false;
     }
-    if (a.justRtf && a.justCompile) {
-        fail("--just-rtf and --just-compile exclude each other");
-        return false;
-    }
     // Turning one on turns the other off, as in the dialog.
     if (a.justRtf || a.justCompile) {
         o.justRtf = a.justRtf;
@@ -114,10 +110,12 @@ int build(const BuildArguments& a) {
     helpgen::installDefaultAssociations(settings,
                                         ec ? std::filesystem::path() : self.parent_path());
 
+    // Opening a viewer is no answer a script means by --yes.
+    answerQuestionWith(msg::TestHelpQuestion, "--test", a.test);
     helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
     if (!optionsFor(a, folder, build.options))
         return kFailed;
-    CliTopicOpener opener;
+    CliTopicOpener opener(folder);
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);
 
@@ -127,6 +125,7 @@ int build(const BuildArguments& a) {
     services.runner = &runner;
     services.associations = &associations;
     services.settings = &settings;
+    services.showTextFile = showResultsOnStderr;
     helpgen::SmartBuildState smart(folder.scratchDirectory());
     helpgen::HelpBuildDriver driver(build, smart, services);
     if (!driver.run())
@@ -153,16 +152,23 @@ void addBuildCommand(CliApp& app) {
     command
         ->add_option("--tags", args->tags, "the build's tags, separated by ';' (e.g. BETA;PRINT)")
         ->type_name("T;U");
-    command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
-    command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
+    // The dialog lets no two of these be on together: usage errors here.
+    CLI::Option* justRtf =
+        command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
+    CLI::Option* justCompile =
+        command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
     command->add_flag("--smart", args->smart, "use smart build");
-    command->add_flag("--inc", args->inc, "also generate the INC file of context ids");
+    command->add_flag("--inc", args->inc, "also generate the INC file of context ids")
+        ->excludes(justCompile);
+    justRtf->excludes(justCompile);
     command->add_flag("--no-browse", args->noBrowse, "remove browse buttons");
     command->add_flag("--compress", args->compress, "compress the help file");
     command->add_flag("--cdrom", args->cdrom, "optimize for CD-ROM");
     command->add_flag("--folder-font", args->folderFont,
                       "the folder's font and tab size instead of MS Sans Serif/tab 0.5\"");
     command->add_flag("--no-wait", args->noWait, "do not wait for the compilation");
+    command->add_flag("--test", args->test,
+                      "open the new help file in the viewer associated with HLP files");
     command->add_option("--title", args->title,
                         "title of the help window (default: the stored one, else the folder's "
                         "name)");

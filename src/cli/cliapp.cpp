@@ -3,6 +3,8 @@
 #include "cli/standardoutput.h"
 #include "cli/stderrmessagesink.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topicnormalize.h"
+#include "core/settings/programsettings.h"
 
 #include <new>
 
@@ -12,6 +14,8 @@ namespace {
 
 // Enough for the clean-up of a folder of a million topics.
 constexpr std::size_t kMemoryReserve = 8u << 20;
+
+StderrMessageSink* g_sink = nullptr;
 
 } // namespace
 
@@ -47,6 +51,7 @@ int CliApp::run(int argc, char** argv) {
     StderrMessageSink sink(platform::ResultNo);
     sink.holdMemoryReserve(kMemoryReserve);
     messages().setSink(&sink);
+    g_sink = &sink;
     int status = kFailed;
     try {
         status = parseAndRun(argc, argv, sink);
@@ -58,6 +63,7 @@ int CliApp::run(int argc, char** argv) {
         status = kFailed;
     }
     messages().setSink(nullptr);
+    g_sink = nullptr;
     return status;
 }
 
@@ -67,7 +73,10 @@ int CliApp::parseAndRun(int argc, char** argv, StderrMessageSink& sink) {
     } catch (const CLI::ParseError& e) {
         return usageError(e);
     }
-    sink.setAnswer(m_yes ? platform::ResultYes : platform::ResultNo);
+    sink.setAnswer(m_yes ? platform::ResultYes : platform::ResultNo, m_yes || m_no);
+    // Notes meant once per user are remembered with the user's settings.
+    const settings::ProgramSettings settings;
+    folder::rememberSpecialNameWarningIn(&settings);
     for (const Command& c : m_commands)
         if (c.app->parsed())
             return c.run();
@@ -91,6 +100,11 @@ int CliApp::usageError(const CLI::ParseError& e) {
     std::fprintf(stderr, "%s: %s\n%sRun '%s --help' for more information.\n", kProgramName,
                  e.what(), usage.c_str(), name.c_str());
     return kUsage;
+}
+
+void answerQuestionWith(int id, std::string_view option, bool given) {
+    if (g_sink)
+        g_sink->answerWith(id, option, given);
 }
 
 int fail(std::string_view text) {

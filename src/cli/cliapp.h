@@ -48,6 +48,10 @@ private:
     std::vector<Command> m_commands;
 };
 
+// Question `id` of the running command is answered by its own `option`
+// (Yes when given, else No) rather than by --yes / --no.
+void answerQuestionWith(int id, std::string_view option, bool given);
+
 // A failure of the program's own (not a message of the core), shown as
 // "topicraft-cli: text" through the message service; returns kFailed.
 int fail(std::string_view text);

@@ -7,6 +7,9 @@
 #include "core/settings/programsettings.h"
 #include "core/settings/settingscatalogue.h"
 
+#include <cstdio>
+#include <fstream>
+
 namespace topicraft::cli {
 
 std::optional<std::string> storedTagList(const std::string& typed) {
@@ -42,6 +45,25 @@ void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& se
         helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());
     build.setOpener(&opener);
     build.setFonts(&fonts);
+}
+
+int showResultsOnStderr(std::string_view caption, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return 2;
+    std::string shown(caption);
+    shown += ":\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    // Line by line: a results file may be larger than anyone wants in memory.
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        shown = line.empty() ? "\n" : "  " + ansi::toUtf8(line) + "\n";
+        std::fwrite(shown.data(), 1, shown.size(), stderr);
+    }
+    std::fflush(stderr);
+    return in.bad() ? 2 : 1;
 }
 
 } // namespace topicraft::cli

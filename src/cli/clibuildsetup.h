@@ -9,8 +9,10 @@
 #include "core/helpgen/helpgenoptions.h"
 #include "core/helpgen/windowsfontcatalogue.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace topicraft::settings {
 class ProgramSettings;
@@ -28,5 +30,10 @@ helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder);
 // command line. `opener` and `fonts` must outlive the build.
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
                   CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts);
+
+// The compiler's results file where the desktop program opens its text
+// viewer: the caption, then the file's lines (in UTF-8, indented by two
+// blanks), on stderr. 1 when shown, 2 when the file could not be read.
+int showResultsOnStderr(std::string_view caption, const std::filesystem::path& file);
 
 } // namespace topicraft::cli

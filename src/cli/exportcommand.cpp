@@ -1,3 +1,4 @@
+#include "cli/chosentopics.h"
 #include "cli/cliapp.h"
 #include "cli/commands.h"
 #include "cli/openfolder.h"
@@ -5,7 +6,6 @@
 #include "core/folder/textexport.h"
 #include "core/settings/textexportoptions.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,30 +25,6 @@ struct ExportArguments {
 };
 
 constexpr std::size_t kMaxDelimiter = settings::TextExportOptions::kDelimiterSize - 1;
-
-// The topics named, once each, in list order; all ordinary topics when none is.
-bool chooseTopics(folder::Folder& f, const ExportArguments& a,
-                  std::vector<folder::QzAssociation*>& chosen) {
-    if (a.topics.empty()) {
-        chosen = f.index().listOrdinaryTopics();
-        return true;
-    }
-    for (const std::string& typed : a.topics) {
-        std::string name;
-        folder::QzAssociation* topic = nullptr;
-        if (ansi::fromUtf8(typed, name))
-            topic = f.index().find(ansi::trimBlanks(name));
-        if (!topic) {
-            fail("no topic '" + typed + "' in " + a.folder);
-            return false;
-        }
-        chosen.push_back(topic);
-    }
-    auto row = [&f](const folder::QzAssociation* e) { return f.list().rowOf(&e->key()); };
-    std::sort(chosen.begin(), chosen.end(), [&](auto* x, auto* y) { return row(x) < row(y); });
-    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-    return true;
-}
 
 int exportTopics(const ExportArguments& a) {
     settings::TextExportOptions options;
@@ -70,7 +46,7 @@ int exportTopics(const ExportArguments& a) {
     if (!o.open(a.folder))
         return kFailed;
     std::vector<folder::QzAssociation*> topics;
-    if (!chooseTopics(o.folder(), a, topics))
+    if (!chooseTopics(o.folder(), a.topics, a.folder, topics))
         return kFailed;
     if (topics.empty())
         return fail("no topics to export in " + a.folder);

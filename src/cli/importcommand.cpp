@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 #include "cli/openfolder.h"
 #include "core/base/ansi.h"
+#include "core/base/messageservice.h"
 #include "core/folder/textimport.h"
 #include "core/settings/textimportoptions.h"
 
@@ -17,6 +18,7 @@ struct ImportArguments {
     std::string delimiter; // UTF-8, as typed
     bool join = false;
     bool appendDuplicates = false;
+    bool replace = false;
 };
 
 // The options dialog takes at most 20 characters of delimiter line.
@@ -40,8 +42,9 @@ int import(const ImportArguments& a) {
     OpenFolder o;
     if (!o.openOrCreate(a.folder))
         return kFailed;
+    answerQuestionWith(msg::ReplaceTopicInFolder, "--replace", a.replace);
     // A failed import leaves the folder file as it was: nothing is saved.
-    if (!folder::importTopicsFromText(o.folder(), a.textFile, options))
+    if (!folder::importTopicsFromText(o.folder(), a.textFile, options, a.replace))
         return kFailed;
     return o.saveChanges() ? kOk : kFailed;
 }
@@ -53,7 +56,10 @@ void addImportCommand(CliApp& app) {
     CLI::App* command = app.addCommand(
         "import",
         "Imports topics from a delimited text file (a delimiter line, the topic's name on the "
-        "next line, then its text) and saves the folder; a folder that does not exist is made.",
+        "next line, then its text) and saves the folder; a folder that does not exist is made. "
+        "A topic whose name the folder already has is added as a copy named NAME (Part 002.00) "
+        "(then 003, ...), the old topic kept as it is, unless --replace or --append-duplicates "
+        "says otherwise. A text longer than 20000 characters goes on in such numbered topics.",
         [args] { return import(*args); });
     CliApp::addFolderArgument(command, args->folder);
     command->add_option("TEXTFILE", args->textFile, "the text file (ANSI bytes, taken as they are)")
@@ -67,6 +73,9 @@ void addImportCommand(CliApp& app) {
     command->add_flag("--join", args->join, "join lines to form paragraphs");
     command->add_flag("--append-duplicates", args->appendDuplicates,
                       "append a topic whose name exists to that topic instead of numbering it");
+    command->add_flag("--replace", args->replace,
+                      "replace a topic the folder already has by the imported topic of the same "
+                      "name (a name twice in the file is still numbered or appended)");
 }
 
 } // namespace topicraft::cli

@@ -1,8 +1,8 @@
 #include "cli/openfolder.h"
 
 #include "cli/cliapp.h"
-#include "core/base/fileio.h"
 #include "cli/standardoutput.h"
+#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/base/termination.h"
 

@@ -39,7 +39,7 @@ int writeRtf(const RtfArguments& a) {
         return kFailed;
     const settings::ProgramSettings settings;
     helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help);
-    CliTopicOpener opener;
+    CliTopicOpener opener(o.folder());
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);
     if (!a.output.empty())

@@ -6,6 +6,7 @@
 #include "app/shell/isessionmanager.h"
 #include "appfixture.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topicnormalize.h"
 #include "core/settings/preferencefile.h"
 #include "resources/commandids.h"
 
@@ -195,6 +196,24 @@ TEST_F(Frame, TextEditorMenuStatesAndCtrlSSaves) {
     EXPECT_EQ(readFileBytes(htm), "<p>y</p>\r\nz");
     EXPECT_EQ(readFileBytes(m_files / "page.BAK"), "<p>y</p>\r\n");
     EXPECT_FALSE(editor->modified());
+}
+
+TEST_F(Frame, TheNoteOnSpecialTopicNamesIsRememberedWithTheCommandLine) {
+    // Shown by one program, never again by the other: one flag for both.
+    for (bool shownBefore : {true, false}) {
+        SCOPED_TRACE(shownBefore);
+        writeIni(std::string("[INIT]\r\nVersionName=TOPICRAFT PRO 3.0\r\n") +
+                 (shownBefore ? "[RareUsageFlags]\r\nSpecialTopicNamesShown=Y\r\n" : ""));
+        startFrame();
+        folder::forgetSpecialNameWarning();
+        ScriptedMessages script;
+        if (!shownBefore)
+            script.expect(msg::SpecialTopicNames);
+        EXPECT_EQ(folder::normalizeTopicName("~RtfMacros"), "~RtfMacros");
+        EXPECT_NE(readFileBytes(configDir() / "TOPICRFT.INI").find("SpecialTopicNamesShown=Y"),
+                  std::string::npos);
+        EXPECT_TRUE(closeFrame());
+    }
 }
 
 TEST_F(Frame, FiftyWindowsAtMostUnlessNoLimitOpenWins) {

@@ -1,10 +1,12 @@
 // The start-up enters the folder file type into the desktop of the fixture's
 // private data directory.
+#include "app/shell/shellopener.h"
 #include "appfixture.h"
 #include "core/settings/mimeappslist.h"
 #include "core/settings/shellregistration.h"
 
 #include <QCoreApplication>
+#include <testprograms.h>
 
 namespace topicraft::testing {
 namespace {
@@ -54,6 +56,23 @@ TEST_F(ShellTypes, DontGrabKeepsTheExtensionsOwner) {
     EXPECT_EQ(readFileBytes(mime), "<mime-info/>\n");
     EXPECT_EQ(readFileBytes(list), other);
     EXPECT_TRUE(registration().desktopEntryIsCurrent());
+}
+
+// A document opened for the user holds none of the program's standard
+// streams: a script reading the program's output would otherwise wait until
+// the user closed the document.
+TEST_F(ShellTypes, AShellOpenHoldsNoneOfOurStandardStreams) {
+    const std::string streams = (m_bin.path() / "streams").string();
+    writeScript(m_bin / "xdg-open", "std=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                                    "echo \"$std\" > '" +
+                                        streams + ".new' && mv '" + streams + ".new' '" + streams +
+                                        "'\n");
+    const auto document = file("doc.txt", "text");
+    ASSERT_EQ(app::ShellOpener::open(QString::fromStdString(document.string()),
+                                     QString::fromStdString(document.parent_path().string())),
+              app::ShellOpener::kStarted);
+    ASSERT_TRUE(waitForFile(streams));
+    EXPECT_EQ(readFileBytes(streams), "/dev/null\n/dev/null\n/dev/null\n");
 }
 
 } // namespace

@@ -44,21 +44,26 @@ TEST(CliAnalyze, PrintsOneLinePerRecordInTableOrder) {
     EXPECT_EQ(noBrowse.out.substr(0, 15), "A\tIDH_A\t257\t\t0\t");
 }
 
-TEST(CliAnalyze, AStatementErrorNamesTheTopicAndOffset) {
-    TempDir dir;
-    writeFolder(dir, {{"~HelpAttributes", "// first\r\nHelpTopic \"Nope\" { }\r\n"}, {"A", ""}});
-    CliRun r = analyze(dir, {});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    const std::string message = "Topicraft Pro Warning: '~HelpAttributes' -> Unrecognized or "
-                                "invalid topic name 'nope'!\n";
-    ASSERT_EQ(r.err.substr(0, message.size()), message);
-    const std::string at = r.err.substr(message.size());
-    ASSERT_EQ(at.substr(0, 27), "at: ~HelpAttributes offset ");
-    const int offset = std::stoi(at.substr(27));
-    EXPECT_GE(offset, 11); // inside the HelpTopic statement on the second line
-    EXPECT_LT(offset, 34);
-    EXPECT_EQ(at.back(), '\n');
+TEST(CliAnalyze, AStatementErrorNamesTheTopicLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* at;
+    } cases[] = {
+        {"// first\r\nHelpTopic \"Nope\" { }\r\n", "at: ~HelpAttributes:2:17\n"},
+        {"// one\r\n\r\n// three\r\n  HelpTopic \"Nope\" { }", "at: ~HelpAttributes:4:19\n"},
+        {"// first\nHelpTopic \"Nope\" { }\n", "at: ~HelpAttributes:2:17\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        writeFolder(dir, {{"~HelpAttributes", c.text}, {"A", ""}});
+        CliRun r = analyze(dir, {});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::string message = "Topicraft Pro Warning: '~HelpAttributes' -> Unrecognized or "
+                                    "invalid topic name 'nope'!\n";
+        EXPECT_EQ(r.err, message + c.at);
+    }
 }
 
 TEST(CliAnalyze, SettingsQuestionsAndTagsDecideTheOutcome) {

@@ -3,6 +3,7 @@
 // folder can make the compiler write, a compiler that fails, a build asked to
 // end while it waits.
 #include "clirunner.h"
+#include "core/base/ansi.h"
 #include "folderbytes.h"
 #include "pandoc.h"
 #include "testprograms.h"
@@ -144,6 +145,138 @@ TEST(CliBuild, TheExitStatusIsTheOutcomeOfTheCompilation) {
     }
 }
 
+TEST(CliBuild, TheResultsFileOfAnyCompilerGoesToStderrAfterErrorsOrWarnings) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* message; // empty: no results shown
+        int status;
+    } cases[] = {
+        {"warnings", {"Warning 4113: Beta has no title", "", "2 topics"}, "Warnings occurred", 0},
+        {"errors", {"error 4011: no topics", "Warning 1: x\xE9"}, "Errors occurred", 1},
+        {"clean", {"2 topics, no errors"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFolder(dir, kFolder);
+        associateCompiler(dir, "");
+        // Not our compiler: a script that writes its results file in CR LF lines.
+        std::string results;
+        for (const std::string& l : c.lines)
+            results += l + "\r\n";
+        writeFileBytes(dir / "results", results);
+        writeScript(dir / "hc31", "base=\"${1%.*}\"\ncp '" + path(dir, "results") +
+                                      "' \"$base.HPO\"\n: > \"$base.HLP\"\n");
+        CliRun r = run(dir, {"build", path(dir, "HELP.QXN")});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string caption = "Help Compilation Results: from file HELP.HPO:\n";
+        if (!*c.message) {
+            EXPECT_EQ(r.err.find(caption), std::string::npos) << r.err;
+            continue;
+        }
+        std::string shown = caption;
+        for (const std::string& l : c.lines)
+            shown += l.empty() ? "\n" : "  " + topicraft::ansi::toUtf8(l) + "\n";
+        const std::size_t message = r.err.find(c.message);
+        ASSERT_NE(message, std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(shown, message), std::string::npos) << r.err;
+    }
+}
+
+// A viewer that records where its standard streams and other descriptors
+// lead and its session, then stays until the test lets it go (or gives up).
+void associateViewer(const TempDir& dir) {
+    const std::string d = dir.path().string();
+    writeScript(dir / "viewer",
+                // The shell keeps a copy of a redirected stream while the
+                // command runs, so the listing still shows what stdout was.
+                "ls -l /proc/$$/fd/ > '" + d +
+                    "/viewer.fds'\n"
+                    "std=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
+                    "echo \"$std\" > '" +
+                    d +
+                    "/viewer.std'\n"
+                    "echo $$ > '" +
+                    d + "/pid' && mv '" + d + "/pid' '" + d +
+                    "/viewer.pid'\n"
+                    "i=0\n"
+                    "while [ ! -e '" +
+                    d +
+                    "/release' ] && [ $i -lt 300 ]; do sleep 0.1; "
+                    "i=$((i+1)); done\n"
+                    ": > '" +
+                    d +
+                    "/viewer.ended'\n"
+                    "cut -d' ' -f6 /proc/$$/stat > '" +
+                    d + "/sid' && mv '" + d + "/sid' '" + d + "/viewer.sid'\n");
+    writeFileBytes(dir / "config" / "WIN.INI", readFileBytes(dir / "config" / "WIN.INI") +
+                                                   "hlp=" + path(dir, "viewer") + " ^.hlp\r\n");
+}
+
+TEST(CliBuild, TheNewHelpFileIsOpenedOnlyWithTest) {
+    const std::string question = "Do you want to test it?";
+    struct Case {
+        std::vector<std::string> flags;
+        const char* answered;
+        bool opened;
+    } cases[] = {
+        {{}, " \xE2\x80\x94 answered No (use --test)\n", false},
+        {{"--yes"}, " \xE2\x80\x94 answered No (use --test)\n", false},
+        {{"--test"}, " \xE2\x80\x94 answered Yes (--test)\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answered);
+        TempDir dir;
+        writeFolder(dir, kFolder);
+        associateCompiler(dir, "");
+        associateViewer(dir);
+        std::vector<std::string> args{"build", path(dir, "HELP.QXN")};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun r = run(dir, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(question + c.answered), std::string::npos) << r.err;
+        if (c.opened) {
+            EXPECT_TRUE(waitForFile(dir / "viewer.pid"));
+            writeFileBytes(dir / "release", "");
+            EXPECT_TRUE(waitForFile(dir / "viewer.sid"));
+        }
+        EXPECT_EQ(fs::exists(dir / "viewer.pid"), c.opened);
+    }
+}
+
+TEST(CliBuild, TheViewerIsDetachedSoTheOutputEndsWithTheBuild) {
+    TempDir dir;
+    writeFolder(dir, kFolder);
+    associateCompiler(dir, "");
+    associateViewer(dir);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    CliLaunch launch;
+    launch.args = {"build", "--test", path(dir, "HELP.QXN")};
+    launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string()};
+    launch.out = ends[1];
+    const pid_t pid = startCli(dir, launch);
+    close(ends[1]);
+    // Read to the end of the output: the viewer holds none of it.
+    char buffer[256];
+    while (read(ends[0], buffer, sizeof buffer) > 0) {
+    }
+    close(ends[0]);
+    CliRun r = waitCli(dir, pid);
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(waitForFile(dir / "viewer.pid")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "viewer.ended")) << "the output ended only with the viewer";
+    writeFileBytes(dir / "release", "");
+    ASSERT_TRUE(waitForFile(dir / "viewer.sid"));
+    EXPECT_EQ(readFileBytes(dir / "viewer.std"), "/dev/null\n/dev/null\n/dev/null\n");
+    const std::string fds = readFileBytes(dir / "viewer.fds");
+    EXPECT_EQ(fds.find("pipe:"), std::string::npos) << fds;
+    EXPECT_EQ(fds.find(path(dir, "stderr")), std::string::npos) << fds;
+    // A session of its own: its session id is its process id.
+    EXPECT_EQ(readFileBytes(dir / "viewer.sid"), readFileBytes(dir / "viewer.pid"));
+}
+
 TEST(CliBuild, JustCompilingWithoutAProjectFileFailsAndRemovesTheOldHelpFile) {
     TempDir dir;
     writeFolder(dir, kFolder);
@@ -164,7 +297,6 @@ TEST(CliBuild, ArgumentsAreCheckedBeforeAnythingIsWritten) {
     } cases[] = {
         {{"--title", " \t "}, "You must enter the title"},
         {{"--tags", "be-ta"}, "Invalid TAG: 'be-ta'."},
-        {{"--just-rtf", "--just-compile"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -177,6 +309,36 @@ TEST(CliBuild, ArgumentsAreCheckedBeforeAnythingIsWritten) {
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(dir / "HELP.RTF"));
+    }
+}
+
+TEST(CliBuild, OptionsThatExcludeEachOtherAreAUsageError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* one;
+        const char* other;
+    } cases[] = {
+        {{"build", "--just-rtf", "--just-compile"}, "--just-rtf", "--just-compile"},
+        {{"build", "--just-compile", "--just-rtf"}, "--just-rtf", "--just-compile"},
+        {{"build", "--inc", "--just-compile"}, "--inc", "--just-compile"},
+        {{"--yes", "build", "--no"}, "--yes", "--no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.one) + " " + c.other);
+        TempDir dir;
+        writeFolder(dir, kFolder);
+        associateCompiler(dir, "");
+        std::vector<std::string> args = c.args;
+        args.push_back(path(dir, "HELP.QXN"));
+        CliRun r = run(dir, args);
+        EXPECT_EQ(r.status, 2);
+        const std::string excluded = r.err.substr(0, r.err.find('\n'));
+        EXPECT_NE(excluded.find(" excludes "), std::string::npos) << r.err;
+        EXPECT_NE(excluded.find(c.one), std::string::npos) << r.err;
+        EXPECT_NE(excluded.find(c.other), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: topicraft-cli build"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "HELP.RTF"));
+        EXPECT_FALSE(fs::exists(dir / "HELP.HPJ"));
     }
 }
 
@@ -196,7 +358,7 @@ TEST(CliRtf, WritesBesideTheFolderWithTheIncludeFileAndNamesAStatementError) {
     writeFolder(dir, {{"~HelpAttributes", "HelpTopic \"Nope\" { }\r\n"}, {"Alpha", ""}});
     CliRun bad = run(dir, {"rtf", path(dir, "HELP.QXN")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("at: ~HelpAttributes offset "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("at: ~HelpAttributes:1:17\n"), std::string::npos) << bad.err;
     EXPECT_EQ(readFileBytes(dir / "HELP.RTF"), rtf);
 
     writeFolder(dir, kFolder);
@@ -216,7 +378,12 @@ TEST(CliExportRtf, WritesTheNamedOrdinaryTopicsWithoutFootnotes) {
     EXPECT_EQ(rtf.find("\\footnote"), std::string::npos);
     EXPECT_EQ(rtf.find("Welcome"), std::string::npos);
     ASSERT_NE(rtf.find("Second letter"), std::string::npos);
-    EXPECT_LT(rtf.find("Second letter"), rtf.find("First letter"));
+    // Named Beta first, written in list order, as a selection is.
+    EXPECT_LT(rtf.find("First letter"), rtf.find("Second letter"));
+    CliRun twice = run(dir, {"export-rtf", path(dir, "HELP.QXN"), "Beta", "Alpha", "beta", "-o",
+                             path(dir, "twice.rtf")});
+    ASSERT_EQ(twice.status, 0) << twice.err;
+    EXPECT_EQ(readFileBytes(dir / "twice.rtf"), rtf);
 
     CliRun all = run(dir, {"export-rtf", path(dir, "HELP.QXN")});
     ASSERT_EQ(all.status, 0) << all.err;
@@ -327,4 +494,45 @@ TEST(CliBuild, ABuildAskedToEndStopsTheCompilersProcessGroupAndSaysSo) {
     char byte = 0;
     EXPECT_EQ(::read(held, &byte, 1), 0);
     ::close(held);
+}
+
+TEST(CliExportRtf, TakesTheTagsAndTheFolderFontAsTheExportDialogDoes) {
+    TempDir dir;
+    std::vector<TopicBytes> records;
+    for (const Topic& t :
+         std::vector<Topic>{{"~HelpAttributes", "HelpTopic \"Beta\" { SkipIfTag = \"PRINT\" }\r\n"},
+                            {"Alpha", "First letter.\r\n"},
+                            {"Beta", "Second letter.\r\n"}})
+        records.push_back({t.name, t.text, newRecord36(false, false, records.size() + 1)});
+    std::string header = newHeader834();
+    header.replace(60, 2, word(1));
+    header.replace(4 + 18, 8, std::string("Courier\0", 8)); // the folder font's face
+    header.replace(54, 2, word(13));                        // and its size in points
+    writeFileBytes(dir / "HELP.QXN", folderBytes(9049, 0, records, header));
+    struct Case {
+        std::vector<std::string> flags;
+        bool beta, folderFont;
+    } cases[] = {
+        {{}, true, false},
+        {{"--tags", "print"}, false, false},
+        {{"--folder-font"}, true, true},
+        {{"--folder-font", "--tags", "beta;PRINT"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.size());
+        std::vector<std::string> args{"export-rtf", path(dir, "HELP.QXN")};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun r = run(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string rtf = readFileBytes(dir / "HELP.RTF");
+        EXPECT_NE(rtf.find("First letter"), std::string::npos);
+        EXPECT_EQ(rtf.find("Second letter") != std::string::npos, c.beta);
+        EXPECT_EQ(rtf.find("Courier;") != std::string::npos, c.folderFont) << rtf.substr(0, 400);
+        EXPECT_EQ(rtf.find("\\fs26 ") != std::string::npos, c.folderFont);
+    }
+    // The folder's own options are left as they were.
+    EXPECT_EQ(readFileBytes(dir / "HELP.QXN"), folderBytes(9049, 0, records, header));
+    CliRun bad = run(dir, {"export-rtf", path(dir, "HELP.QXN"), "--tags", "be-ta"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("Invalid TAG: 'be-ta'."), std::string::npos) << bad.err;
 }

@@ -63,14 +63,20 @@ TEST(Cli, UpgradeAsksForOldFormatsAndSavesVersion9049) {
     writeFileBytes(dir / "old.qxn", old);
     CliRun no = cli(dir, {"upgrade", (dir / "old.qxn").string()});
     EXPECT_EQ(no.status, 1);
-    EXPECT_EQ(no.err,
-              "Topicraft Pro: WARNING: ZestFolder file 'old.qxn' is in an earlier version format. "
-              "On the next "
-              "save operation, it will be converted to a new format. Do you wish to continue?\n");
+    const std::string question =
+        "Topicraft Pro: WARNING: ZestFolder file 'old.qxn' is in an earlier version format. "
+        "On the next save operation, it will be converted to a new format. Do you wish to "
+        "continue?";
+    EXPECT_EQ(no.err, question + " \xE2\x80\x94 answered No (use --yes)\n");
     EXPECT_EQ(readFileBytes(dir / "old.qxn"), old);
+    // Said on the command line: the answer names the option that gave it.
+    CliRun explicitNo = cli(dir, {"upgrade", (dir / "old.qxn").string(), "--no"});
+    EXPECT_EQ(explicitNo.status, 1);
+    EXPECT_EQ(explicitNo.err, question + " \xE2\x80\x94 answered No (--no)\n");
 
     CliRun yes = cli(dir, {"--yes", "upgrade", (dir / "old.qxn").string()});
     EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(yes.err, question + " \xE2\x80\x94 answered Yes (--yes)\n");
     EXPECT_EQ(readFileBytes(dir / "old.qxn"),
               folderBytes(9049, 3, {{"T", "text\r\n", {}}}, newHeader834()));
     EXPECT_EQ(readFileBytes(dir / "old.QBK"), old);
@@ -78,17 +84,16 @@ TEST(Cli, UpgradeAsksForOldFormatsAndSavesVersion9049) {
     EXPECT_NE(info.out.find("version: 9049\nsave-counter: 3\n"), std::string::npos);
 }
 
-TEST(Cli, ErrorsAreOneLineAndUsageIsExitTwo) {
+TEST(Cli, MessagesBreakTheirLinesAndUsageIsExitTwo) {
     TempDir dir;
     writeFileBytes(dir / "bad.qxn", folderBytes(9049, 0, {}) + word(300));
     CliRun bad = cli(dir, {"list", (dir / "bad.qxn").string()});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(
-        bad.err,
-        "Topicraft Pro Error: ZestFolder file 'bad.qxn' seems corrupted.\\n\\nUse 'FIXQXN.EXE' "
-        "utility "
-        "under DOS to fix this file. You can at least recover last saved data from the backup file "
-        "'QBK' by renaming it to a 'QXN' file.\n");
+    EXPECT_EQ(bad.err,
+              "Topicraft Pro Error: ZestFolder file 'bad.qxn' seems corrupted.\n"
+              "\n"
+              "  Use 'FIXQXN.EXE' utility under DOS to fix this file. You can at least recover "
+              "last saved data from the backup file 'QBK' by renaming it to a 'QXN' file.\n");
     for (auto args : std::vector<std::vector<std::string>>{
              {}, {"info"}, {"frobnicate", "x"}, {"--bogus", "info", "x"}}) {
         CliRun u = cli(dir, args);
@@ -97,8 +102,18 @@ TEST(Cli, ErrorsAreOneLineAndUsageIsExitTwo) {
     }
 }
 
-TEST(Cli, OneLineFormShowsLineBreaksAsBackslashN) {
-    EXPECT_EQ(topicraft::cli::StderrMessageSink::oneLine("C", "a\r\nb\nc\r"), "C: a\\nb\\nc\\n");
+TEST(Cli, MessageLinesAfterTheFirstAreIndented) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"one line", "C: one line"},       {"a\r\nb\nc\rd", "C: a\n  b\n  c\n  d"},
+        {"a\n\n\nb", "C: a\n\n\n  b"},     // empty lines stay empty
+        {"a\r\n\r\nb\r\n", "C: a\n\n  b"}, // the message's own line end is enough
+        {"\nafter", "C: \n  after"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(topicraft::cli::StderrMessageSink::messageText("C", c.text), c.shown) << c.text;
 }
 
 TEST(Cli, HelpNamesTheCommandsOnStdout) {

@@ -169,3 +169,82 @@ TEST(CliTextIo, ImportFilesShowsControlCharactersOfFileNamesAsQuestionMarks) {
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(cli(dir, {"list", path(dir, "again.qxn")}).out, name + "\n");
 }
+
+TEST(CliTextIo, TheNoteOnSpecialTopicNamesComesOncePerUser) {
+    TempDir dir;
+    const std::string note = "Topicraft Pro: Topic names beginning with '~~', ";
+    const auto import = [&](const char* name, const std::string& home) {
+        const std::string text = std::string("#T\n") + name + "\ntext\n";
+        writeFileBytes(dir / "in.txt", text);
+        CliLaunch launch{{"import", path(dir, "f.qxn"), path(dir, "in.txt"), "--delimiter", "#T"}};
+        launch.env = {"TOPICRAFT_HOME=" + home};
+        return cli(dir, launch);
+    };
+    const std::string home = path(dir, "config");
+    CliRun first = import("~HelpAttributes", home);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err.rfind(note, 0), 0u) << first.err;
+    EXPECT_NE(readFileBytes(dir / "config" / "TOPICRFT.INI")
+                  .find("[RareUsageFlags]\r\nSpecialTopicNamesShown=Y\r\n"),
+              std::string::npos);
+    // Later runs, other commands, other special names: the user has read it.
+    CliRun second = import("~RtfMacros", home);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    CliRun files = cli(
+        dir,
+        CliLaunch{{"list", path(dir, "f.qxn")}, CliLaunch::kCapture, {"TOPICRAFT_HOME=" + home}});
+    EXPECT_EQ(files.err, "");
+    // Another user (another configuration) has not.
+    CliRun other = import("~CNTFileContents", path(dir, "other"));
+    ASSERT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.err.rfind(note, 0), 0u) << other.err;
+}
+
+TEST(CliTextIo, ImportNumbersCopiesOfExistingTopicsUnlessToldToReplaceThem) {
+    const std::string file = "#T\nAlpha\nnew\n#T\nBeta\nb\n#T\nalpha\nagain\n";
+    struct Case {
+        std::vector<std::string> flags;
+        std::string listed, alpha;
+        const char* said;
+    } cases[] = {
+        {{},
+         "Alpha\nAlpha (Part 002.00)\nalpha (Part 003.00)\nBeta\nZeta\n~HelpAttributes\n"
+         "~single tilde\n",
+         "first\r\nline two\r\n",
+         ""},
+        // Only the topic the folder had is replaced; the file's second alpha
+        // does not replace the first.
+        {{"--replace"},
+         "Alpha\nalpha (Part 002.00)\nBeta\nZeta\n~HelpAttributes\n~single tilde\n",
+         "new\r\n",
+         "Topicraft Pro: (PATH): Topic 'Alpha' already exists!\n  Do you want to replace it? "
+         "\xE2\x80\x94 answered Yes (--replace)\n"},
+        {{"--replace", "--append-duplicates"},
+         "Alpha\nBeta\nZeta\n~HelpAttributes\n~single tilde\n",
+         "new\r\nagain\r\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags.empty() ? "numbered" : c.flags.back());
+        TempDir dir;
+        writeFileBytes(dir / "f.qxn", topicsFolder());
+        writeFileBytes(dir / "in.txt", file);
+        const std::string f = path(dir, "f.qxn");
+        std::vector<std::string> args{"import", f, path(dir, "in.txt"), "--delimiter", "#T"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CliRun r = cli(dir, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(cli(dir, {"list", f}).out, c.listed);
+        EXPECT_EQ(cli(dir, {"show", f, "Alpha"}).out, c.alpha);
+        if (*c.said) {
+            std::string said = c.said;
+            said.replace(said.find("PATH"), 4, f);
+            EXPECT_EQ(r.err, said);
+        }
+    }
+    TempDir dir;
+    CliRun help = cli(dir, {"import", "--help"});
+    EXPECT_NE(help.out.find("(Part 002.00)"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("--replace"), std::string::npos) << help.out;
+}

@@ -52,7 +52,17 @@ int ShellOpener::open(const QString& target, const QString& workingDirectory) {
     QString argument = target;
     if (argument.startsWith(QLatin1Char('-')))
         argument = QStringLiteral("./") + argument;
-    if (!QProcess::startDetached(xdgOpen, {argument}, workingDirectory))
+    // Started for the user to look at: in its own session (startDetached)
+    // and holding none of our standard streams, which whoever started us
+    // may be reading to their end.
+    QProcess opener;
+    opener.setProgram(xdgOpen);
+    opener.setArguments({argument});
+    opener.setWorkingDirectory(workingDirectory);
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    if (!opener.startDetached())
         return kNotFound;
     return kStarted;
 }

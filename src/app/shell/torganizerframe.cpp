@@ -13,6 +13,7 @@
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topicnormalize.h"
 #include "resources/commandids.h"
 
 #include <QAction>
@@ -83,6 +84,7 @@ TOrganizerFrame::~TOrganizerFrame() {
     m_mdi->disconnect(this);
     if (messages().sink() == m_sink.get())
         messages().setSink(m_previousSink);
+    folder::rememberSpecialNameWarningIn(nullptr);
 }
 
 bool TOrganizerFrame::busy() const {

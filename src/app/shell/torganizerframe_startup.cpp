@@ -11,6 +11,7 @@
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/scratchdirectory.h"
+#include "core/folder/topicnormalize.h"
 #include "core/helpgen/defaultassociations.h"
 #include "core/settings/configdirectory.h"
 #include "core/settings/mimeappslist.h"
@@ -165,6 +166,8 @@ bool TOrganizerFrame::prepareSettings(bool& firstStart) {
         return false;
     }
     m_settings.deletePreferencesSection();
+    // The note on special topic names comes once per user, as on the command line.
+    folder::rememberSpecialNameWarningIn(&m_settings);
     const std::string speller = spellerEntry();
     if (m_settings.spellerIni().readString(settings::kSectionLocations, settings::kLastUsedProg,
                                            "") != speller)

@@ -35,6 +35,27 @@ std::size_t nextLineStart(std::string_view text, std::size_t pos) {
     return pos;
 }
 
+LineColumn lineColumnOfCaret(std::string_view text, std::size_t caret) {
+    constexpr std::size_t kLineEnd = 2;
+    LineColumn at;
+    std::size_t counted = 0; // caret positions before the current line
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        if (lf != std::string_view::npos && end > start && text[end - 1] == '\r')
+            --end;
+        const std::size_t length = end - start;
+        if (lf == std::string_view::npos || caret < counted + length + kLineEnd) {
+            at.column = 1 + std::min(caret - counted, length);
+            return at;
+        }
+        counted += length + kLineEnd;
+        start = lf + 1;
+        ++at.line;
+    }
+}
+
 std::string indentFor(std::string_view text, std::size_t pos) {
     std::size_t start = lineStart(text, pos);
     for (;;) {

@@ -15,6 +15,16 @@ std::size_t lineEnd(std::string_view text, std::size_t pos);
 // Just behind the line break that ends the line holding `pos`, or the text's end.
 std::size_t nextLineStart(std::string_view text, std::size_t pos);
 
+// A place in a text as an author looks for it: line and column, both from 1.
+struct LineColumn {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+// Where the topic editor's caret offset `caret` lies in the stored `text`.
+// The editor counts every line end (LF, or CR LF) as two characters; an
+// offset inside a line end is the end of its line.
+LineColumn lineColumnOfCaret(std::string_view text, std::size_t caret);
+
 // The blanks and tabs that lead the line holding `pos`, or, when that line
 // is all blanks and tabs, the nearest line above that is not. Only a line's
 // first kIndentLookAt bytes are looked at, as the original edit control's

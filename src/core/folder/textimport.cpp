@@ -77,7 +77,7 @@ bool findFirstDelimiter(TextReader& reader, std::string_view shownName,
 }
 
 bool importDelimited(Folder& folder, const ByteSource& source, std::string_view shownName,
-                     const settings::TextImportOptions& options) {
+                     const settings::TextImportOptions& options, bool askToReplace) {
     if (options.delimiterLine.empty()) {
         messages().error(msg::DelimiterRequired);
         return false;
@@ -88,6 +88,7 @@ bool importDelimited(Folder& folder, const ByteSource& source, std::string_view 
         return false;
     ImportedText text(reader, options.delimiterLine, options.joinLines);
     TopicImporter importer(folder, text, shownName);
+    importer.askToReplace(askToReplace);
     std::string line;
     for (;;) {
         const TextReader::Status s = reader.readLine(line, kLineBuffer);
@@ -145,12 +146,13 @@ bool importWholeFile(Folder& folder, const fs::path& file, bool joinLines, bool&
 } // namespace
 
 bool importTopicsFromText(Folder& folder, const ByteSource& source, std::string_view shownName,
-                          const settings::TextImportOptions& options) {
-    return guardMemory([&] { return importDelimited(folder, source, shownName, options); });
+                          const settings::TextImportOptions& options, bool askToReplace) {
+    return guardMemory(
+        [&] { return importDelimited(folder, source, shownName, options, askToReplace); });
 }
 
 bool importTopicsFromText(Folder& folder, const fs::path& file,
-                          const settings::TextImportOptions& options) {
+                          const settings::TextImportOptions& options, bool askToReplace) {
     return guardMemory([&] {
         if (!folder.storeModifiedEditors())
             return false;
@@ -159,7 +161,7 @@ bool importTopicsFromText(Folder& folder, const fs::path& file,
             messages().error(msg::CantOpenFile, textKind(), file.string());
             return false;
         }
-        if (!importDelimited(folder, source, file.string(), options))
+        if (!importDelimited(folder, source, file.string(), options, askToReplace))
             return false;
         takeImportFilter(folder, file);
         return true;

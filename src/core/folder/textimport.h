@@ -19,12 +19,13 @@ namespace topicraft::folder {
 class Folder;
 
 // Imports the delimited text file; on success the folder's import filter
-// takes the file's extension.
+// takes the file's extension. With `askToReplace`, a name the folder already
+// holds asks whether its topic is to be replaced (TopicImporter::askToReplace).
 bool importTopicsFromText(Folder& folder, const std::filesystem::path& file,
-                          const settings::TextImportOptions& options);
+                          const settings::TextImportOptions& options, bool askToReplace = false);
 // The same from bytes; `shownName` names them in messages.
 bool importTopicsFromText(Folder& folder, const ByteSource& source, std::string_view shownName,
-                          const settings::TextImportOptions& options);
+                          const settings::TextImportOptions& options, bool askToReplace = false);
 
 // Question 131 of whole-file import; false on Cancel, otherwise the answer
 // becomes the join-lines option.

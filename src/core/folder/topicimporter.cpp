@@ -48,8 +48,15 @@ bool TopicImporter::importTopic(const std::string& base, bool appendDuplicates) 
     const TopicIndex& index = m_folder.index();
     std::string name = base;
     QzAssociation* target = nullptr;
+    bool replacing = false;
     if (QzAssociation* existing = index.find(base)) {
-        if (appendDuplicates) {
+        const int answer = replaceAnswer(*existing);
+        if (answer == platform::ResultCancel)
+            return false;
+        if (answer == platform::ResultYes) {
+            target = existing;
+            replacing = true;
+        } else if (appendDuplicates) {
             QzAssociation* last = lastContinuation(index, base);
             target = last ? last : existing;
         } else {
@@ -62,7 +69,8 @@ bool TopicImporter::importTopic(const std::string& base, bool appendDuplicates) 
             return false;
         }
         std::int64_t size = 0;
-        if (target && !currentSize(*target, size))
+        if (replacing ? !m_folder.makeWorkingCopy(*target, true)
+                      : target && !currentSize(*target, size))
             return false;
         std::string text;
         const Stop stop = collect(text, size);
@@ -70,7 +78,11 @@ bool TopicImporter::importTopic(const std::string& base, bool appendDuplicates) 
             messages().error(msg::CantReadFile, stringRing().load(msg::TextFileKind), m_file);
             return false;
         }
-        if (target) {
+        if (replacing) {
+            if (!replace(*target, text.empty() ? std::string_view(" ") : std::string_view(text)))
+                return false;
+            replacing = false;
+        } else if (target) {
             if (!text.empty() && !append(*target, text))
                 return false;
         } else if (!addNew(name, text.empty() ? std::string_view(" ") : std::string_view(text))) {
@@ -109,10 +121,19 @@ TopicImporter::Stop TopicImporter::collect(std::string& text, std::int64_t size)
     }
 }
 
+int TopicImporter::replaceAnswer(const QzAssociation& existing) const {
+    if (!m_askToReplace || m_madeHere.contains(&existing))
+        return platform::ResultNo;
+    const std::string program = MessageService::programName();
+    return messages().question(program, msg::ReplaceTopicInFolder, m_folder.path().string(),
+                               ansi::toUtf8(existing.name()));
+}
+
 bool TopicImporter::addNew(const std::string& name, std::string_view text) {
     QzAssociation* e = addTopicWithText(m_folder, name, text);
     if (!e)
         return false;
+    m_madeHere.insert(e);
     e->value().record().setWordWrap(true);
     e->value().record().setAutoIndent(true);
     m_last = e;
@@ -131,6 +152,21 @@ bool TopicImporter::currentSize(QzAssociation& topic, std::int64_t& size) {
         return false;
     }
     size = st.st_size;
+    return true;
+}
+
+bool TopicImporter::replace(QzAssociation& topic, std::string_view text) {
+    // The old text stays whole until the new one is complete.
+    const std::string& wc = topic.value().workingCopyName();
+    if (!fileio::replaceFile(wc, text)) {
+        messages().error(msg::CantWriteFile, temporaryKind(), wc);
+        return false;
+    }
+    m_folder.setModified();
+    m_last = &topic;
+    // Its text is the import's now: the same name later in the file must
+    // not replace it again.
+    m_madeHere.insert(&topic);
     return true;
 }
 

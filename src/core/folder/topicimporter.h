@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace topicraft::folder {
 
@@ -20,6 +21,12 @@ public:
 
     // `shownFile` names the text file in messages.
     TopicImporter(Folder& folder, ImportedText& text, std::string_view shownFile);
+    // A name that the folder held before the import asks question 78
+    // (replace it?): Yes gives that topic the imported text in place of its
+    // own, No goes on as without the question, Cancel ends the import. The
+    // topics the import itself makes never ask: a name twice in one file is
+    // numbered (or appended), not lost.
+    void askToReplace(bool ask) { m_askToReplace = ask; }
     TopicImporter(const TopicImporter&) = delete;
     TopicImporter& operator=(const TopicImporter&) = delete;
     // The last topic made is selected alone, as each one was when it came.
@@ -37,6 +44,9 @@ private:
     Stop collect(std::string& text, std::int64_t size);
     bool addNew(const std::string& name, std::string_view text);
     bool append(QzAssociation& topic, std::string_view text);
+    bool replace(QzAssociation& topic, std::string_view text);
+    // 6 Yes (replace), 7 No, 2 Cancel; No without asking where nothing is asked.
+    int replaceAnswer(const QzAssociation& existing) const;
     bool currentSize(QzAssociation& topic, std::int64_t& size);
 
     Folder& m_folder;
@@ -45,6 +55,8 @@ private:
     QzAssociation* m_last = nullptr;
     int m_made = 0;
     bool m_reachedDelimiter = false;
+    bool m_askToReplace = false;
+    std::unordered_set<const QzAssociation*> m_madeHere;
 };
 
 } // namespace topicraft::folder

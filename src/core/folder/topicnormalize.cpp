@@ -5,8 +5,10 @@
 #include "core/base/stringtable.h"
 #include "core/folder/topicindex.h"
 #include "core/folder/topicnames.h"
+#include "core/settings/programsettings.h"
 
 #include <atomic>
+#include <optional>
 
 namespace topicraft::folder {
 
@@ -20,6 +22,7 @@ constexpr std::string_view kHpjSectionPrefixes[] = {"~HpjReplaceSection", "~HpjA
 constexpr std::string_view kMissingSectionName = "put-hpj-section-name-here!";
 
 std::atomic<bool> g_specialNameWarned{false};
+std::optional<settings::ProgramSettings> g_warningMemory;
 
 bool isWordBreak(char c) {
     return c == ' ' || c == '\t';
@@ -53,10 +56,16 @@ std::string hpjSectionName(std::string_view name) {
 void warnSpecialNameOnce() {
     if (g_specialNameWarned.exchange(true))
         return;
+    if (g_warningMemory && g_warningMemory->readFlag(settings::kSpecialTopicNamesShown))
+        return;
     messages().information(MessageService::programName(), msg::SpecialTopicNames, "~~",
                            kSpecialPrefixes[0], kSpecialPrefixes[1], kSpecialPrefixes[2],
                            kSpecialPrefixes[3], kSpecialPrefixes[4], kSpecialPrefixes[5],
                            MessageService::programName());
+    // A settings file that cannot be written only means the note comes again.
+    if (g_warningMemory)
+        (void)g_warningMemory->writeFlag(settings::kSectionRareUsageFlags,
+                                         settings::kSpecialTopicNamesShown.key, true);
 }
 
 } // namespace
@@ -75,6 +84,13 @@ std::string normalizeTopicName(std::string_view raw) {
 
 void forgetSpecialNameWarning() {
     g_specialNameWarned = false;
+}
+
+void rememberSpecialNameWarningIn(const settings::ProgramSettings* settings) {
+    if (settings)
+        g_warningMemory = *settings;
+    else
+        g_warningMemory.reset();
 }
 
 std::string continuationName(std::string_view name, int number) {

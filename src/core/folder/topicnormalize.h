@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace topicraft::settings {
+class ProgramSettings;
+}
+
 namespace topicraft::folder {
 
 class QzAssociation;
@@ -16,11 +20,16 @@ class TopicIndex;
 // beginning with "~HpjReplaceSection" or "~HpjAddToSection" keeps its first
 // two words, one blank between, or gets "put-hpj-section-name-here!" as its
 // second. The first special name (other than a "~~" name) of a run shows
-// warning 171. Empty when nothing is left.
+// warning 171, unless the settings remember it was shown before (below).
+// Empty when nothing is left.
 std::string normalizeTopicName(std::string_view name);
 
 // The next special name warns again, as in a new run of the program.
 void forgetSpecialNameWarning();
+// Remembers in `settings` that warning 171 was shown (the flag
+// SpecialTopicNamesShown), so that it comes once per user rather than once
+// per run; null: once per run only. The program sets it at its start.
+void rememberSpecialNameWarningIn(const settings::ProgramSettings* settings);
 
 // `name` cut to 241 characters with " (Part %.3d.00)" of `number` after it.
 std::string continuationName(std::string_view name, int number);

@@ -1,7 +1,7 @@
 #pragma once
 // Where an error in a statement sends the author: the desktop program opens
 // the topic's editor with the caret at the offset, the command line prints
-// "at: TOPIC offset N". Offsets count as the topic editor counts its caret.
+// "at: TOPIC:LINE:COLUMN". Offsets count as the topic editor counts its caret.
 
 #include <cstdint>
 #include <string_view>

@@ -14,7 +14,9 @@ bool TestHelp::open(const std::filesystem::path& helpFile,
     if (!found.found())
         return false;
     // Nobody waits for a viewer; the runner collects it when it ends.
-    return runner.start(found.request(helpFile.parent_path())).ok();
+    platform::ProcessRequest request = found.request(helpFile.parent_path());
+    request.detached = true;
+    return runner.start(request).ok();
 }
 
 bool TestHelp::command(const std::filesystem::path& folderFile, bool untitled,

@@ -39,6 +39,11 @@ struct ProcessRequest {
     // The program leads a process group of its own, so that terminate()
     // ends what it started too (a batch file's compiler, Wine's processes).
     bool ownProcessGroup = false;
+    // A program started for the user to look at (a viewer), not for us to
+    // wait for: it runs in a session of its own with its standard streams
+    // on /dev/null and inherits no other descriptor, so that whoever reads
+    // our output is not kept waiting until the user closes it.
+    bool detached = false;
 };
 
 // Identifies one started program for as long as the runner knows it; 0 is none.

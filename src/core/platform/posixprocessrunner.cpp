@@ -4,9 +4,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -20,6 +22,23 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 bool hasDirectory(const std::string& program) {
     return program.find('/') != std::string::npos;
+}
+
+constexpr const char* kNullDevice = "/dev/null";
+
+int detach(posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes) {
+    int rc = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kNullDevice, O_WRONLY, 0);
+    // Descriptors the program left open by mistake (or a caller's pipe
+    // inherited by us) must not live on in the viewer.
+    if (rc == 0)
+        rc = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    return rc;
 }
 
 } // namespace
@@ -90,19 +109,21 @@ StartResult PosixProcessRunner::start(const ProcessRequest& request) {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0)
         return {kOutOfMemory, 0};
-    int rc = 0;
-    if (!request.workingDirectory.empty())
-        rc = posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         return {kOutOfMemory, 0};
     }
+    int rc = 0;
+    if (!request.workingDirectory.empty())
+        rc = posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
     if (rc == 0 && request.ownProcessGroup) {
         rc = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         if (rc == 0)
             rc = posix_spawnattr_setpgroup(&attributes, 0);
     }
+    if (rc == 0 && request.detached)
+        rc = detach(actions, attributes);
     pid_t pid = -1;
     if (rc == 0) {
         rc = hasDirectory(program)

@@ -39,6 +39,10 @@ inline constexpr FlagSetting kNoRestoreFolder{"NoRestoreFolder", false};
 inline constexpr FlagSetting kNoSwitchEditRightClick{"NoSwitchEditRightClick", false};
 inline constexpr FlagSetting kPrintJumpsVerbatim{"PrintJumpsVerbatim", true};
 inline constexpr FlagSetting kRunHpjCompile{"RunHpjCompile", false};
+// Y once the note on topic names of special meaning (message 171) has been
+// shown: it is shown once per user, in the desktop program or the command
+// line, whichever meets such a name first.
+inline constexpr FlagSetting kSpecialTopicNamesShown{"SpecialTopicNamesShown", false};
 inline constexpr FlagSetting kTestHelpFromShell{"TestHelpFromShell", false};
 inline constexpr FlagSetting kTryFix2{"TryFix2", false};
 inline constexpr FlagSetting kUseWorkTempDir{"useWorkTempDir", false};
@@ -55,6 +59,7 @@ inline constexpr FlagSetting kAllFlags[] = {
     kNoSwitchEditRightClick,
     kPrintJumpsVerbatim,
     kRunHpjCompile,
+    kSpecialTopicNamesShown,
     kTestHelpFromShell,
     kTryFix2,
     kUseWorkTempDir,

@@ -109,6 +109,30 @@ TEST_F(TextImportTest, FilesThatHoldNoTopicOrNoTextAreRefusedWithTheirMessage) {
     EXPECT_FALSE(import("#TOPIC\nName\n", settings::TextImportOptions{}));
 }
 
+TEST_F(TextImportTest, AskingToReplaceAnExistingTopicFollowsTheAnswer) {
+    const struct {
+        int answer;
+        bool ok;
+        std::vector<std::string> names;
+        std::string oldText;
+    } cases[] = {
+        {platform::ResultYes, true, {"Old", "Other"}, "imported\r\n"},
+        {platform::ResultNo, true, {"Old", "old (Part 002.00)", "Other"}, "kept\r\n"},
+        {platform::ResultCancel, false, {"Old"}, "kept\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        folder = fx.make();
+        ASSERT_TRUE(addTopicWithText(*folder, "Old", "kept\r\n"));
+        ScriptedMessages messages;
+        messages.expect(msg::ReplaceTopicInFolder, c.answer);
+        MemoryByteSource source("#TOPIC\nold\nimported\n#TOPIC\nOther\nx\n");
+        EXPECT_EQ(importTopicsFromText(*folder, source, "in.txt", delimited(), true), c.ok);
+        EXPECT_EQ(listedNames(*folder), c.names);
+        EXPECT_EQ(topicText(*folder, "Old"), c.oldText);
+    }
+}
+
 TEST_F(TextImportTest, CtrlZClosingTheFileIsDropped) {
     ScriptedMessages messages;
     ASSERT_TRUE(import("#TOPIC\nName\ntext\r\n\x1A"));
