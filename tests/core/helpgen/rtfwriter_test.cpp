@@ -358,6 +358,19 @@ TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     EXPECT_FALSE(has(f.rtf(), "{\\uldb Second}"));
 }
 
+TEST(HelpRtf, GeneratedContentsListsAForcedPopupAsAPopup) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("~RtfMacros", "DefineWin small { title = \"S\" }\r\n");
+    f.addTopic("First", "1\r\n")->jumpWin = "small";
+    f.addTopic("Note", "n\r\n")->forcedPopup = true;
+    f.def("Note").jumpWin = "small";
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), "{\\uldb First}{\\v FIRST>small} \\par\n"
+                             "\\tab \\plain\\f0\\fs20 {\\ul Note}{\\v NOTE} \\par\n\\page\n"))
+        << f.rtf();
+}
+
 TEST(HelpRtf, IncWriterFailureFailsTheBuild) {
     ScriptedMessages sink;
     RtfFixture f;
