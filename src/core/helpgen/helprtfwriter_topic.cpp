@@ -82,7 +82,7 @@ bool HelpRtfWriter::writeTopic(const HelpTopicTable::Entry& entry, ByteSink& sin
     }
 
     const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
-    if (contents && !exportMode && m_options.onContentsTopic && !m_options.onContentsTopic())
+    if (contents && !contentsTopicReached())
         return false;
     if (!entry.folderTopic) {
         if (!writeContentsList())

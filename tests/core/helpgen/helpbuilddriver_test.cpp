@@ -155,6 +155,33 @@ TEST(HelpBuildDriver, TheIncludeFileIsWrittenAlsoWhenTheContentsTopicIsLinked) {
     EXPECT_TRUE(std::filesystem::exists(f.dir() / "HELP.INC"));
 }
 
+// The project's map includes the INC file whatever the tags leave out, and
+// the success text says it was written: it must be there.
+TEST(HelpBuildDriver, TheIncludeFileIsWrittenAlsoWhenTheTagsLeaveOutTheContentsTopic) {
+    for (const bool smart : {false, true}) {
+        SCOPED_TRACE(smart ? "smart build" : "full build");
+        ScriptedMessages sink;
+        DriverFixture f;
+        f.changeText("~HelpAttributes", DriverFixture::topics()[0].second +
+                                            "HelpTopic \"Contents\" { SkipIfTag = \"PRINT\" }\r\n");
+        f.options.tagList = "PRINT;";
+        f.options.generateInc = true;
+        f.options.smartBuild = smart;
+        builtOk(f, sink);
+        if (smart) {
+            // Linked from the topics' own files this time.
+            std::filesystem::remove(f.dir() / "HELP.INC");
+            f.changeText("Alpha", "Changed.\r\n");
+            EXPECT_EQ(builtOk(f, sink).conversions, 1u);
+        }
+        EXPECT_EQ(f.rtf().find("{\\fs20 $} Contents}"), std::string::npos);
+        EXPECT_NE(readFileBytes(f.dir() / "HELP.INC")
+                      .find("/* Contents */\n#define\tIDH_CONTENTS\t256\n"),
+                  std::string::npos);
+        EXPECT_NE(readFileBytes(f.dir() / "HELP.HPJ").find("HELP.INC>"), std::string::npos);
+    }
+}
+
 TEST(HelpBuildDriver, JustCompilingWithoutAProjectFileFailsAndDeletesOnlyTheOldHelpFile) {
     ScriptedMessages sink;
     DriverFixture f;

@@ -338,6 +338,16 @@ TEST(HelpRtf, FootnotesKeywordsMacrosBrowseAndLongTitle) {
         has(rtf.substr(end, 60), "}\nK{\\footnote \\pard\\plain \\fs20 {\\fs20 K} keyword"));
 }
 
+// Options whose INC writer only counts its calls.
+helpgen::RtfWriteOptions countingIncWriter(int& calls) {
+    helpgen::RtfWriteOptions o;
+    o.onContentsTopic = [&calls] {
+        ++calls;
+        return true;
+    };
+    return o;
+}
+
 TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     ScriptedMessages sink;
     RtfFixture f;
@@ -345,12 +355,7 @@ TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     f.addTopic("Second", "2\r\n")->skipIfTag = "X";
     f.build().options.tagList = "X;";
     int calls = 0;
-    helpgen::RtfWriteOptions o;
-    o.onContentsTopic = [&calls] {
-        ++calls;
-        return true;
-    };
-    ASSERT_TRUE(f.write(o));
+    ASSERT_TRUE(f.write(countingIncWriter(calls)));
     EXPECT_EQ(calls, 1);
     const std::size_t contents = f.rtf().find("{\\fs20 $} Contents}");
     EXPECT_LT(contents, f.rtf().find("{\\fs20 $} First}"));
@@ -369,6 +374,32 @@ TEST(HelpRtf, GeneratedContentsListsAForcedPopupAsAPopup) {
     EXPECT_TRUE(has(f.rtf(), "{\\uldb First}{\\v FIRST>small} \\par\n"
                              "\\tab \\plain\\f0\\fs20 {\\ul Note}{\\v NOTE} \\par\n\\page\n"))
         << f.rtf();
+}
+
+// The INC file belongs to the build, not to the contents topic: it is
+// written once also when the tags leave that topic out.
+TEST(HelpRtf, IncWriterRunsOnceWhetherOrNotTheContentsTopicIsWritten) {
+    for (const bool leftOut : {false, true}) {
+        SCOPED_TRACE(leftOut ? "contents topic left out" : "contents topic written");
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", "c\r\n")->skipIfTag = "PRINT";
+        f.addTopic("Other", "o\r\n");
+        f.build().options.tagList = leftOut ? "PRINT;" : "";
+        int calls = 0;
+        ASSERT_TRUE(f.write(countingIncWriter(calls)));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(has(f.rtf(), "{\\fs20 $} Contents}"), !leftOut);
+        EXPECT_TRUE(has(f.rtf(), "{\\fs20 $} Other}"));
+    }
+    // A failing INC file fails the document also at its end.
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "c\r\n")->skipIfTag = "PRINT";
+    f.build().options.tagList = "PRINT;";
+    helpgen::RtfWriteOptions o;
+    o.onContentsTopic = [] { return false; };
+    EXPECT_FALSE(f.write(o));
 }
 
 TEST(HelpRtf, IncWriterFailureFailsTheBuild) {
