@@ -46,17 +46,22 @@ std::string path(const TempDir& dir, const char* name) {
     return (dir / name).string();
 }
 
-} // namespace
-
-TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
-    TempDir dir;
-    associateCompiler(dir, "");
+// The sample folder, imported from its source text into SAMPLHLP.QXN.
+void importSample(const TempDir& dir) {
     const char* sourceDir = std::getenv("TOPICRAFT_SOURCE_DIR");
     ASSERT_NE(sourceDir, nullptr) << "run through ctest";
     const std::string source = std::string(sourceDir) + "/samples/SAMPLHLP.TXT";
     CliRun imported =
         run(dir, {"import", path(dir, "SAMPLHLP.QXN"), source, "--delimiter", "#!TOPIC"});
     ASSERT_EQ(imported.status, 0) << imported.err;
+}
+
+} // namespace
+
+TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
+    TempDir dir;
+    associateCompiler(dir, "");
+    ASSERT_NO_FATAL_FAILURE(importSample(dir));
 
     CliRun r = run(dir, {"build", "--just-rtf", path(dir, "SAMPLHLP.QXN")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -84,12 +89,7 @@ TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
 
 TEST(CliBuild, OnAFreshMachineOurCompilerBuildsTheSampleToAHelpFile) {
     TempDir dir;
-    const char* sourceDir = std::getenv("TOPICRAFT_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr) << "run through ctest";
-    const std::string source = std::string(sourceDir) + "/samples/SAMPLHLP.TXT";
-    ASSERT_EQ(
-        run(dir, {"import", path(dir, "SAMPLHLP.QXN"), source, "--delimiter", "#!TOPIC"}).status,
-        0);
+    ASSERT_NO_FATAL_FAILURE(importSample(dir));
     // No WIN.INI yet: the build names topicraft-hc itself, from the build
     // tree. (--no: the offer to open the new help file is declined.)
     CliRun r = run(dir, {"--no", "build", path(dir, "SAMPLHLP.QXN")});
@@ -106,6 +106,16 @@ TEST(CliBuild, OnAFreshMachineOurCompilerBuildsTheSampleToAHelpFile) {
     CliRun own = run(dir, {"--no", "build", path(dir, "SAMPLHLP.QXN")});
     EXPECT_EQ(own.status, 1);
     EXPECT_NE(readFileBytes(dir / "config" / "WIN.INI").find("/nowhere/hc31"), std::string::npos);
+}
+
+TEST(CliBuild, TheFolderFontOfTheSampleIsTheStandardTextFont) {
+    TempDir dir;
+    associateCompiler(dir, "");
+    ASSERT_NO_FATAL_FAILURE(importSample(dir));
+    CliRun r = run(dir, {"build", "--just-rtf", "--folder-font", path(dir, "SAMPLHLP.QXN")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFileBytes(dir / "SAMPLHLP.RTF").find("{\\f2\\fmodern Courier New;}"),
+              std::string::npos);
 }
 
 TEST(CliBuild, TheExitStatusIsTheOutcomeOfTheCompilation) {

@@ -182,6 +182,21 @@ TEST(HelpBuildDriver, TheIncludeFileIsWrittenAlsoWhenTheTagsLeaveOutTheContentsT
     }
 }
 
+// An empty face in the folder's font stands for the program's standard text
+// font; the sizes stay those of a folder without a point size.
+TEST(HelpBuildDriver, TheFolderFontWithoutAFaceIsTheStandardTextFont) {
+    ScriptedMessages sink;
+    DriverFixture f;
+    f.options.fontStandard = false;
+    f.options.fontFolder = true;
+    builtOk(f, sink);
+    const std::string rtf = f.rtf();
+    EXPECT_EQ(rtf.rfind("{\\rtf1 \\ansi\\deff2\\fs20 ", 0), 0u) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find("{\\f2\\fmodern Courier New;}"), std::string::npos) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find("{\\b\\cf1\\fs24 Contents}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\plain\\sl0\\f2\\fs20 Welcome."), std::string::npos);
+}
+
 TEST(HelpBuildDriver, JustCompilingWithoutAProjectFileFailsAndDeletesOnlyTheOldHelpFile) {
     ScriptedMessages sink;
     DriverFixture f;
