@@ -25,16 +25,6 @@ struct BuildArguments {
          compress = false, cdrom = false, folderFont = false, noWait = false, test = false;
 };
 
-// Blanks, tabs, carriage returns and line feeds go from both ends, as the
-// dialog trims what is typed.
-std::string trimmed(std::string_view s) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const std::size_t b = s.find_first_not_of(kBlanks);
-    if (b == std::string_view::npos)
-        return {};
-    return std::string(s.substr(b, s.find_last_not_of(kBlanks) - b + 1));
-}
-
 // A typed text in the folder's character set; nothing after the message.
 std::optional<std::string> ansiText(const std::string& typed) {
     std::string out, bad;
@@ -65,15 +55,14 @@ bool optionsFor(const BuildArguments& a, const folder::Folder& folder, helpgen::
             return false;
         o.copyright = *c;
     }
-    o.title = trimmed(o.title);
-    o.copyright = trimmed(o.copyright);
+    o.settleTexts();
     // A script cannot type into the dialog: a folder that never had a title
     // is built under its own name rather than refused.
     if (o.title.empty() && !a.title) {
         std::string name;
         if (!ansi::fromUtf8(folder.path().stem().string(), name))
             name = "Help";
-        o.title = name.substr(0, helpgen::HelpGenOptions::kTitleSize - 1);
+        o.title = helpgen::HelpGenOptions::settledText(name, helpgen::HelpGenOptions::kTitleSize);
     }
     if (o.title.empty()) {
         messages().error(msg::TitleRequired);

@@ -61,17 +61,22 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return n;
 }
 
-} // namespace
-
-TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
-    TempDir dir;
-    associateCompiler(dir, "");
+// The sample folder, imported from its source text into SAMPLHLP.QXN.
+void importSample(const TempDir& dir) {
     const char* sourceDir = std::getenv("TOPICRAFT_SOURCE_DIR");
     ASSERT_NE(sourceDir, nullptr) << "run through ctest";
     const std::string source = std::string(sourceDir) + "/samples/SAMPLHLP.TXT";
     CliRun imported =
         run(dir, {"import", path(dir, "SAMPLHLP.QXN"), source, "--delimiter", "#!TOPIC"});
     ASSERT_EQ(imported.status, 0) << imported.err;
+}
+
+} // namespace
+
+TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
+    TempDir dir;
+    associateCompiler(dir, "");
+    ASSERT_NO_FATAL_FAILURE(importSample(dir));
 
     CliRun r = run(dir, {"build", "--just-rtf", path(dir, "SAMPLHLP.QXN")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -99,12 +104,7 @@ TEST(CliBuild, JustRtfOnTheSampleFolderSucceedsAndPandocReadsTheRtf) {
 
 TEST(CliBuild, OnAFreshMachineOurCompilerBuildsTheSampleToAHelpFile) {
     TempDir dir;
-    const char* sourceDir = std::getenv("TOPICRAFT_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr) << "run through ctest";
-    const std::string source = std::string(sourceDir) + "/samples/SAMPLHLP.TXT";
-    ASSERT_EQ(
-        run(dir, {"import", path(dir, "SAMPLHLP.QXN"), source, "--delimiter", "#!TOPIC"}).status,
-        0);
+    ASSERT_NO_FATAL_FAILURE(importSample(dir));
     // No WIN.INI yet: the build names topicraft-hc itself, from the build
     // tree. (--no: the offer to open the new help file is declined.)
     CliRun r = run(dir, {"--no", "build", path(dir, "SAMPLHLP.QXN")});
@@ -121,6 +121,70 @@ TEST(CliBuild, OnAFreshMachineOurCompilerBuildsTheSampleToAHelpFile) {
     CliRun own = run(dir, {"--no", "build", path(dir, "SAMPLHLP.QXN")});
     EXPECT_EQ(own.status, 1);
     EXPECT_NE(readFileBytes(dir / "config" / "WIN.INI").find("/nowhere/hc31"), std::string::npos);
+}
+
+TEST(CliBuild, TheFolderFontOfTheSampleIsTheStandardTextFont) {
+    TempDir dir;
+    associateCompiler(dir, "");
+    ASSERT_NO_FATAL_FAILURE(importSample(dir));
+    CliRun r = run(dir, {"build", "--just-rtf", "--folder-font", path(dir, "SAMPLHLP.QXN")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFileBytes(dir / "SAMPLHLP.RTF").find("{\\f2\\fmodern Courier New;}"),
+              std::string::npos);
+}
+
+// Our compiler, as a fresh machine gets it, compiles what the build writes
+// without a word: a long title, a contents topic the tags leave out.
+TEST(CliBuild, OurCompilerCompilesCleanly) {
+    const std::string title = "Greek letters, " + std::string(45, 'x');
+    const std::string copyright = "(c) " + std::string(56, 'y');
+    const std::vector<Topic> printFolder{
+        {"~HelpAttributes", "HelpTopic \"Contents\" { SkipIfTag = \"PRINT\" }\r\n"},
+        {"Contents", "Welcome to [~JUMP Alpha].\r\n"},
+        {"Alpha", "First letter.\r\n"},
+    };
+    struct Case {
+        const char* what;
+        std::vector<Topic> folder;
+        std::vector<std::string> extra;
+        const char* file;               // written by the build
+        std::vector<std::string> lines; // that it holds
+        std::string warning;            // the only one the compiler gives
+    } cases[] = {
+        {"title and copyright of sixty characters",
+         kFolder,
+         {"--title", title, "--copyright", copyright},
+         "HELP.HPJ",
+         {"\r\nTITLE=" + title.substr(0, 50) + "\r\n",
+          "\r\nCOPYRIGHT=" + copyright.substr(0, 50) + "\r\n"}},
+        {"contents topic left out by the tags",
+         printFolder,
+         {"--tags", "PRINT", "--inc"},
+         "HELP.INC",
+         {"#define\tIDH_CONTENTS\t256\n"},
+         // True: the project still names the contents topic the tags left out.
+         "Warning: contents topic 'IDH_CONTENTS' is not defined; the first topic is the "
+         "contents\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFolder(dir, c.folder);
+        std::vector<std::string> args{"--no", "build", path(dir, "HELP.QXN")};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        CliRun r = run(dir, args);
+        const std::string results = readFileBytes(dir / "HELP.HPO");
+        EXPECT_EQ(r.status, 0) << r.err << results;
+        EXPECT_TRUE(fs::exists(dir / "HELP.HLP"));
+        EXPECT_EQ(results.find("Error"), std::string::npos) << results;
+        std::string others = results;
+        if (const std::size_t at = others.find(c.warning); !c.warning.empty() && at != others.npos)
+            others.erase(at, c.warning.size());
+        EXPECT_EQ(others.find("Warning"), std::string::npos) << results;
+        const std::string written = readFileBytes(dir / c.file);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    }
 }
 
 TEST(CliBuild, TheExitStatusIsTheOutcomeOfTheCompilation) {

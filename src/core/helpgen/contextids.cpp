@@ -24,7 +24,7 @@ std::string utf8(std::string_view ansiText) {
 } // namespace
 
 bool ContextIds::setExplicitNumber(THelpDef& def, std::string_view value,
-                                   std::string_view statement, std::string_view topic) const {
+                                   std::string_view statement, std::string_view topic) {
     if (value.empty())
         return true;
     auto invalid = [&] {
@@ -48,6 +48,12 @@ bool ContextIds::setExplicitNumber(THelpDef& def, std::string_view value,
     if (number >= m_start && number <= lastAutomatic()) {
         messages().error(msg::ContextNumberOverlap, utf8(statement), kHelpTopicKeyword, utf8(topic),
                          number, m_start, lastAutomatic());
+        return false;
+    }
+    const auto [used, added] = m_explicitNumbers.try_emplace(number, topic);
+    if (!added) {
+        messages().error(msg::ContextNumberUsed, utf8(statement), kHelpTopicKeyword, utf8(topic),
+                         number, utf8(used->second));
         return false;
     }
     def.contextNumber = number;

@@ -33,9 +33,9 @@ public:
 
     // The ContextNumber and ContextString of a HelpTopic statement found in
     // the topic `statement` for the help topic `topic`; false after the
-    // message (212, 213; 115, 116).
+    // message (212, 213 and a number another topic was given; 115, 116).
     bool setExplicitNumber(THelpDef& def, std::string_view value, std::string_view statement,
-                           std::string_view topic) const;
+                           std::string_view topic);
     bool setExplicitString(THelpDef& def, std::string_view value, std::string_view statement,
                            std::string_view topic);
 
@@ -43,6 +43,7 @@ public:
     void clearUsed() {
         m_used.clear();
         m_nextSuffix.clear();
+        m_explicitNumbers.clear();
     }
     // Gives every record without a context string a generated one, in table
     // order and the contents topic last; false after the message (307, 157).
@@ -62,6 +63,9 @@ private:
     // Per clashing candidate, the first suffix not yet tried: suffixes below
     // it are taken for good, so a run of equal names stays linear.
     std::unordered_map<std::string, std::uint32_t> m_nextSuffix;
+    // Explicit numbers and the topics that have them: a program that opens
+    // help by number could reach only one of two topics sharing a number.
+    std::unordered_map<std::uint32_t, std::string> m_explicitNumbers;
 };
 
 } // namespace topicraft::helpgen

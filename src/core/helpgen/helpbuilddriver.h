@@ -64,11 +64,11 @@ private:
     bool smartLoad(bool& loaded);
     bool writeRtf();
     bool writeRtfFile(ByteSink& sink, const RtfWriteOptions& options);
-    bool linkTopics(HelpRtfWriter& writer, ByteSink& sink, const RtfWriteOptions& options,
+    bool linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                     const std::vector<const HelpTopicTable::Entry*>& topics);
     bool writePendingRun(ByteSink& sink);
-    bool linkTopic(HelpRtfWriter& writer, ByteSink& sink, const RtfWriteOptions& options,
-                   const HelpTopicTable::Entry& entry, bool& linkedBefore);
+    bool linkTopic(HelpRtfWriter& writer, ByteSink& sink, const HelpTopicTable::Entry& entry,
+                   bool& linkedBefore);
     std::vector<const HelpTopicTable::Entry*> topicsToWrite() const;
     bool writeHelpFiles();
     bool runCompiler();

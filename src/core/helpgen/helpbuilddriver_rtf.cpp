@@ -79,7 +79,7 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
         return false;
 
     if (m_build.options.smartBuild && m_smart.valid()) {
-        if (!linkTopics(writer, sink, options, topics))
+        if (!linkTopics(writer, sink, topics))
             return false;
     } else {
         for (const HelpTopicTable::Entry* e : topics) {
@@ -94,22 +94,20 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
 }
 
 bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
-                                 const RtfWriteOptions& options,
                                  const std::vector<const HelpTopicTable::Entry*>& topics) {
     bool linkedBefore = false;
     m_pendingLength = 0;
     for (const HelpTopicTable::Entry* e : topics) {
         if (cancelled())
             return false;
-        if (!linkTopic(writer, sink, options, *e, linkedBefore))
+        if (!linkTopic(writer, sink, *e, linkedBefore))
             return false;
     }
     return writePendingRun(sink);
 }
 
 bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
-                                const RtfWriteOptions& options, const HelpTopicTable::Entry& entry,
-                                bool& linkedBefore) {
+                                const HelpTopicTable::Entry& entry, bool& linkedBefore) {
     const auto linkError = [&entry, this] {
         m_smart.forgetTopicRtf(entry.name);
         messages().error(msg::SmartLinkError, ansi::toUtf8(entry.name));
@@ -127,7 +125,7 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
         // The include file is written when the contents topic is, also when
         // that topic comes from its file.
         const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
-        if (contents && options.onContentsTopic && !options.onContentsTopic())
+        if (contents && !writer.contentsTopicReached())
             return false;
         // Topics kept one after another lie one after another in the cache:
         // a whole run goes out in one copy.

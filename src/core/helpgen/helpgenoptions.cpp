@@ -4,6 +4,30 @@
 
 namespace topicraft::helpgen {
 
+namespace {
+
+constexpr std::string_view kTrimmed = " \t\r\n";
+
+std::string_view trimmed(std::string_view s) {
+    const std::size_t b = s.find_first_not_of(kTrimmed);
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(kTrimmed) - b + 1);
+}
+
+} // namespace
+
+std::string HelpGenOptions::settledText(std::string_view typed, std::size_t fieldSize) {
+    std::string_view t = trimmed(typed);
+    // A cut may leave a blank at the new end.
+    return std::string(trimmed(t.substr(0, fieldSize - 1)));
+}
+
+void HelpGenOptions::settleTexts() {
+    title = settledText(title, kTitleSize);
+    copyright = settledText(copyright, kCopyrightSize);
+}
+
 HelpGenOptions HelpGenOptions::fromBytes(std::span<const unsigned char, kSize> r) {
     HelpGenOptions o;
     const unsigned char* p = r.data();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace topicraft::helpgen {
 
@@ -54,6 +55,12 @@ struct HelpGenOptions {
     bool keepHpj = false;
 
     bool useFolderFont() const { return !fontStandard; }
+
+    // Title and copyright as the dialog takes what is typed: blanks, tabs
+    // and line ends gone from both ends, and no more characters than the
+    // record (and the compiler) hold.
+    void settleTexts();
+    static std::string settledText(std::string_view typed, std::size_t fieldSize);
 
     static HelpGenOptions fromBytes(std::span<const unsigned char, kSize> record);
     // Changes only the fields whose value differs from what the record holds.

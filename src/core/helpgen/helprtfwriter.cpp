@@ -57,7 +57,18 @@ bool HelpRtfWriter::writeHeader(ByteSink& sink) {
     return flush(sink);
 }
 
+bool HelpRtfWriter::contentsTopicReached() {
+    if (m_contentsReached || m_build.exportMode())
+        return true;
+    m_contentsReached = true;
+    return !m_options.onContentsTopic || m_options.onContentsTopic();
+}
+
 bool HelpRtfWriter::writeEnd(ByteSink& sink) {
+    // A contents topic that the tags leave out still has its context id:
+    // the project's map includes the INC file either way.
+    if (!contentsTopicReached())
+        return false;
     m_buffer = "}";
     if (!flush(sink))
         return false;

@@ -24,8 +24,9 @@ class HelpBuild;
 struct RtfWriteOptions {
     // Names the RTF file in the message about a failed write.
     std::string displayName;
-    // Called in help mode when the contents topic is written (the INC file
-    // is written then); false fails the build after its own message.
+    // Called once in help mode when the contents topic is written (the INC
+    // file is written then), or at the end of the document when the tags
+    // left that topic out; false fails the build after its own message.
     std::function<bool()> onContentsTopic;
     // Export mode: the topics to write, in this order (the selected ones).
     std::vector<std::string> exportTopics;
@@ -40,6 +41,9 @@ public:
     // One topic (Algorithm of one topic); the generated contents topic too.
     bool writeTopic(const HelpTopicTable::Entry& entry, ByteSink& sink);
     bool writeEnd(ByteSink& sink);
+    // The contents topic goes into the document now, converted or linked
+    // from an earlier build; false after the message.
+    bool contentsTopicReached();
 
     const RtfLayout& layout() const { return m_layout; }
 
@@ -58,6 +62,7 @@ private:
     RtfEmitter m_emitter;
     TopicTextWalker m_walker;
     std::string m_buffer;
+    bool m_contentsReached = false;
 };
 
 // The topics a document holds, in the order written: the selected ones in

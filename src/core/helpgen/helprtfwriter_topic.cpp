@@ -82,7 +82,7 @@ bool HelpRtfWriter::writeTopic(const HelpTopicTable::Entry& entry, ByteSink& sin
     }
 
     const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
-    if (contents && !exportMode && m_options.onContentsTopic && !m_options.onContentsTopic())
+    if (contents && !contentsTopicReached())
         return false;
     if (!entry.folderTopic) {
         if (!writeContentsList())
@@ -172,8 +172,12 @@ bool HelpRtfWriter::writeContentsList() {
         const THelpDef& d = e.def;
         m_buffer += "\\tab \\plain\\f" + std::to_string(m_layout.lineFont()) + "\\fs" +
                     std::to_string(m_layout.normalSize) + " ";
-        m_buffer += "{\\uldb " + d.jumpText() + "}{\\v " + d.contextString;
-        if (given(d.jumpWin)) {
+        // A forced popup is refused as a jump target everywhere else: it is
+        // listed as the popup it is, which opens in no window of its own.
+        const bool popup = d.forcedPopup;
+        m_buffer += popup ? "{\\ul " : "{\\uldb ";
+        m_buffer += d.jumpText() + "}{\\v " + d.contextString;
+        if (!popup && given(d.jumpWin)) {
             if (!m_walker.isKnownWindow(*d.jumpWin)) {
                 messages().error(msg::StatementWindowUnknown, ansi::toUtf8(e.name),
                                  ansi::toUtf8(*d.jumpWin));

@@ -57,7 +57,17 @@ void appendFilled(std::string& out, std::string_view templateText, const HelpTop
         if (!replaced)
             out += templateText[i++];
     }
-    out += '\n';
+    out += "\r\n";
+}
+
+// The topic's text usually ends with a line end of its own; each entry gets
+// exactly one.
+std::string_view withoutFinalLineEnd(std::string_view text) {
+    if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    if (text.ends_with('\r'))
+        text.remove_suffix(1);
+    return text;
 }
 
 bool writeUserFile(const std::filesystem::path& path, std::string_view kind,
@@ -145,6 +155,7 @@ std::string incFileText(const HelpTopicTable& table) {
 
 std::string genIdFileText(const HelpTopicTable& table, std::string_view templateText) {
     std::string out;
+    templateText = withoutFinalLineEnd(templateText);
     forEachInOrder(table,
                    [&](const HelpTopicTable::Entry& e) { appendFilled(out, templateText, e); });
     return out;

@@ -30,8 +30,8 @@ std::string incComments(std::string_view builtinText);
 // The whole INC file.
 std::string incFileText(const HelpTopicTable& table);
 // The extra header: `templateText` once per topic, its place-holders
-// %context-string, %context-number and %topic-name (any case) filled in,
-// each followed by a line feed.
+// %context-string, %context-number and %topic-name (any case) filled in;
+// the template's own final line end is dropped and each entry ends with CR LF.
 std::string genIdFileText(const HelpTopicTable& table, std::string_view templateText);
 
 } // namespace topicraft::helpgen

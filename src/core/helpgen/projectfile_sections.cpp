@@ -9,6 +9,7 @@
 #include "core/helpgen/oemtext.h"
 #include "core/helpgen/projectfile.h"
 #include "core/helpgen/projectvalues.h"
+#include "core/helpgen/rtffonttable.h"
 #include "core/helpgen/topictext.h"
 #include "core/helpgen/windowlines.h"
 
@@ -24,8 +25,6 @@ constexpr std::string_view kAddToPrefix = "~HpjAddToSection";
 constexpr std::string_view kStartupPrefix = "~StartupHelpMacros";
 constexpr std::string_view kStandardSections[] = {"OPTIONS", "FILES", "MAP", "WINDOWS", "CONFIG"};
 constexpr std::string_view kStandardFont = "MS Sans Serif";
-constexpr int kFolderFaceName = folder::FolderHeader::TopicFont + 18;
-constexpr int kFaceNameSize = 32;
 
 std::vector<std::string_view> blankSeparatedWords(std::string_view s) {
     std::vector<std::string_view> words;
@@ -142,10 +141,8 @@ private:
         const HelpTopicTable::Entry* contents = m_build.topics.contentsEntry();
         put("CONTENTS=" + value(contents ? contents->def.contextString : std::string()) + "\n");
         if (m_windowsCompiler) {
-            const std::string face =
-                o.useFolderFont()
-                    ? m_build.folder().header().fixedString(kFolderFaceName, kFaceNameSize)
-                    : std::string(kStandardFont);
+            const std::string face = o.useFolderFont() ? folderFontFace(m_build.folder().header())
+                                                       : std::string(kStandardFont);
             put("DEFFONT=" + face + ",8,0\n");
         }
         if (s.added)

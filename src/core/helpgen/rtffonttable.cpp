@@ -48,16 +48,15 @@ void setSizes(HelpBuild& build, RtfLayout& layout) {
     const GlobalHelpOptions& g = build.globals;
     if (build.options.useFolderFont()) {
         const folder::FolderHeader& header = build.folder().header();
-        const settings::LogFont font =
-            settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont);
+        const std::string face = folderFontFace(header);
         const int points = header.word(folder::FolderHeader::FontPointSize);
         const int tabSize = header.word(folder::FolderHeader::TabSize);
         layout.normalSize = points ? points * 2 : 20;
         layout.titleSize = points ? points * 24 / 10 : 24;
         layout.tabWidth = catalogue(build).textWidthTwips(
-            font.faceName, points ? points : 10, tabSize ? tabSize : kDefaultTabCharacters);
+            face, points ? points : 10, tabSize ? tabSize : kDefaultTabCharacters);
         layout.defaultFont = kFolderDefaultFont;
-        build.rtfMacros.setValue("rtffont", kUserDefaultFont, "fontname", font.faceName);
+        build.rtfMacros.setValue("rtffont", kUserDefaultFont, "fontname", face);
     }
     if (g.tabStopsGiven)
         layout.tabWidth = g.tabStops;
@@ -74,6 +73,12 @@ void setSizes(HelpBuild& build, RtfLayout& layout) {
 }
 
 } // namespace
+
+std::string folderFontFace(const folder::FolderHeader& header) {
+    const settings::LogFont font =
+        settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont);
+    return font.faceName.empty() ? std::string(settings::kStandardTextFace) : font.faceName;
+}
 
 bool prepareRtfFonts(HelpBuild& build, RtfLayout& layout, std::string& fontTable) {
     setSizes(build, layout);

@@ -67,7 +67,10 @@ bool TopicTextWalker::walkLine(std::string_view line) {
     m_lineOffset += static_cast<std::uint32_t>(content.size()) + (hadLineEnd ? 2 : 0);
 
     m_out.lineStart();
-    if (content.empty() || content.front() == '\f' || ansi::startsWithNoCase(content, "[~PAGE]"))
+    // Page marks are for printing. An empty line inside raw RTF stays as
+    // empty as the author's block has it; elsewhere it is an empty paragraph.
+    if (content.empty() ? m_rawMode
+                        : content.front() == '\f' || ansi::startsWithNoCase(content, "[~PAGE]"))
         return true;
 
     const std::uint32_t saved = m_lineOffset;
@@ -81,10 +84,12 @@ bool TopicTextWalker::walkLine(std::string_view line) {
     m_lineOffset = saved;
     if (!ok)
         return false;
-    if (m_skipping)
+    // Text shown before a statement that ends the line keeps its paragraph
+    // end, also when that statement starts skipping what follows.
+    if (m_skipping && !m_visible)
         return true;
 
-    const bool statementLine = lastConsumed && lastAlone;
+    const bool statementLine = lastConsumed && lastAlone && !m_visible;
     const bool inList = !m_lists.empty();
     // A pending item keeps its statement line out of the text; an item whose
     // text follows on the same line still ends its paragraph.

@@ -211,7 +211,9 @@ bool TopicTextWalker::listStatement(const Statement& st, bool& handled) {
             return false;
         }
         if (m_lists.size() >= static_cast<std::size_t>(kMaxListDepth)) {
-            messages().error(msg::ListNestingTooDeep, u8(m_topic), kMaxListDepth + 1u);
+            // The message names the depth that is allowed, not the one refused.
+            messages().error(msg::ListNestingTooDeep, u8(m_topic),
+                             static_cast<unsigned>(kMaxListDepth));
             return false;
         }
         ListLevel level;

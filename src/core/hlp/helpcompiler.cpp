@@ -116,6 +116,17 @@ void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
     }
 }
 
+// A program opens help by number: one number can lead to one topic only.
+void HelpCompiler::checkMapNumbers(const Project& project) {
+    std::map<std::int32_t, const MapLine*> first;
+    for (const MapLine& m : project.map) {
+        const auto [known, added] = first.try_emplace(m.id, &m);
+        if (!added && !ansi::equalNoCase(known->second->context, m.context))
+            m_diag.error(m.where, "context number " + std::to_string(m.id) + " of '" + m.context +
+                                      "' is already given to '" + known->second->context + "'");
+    }
+}
+
 void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Project& project) {
     for (const AliasLine& a : project.aliases) {
         auto target = m_contexts.find(contextHash(a.context));
@@ -234,6 +245,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     collectContexts(topics);
     addAliases(topics, project);
     checkHotspots(topics, project);
+    checkMapNumbers(project);
 
     FontTable fonts;
     RecordEncoder encoder(

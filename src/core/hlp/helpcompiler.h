@@ -36,6 +36,7 @@ private:
     void collectContexts(const std::vector<HelpTopic>& topics);
     void addAliases(const std::vector<HelpTopic>& topics, const Project& project);
     void checkHotspots(const std::vector<HelpTopic>& topics, const Project& project);
+    void checkMapNumbers(const Project& project);
     int pictureNumber(const std::string& file, const Project& project);
     int windowNumber(const std::string& name, const Project& project) const;
 

@@ -33,7 +33,7 @@ GeneralOptions::GeneralOptions() {
     editorFont.height = -13;
     editorFont.weight = 400;
     editorFont.pitchAndFamily = 0x31;
-    editorFont.faceName = "Courier New";
+    editorFont.faceName = kStandardTextFace;
 }
 
 GeneralOptions GeneralOptions::fromBytes(const unsigned char* p) {

@@ -10,8 +10,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace topicraft::settings {
+
+// The program's standard text font: the text editor's until the user picks
+// another, and the font of a folder whose topic font names no face.
+inline constexpr std::string_view kStandardTextFace = "Courier New";
 
 struct LogFont {
     static constexpr int kSize = 50;

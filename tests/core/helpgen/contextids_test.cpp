@@ -153,6 +153,43 @@ TEST(ContextNumbers, ExplicitNumbersOutsideTheAutomaticRangeReplaceTheAutomaticO
     }
 }
 
+// A program that opens help by number reaches one topic per number: two
+// topics may not be given the same one.
+TEST(ContextNumbers, AnExplicitNumberGivenTwiceIsRefusedNamingBothTopics) {
+    const std::string first = "HelpTopic \"T2\" { ContextNumber = \"500\" }\n";
+    struct Case {
+        const char* what;
+        std::string second;
+        bool accepted;
+    } cases[] = {
+        {"another topic, same number", "HelpTopic \"T7\" { ContextNumber = \"500\" }", false},
+        {"another topic, same number with blanks", "HelpTopic \"T7\" { ContextNumber = \" 500 \" }",
+         false},
+        {"another topic, another number", "HelpTopic \"T7\" { ContextNumber = \"501\" }", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        const std::string statements = first + "// the second\n" + c.second + "\n";
+        AnalysisFixture f(tenTopicsWith(statements));
+        if (!c.accepted)
+            sink.expect(msg::ContextNumberUsed);
+        EXPECT_EQ(helpgen::analyzeAttributes(f.build()), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(f.def("T2").contextNumber, 500u);
+            continue;
+        }
+        ASSERT_EQ(sink.recorded().size(), 1u);
+        EXPECT_EQ(sink.recorded()[0].text,
+                  "'~HelpAttributes' HELPTOPIC 't7': Context number 500 is already used by topic "
+                  "'t2'!");
+        // The author is sent to the second statement.
+        ASSERT_EQ(f.opener.opened.size(), 1u);
+        EXPECT_EQ(f.opener.opened[0].first, "~HelpAttributes");
+        EXPECT_GT(f.opener.opened[0].second, offsetOf(statements, c.second));
+    }
+}
+
 TEST(BrowseSequences, DefaultSequenceIsHeadedByTheContentsTopic) {
     ScriptedMessages sink;
     AnalysisFixture f({{"A", ""}, {"Contents", ""}, {"B", ""}});

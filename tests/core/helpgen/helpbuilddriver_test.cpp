@@ -155,6 +155,48 @@ TEST(HelpBuildDriver, TheIncludeFileIsWrittenAlsoWhenTheContentsTopicIsLinked) {
     EXPECT_TRUE(std::filesystem::exists(f.dir() / "HELP.INC"));
 }
 
+// The project's map includes the INC file whatever the tags leave out, and
+// the success text says it was written: it must be there.
+TEST(HelpBuildDriver, TheIncludeFileIsWrittenAlsoWhenTheTagsLeaveOutTheContentsTopic) {
+    for (const bool smart : {false, true}) {
+        SCOPED_TRACE(smart ? "smart build" : "full build");
+        ScriptedMessages sink;
+        DriverFixture f;
+        f.changeText("~HelpAttributes", DriverFixture::topics()[0].second +
+                                            "HelpTopic \"Contents\" { SkipIfTag = \"PRINT\" }\r\n");
+        f.options.tagList = "PRINT;";
+        f.options.generateInc = true;
+        f.options.smartBuild = smart;
+        builtOk(f, sink);
+        if (smart) {
+            // Linked from the topics' own files this time.
+            std::filesystem::remove(f.dir() / "HELP.INC");
+            f.changeText("Alpha", "Changed.\r\n");
+            EXPECT_EQ(builtOk(f, sink).conversions, 1u);
+        }
+        EXPECT_EQ(f.rtf().find("{\\fs20 $} Contents}"), std::string::npos);
+        EXPECT_NE(readFileBytes(f.dir() / "HELP.INC")
+                      .find("/* Contents */\n#define\tIDH_CONTENTS\t256\n"),
+                  std::string::npos);
+        EXPECT_NE(readFileBytes(f.dir() / "HELP.HPJ").find("HELP.INC>"), std::string::npos);
+    }
+}
+
+// An empty face in the folder's font stands for the program's standard text
+// font; the sizes stay those of a folder without a point size.
+TEST(HelpBuildDriver, TheFolderFontWithoutAFaceIsTheStandardTextFont) {
+    ScriptedMessages sink;
+    DriverFixture f;
+    f.options.fontStandard = false;
+    f.options.fontFolder = true;
+    builtOk(f, sink);
+    const std::string rtf = f.rtf();
+    EXPECT_EQ(rtf.rfind("{\\rtf1 \\ansi\\deff2\\fs20 ", 0), 0u) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find("{\\f2\\fmodern Courier New;}"), std::string::npos) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find("{\\b\\cf1\\fs24 Contents}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\plain\\sl0\\f2\\fs20 Welcome."), std::string::npos);
+}
+
 TEST(HelpBuildDriver, JustCompilingWithoutAProjectFileFailsAndDeletesOnlyTheOldHelpFile) {
     ScriptedMessages sink;
     DriverFixture f;

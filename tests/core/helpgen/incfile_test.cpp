@@ -93,23 +93,38 @@ TEST(IncFile, AFileThatCannotBeWrittenIsMessage28AndKeepsItsBytes) {
     EXPECT_EQ(readFileBytes(f.dir() / "HELP.INC"), "old");
 }
 
+// One CR LF ends each entry, whatever line end the template's topic has.
 TEST(GenIdFile, TheTemplateIsFilledOncePerTopic) {
-    ScriptedMessages sink;
-    IncBuild f(withTopic(
-        {"~~GenIdFile  txt ", "#define %Context-String %CONTEXT-NUMBER // %topic-name, 100%"}));
-    ASSERT_TRUE(helpgen::writeIncFiles(f.build()));
-    EXPECT_EQ(readFileBytes(f.dir() / "HELP.txt"),
-              "#define IDH_CONTENTS 256 // Contents, 100%\n"
-              "#define INTRO_ID 1000 // Intro, 100%\n"
-              "#define IDH_SECOND_TOPIC 258 // Second topic, 100%\n");
-    EXPECT_TRUE(fs::exists(f.dir() / "HELP.INC"));
+    const std::string line = "#define %Context-String %CONTEXT-NUMBER // %topic-name, 100%";
+    const std::string filled = "#define IDH_CONTENTS 256 // Contents, 100%\r\n"
+                               "#define INTRO_ID 1000 // Intro, 100%\r\n"
+                               "#define IDH_SECOND_TOPIC 258 // Second topic, 100%\r\n";
+    // The fixture stores every line feed as CR LF, as the editor does.
+    struct Case {
+        const char* what;
+        std::string templateText;
+        std::string expected;
+    } cases[] = {
+        {"no line end", line, filled},
+        {"a line end", line + "\n", filled},
+        {"two lines", "a %topic-name\nb\n",
+         "a Contents\r\nb\r\na Intro\r\nb\r\na Second topic\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        IncBuild f(withTopic({"~~GenIdFile  txt ", c.templateText}));
+        ASSERT_TRUE(helpgen::writeIncFiles(f.build()));
+        EXPECT_EQ(readFileBytes(f.dir() / "HELP.txt"), c.expected);
+        EXPECT_TRUE(fs::exists(f.dir() / "HELP.INC"));
+    }
 }
 
 TEST(GenIdFile, OnlyTheFirst1023CharactersAreTheTemplate) {
     ScriptedMessages sink;
     IncBuild f({{"A", ""}, {"~~genidfile h", std::string(1022, '-') + "%topic-name"}});
     ASSERT_TRUE(helpgen::writeIncFiles(f.build()));
-    const std::string line = std::string(1022, '-') + "%\n";
+    const std::string line = std::string(1022, '-') + "%\r\n";
     EXPECT_EQ(readFileBytes(f.dir() / "HELP.h"), line + line);
 }
 

@@ -87,6 +87,9 @@ TEST_F(ProjectFileTest, AWindowsCompilerGetsTheDefaultFontOfTheFontChoice) {
     build->options.fontStandard = false;
     folder->header().setFixedString(folder::FolderHeader::TopicFont + 18, 32, "Arial");
     EXPECT_NE(sections(true).find("DEFFONT=Arial,8,0\r\n"), std::string::npos);
+    // No face of its own: the program's standard text font.
+    folder->header().setFixedString(folder::FolderHeader::TopicFont + 18, 32, "");
+    EXPECT_NE(sections(true).find("DEFFONT=Courier New,8,0\r\n"), std::string::npos);
     EXPECT_EQ(sections(false).find("DEFFONT"), std::string::npos);
 }
 

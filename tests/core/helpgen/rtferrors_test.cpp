@@ -225,6 +225,20 @@ TEST(HelpRtfErrors, ShownTextsNameTheStatement) {
                                                std::string(192, 'x') + "...'!");
 }
 
+// Nine levels are allowed; the message names them when a tenth opens.
+TEST(HelpRtfErrors, TheTenthListLevelNamesTheNineAllowed) {
+    ScriptedMessages sink;
+    sink.expect(msg::ListNestingTooDeep);
+    RtfFixture f;
+    std::string tenLists;
+    for (int i = 0; i < 10; ++i)
+        tenLists += "[~STARTLIST]\r\n";
+    f.addTopic("Contents", tenLists);
+    EXPECT_FALSE(f.write());
+    EXPECT_EQ(sink.recorded().back().text,
+              "Topic 'Contents': A numeric list can be nested only up to 9 levels deep!");
+}
+
 TEST(HelpRtfErrors, YesToTheQuestionsGoesOn) {
     ScriptedMessages sink;
     sink.expect(msg::RefWithMacros, kYes);

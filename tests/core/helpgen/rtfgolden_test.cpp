@@ -26,6 +26,7 @@ const char* const kMacros =
 
 const char* const kContents =
     "Welcome to the {sample} \\ help, caf\xe9\ttab.\r\n"
+    "\r\n"
     "[~WCOMMENT nobody sees this]\r\n"
     "See [~JUMP Lists], [~JUMPWIN small::Formats], [~JUMPSHOWTEXT the formats::Formats] and "
     "[~REF Popup].\r\n"

@@ -45,17 +45,83 @@ TEST(HelpRtf, TextIsEscapedAndDoubleTildeIsText) {
     EXPECT_TRUE(has(f.rtf(), " a\\{b\\}c\\\\d\\tab e\\'e9 [~JUMP x]\\par\n")) << f.rtf();
 }
 
-TEST(HelpRtf, EmptyFormFeedAndPageLinesEndNoParagraph) {
-    ScriptedMessages sink;
-    RtfFixture f;
-    f.addTopic("Contents", "one\r\n\r\n\fx\r\n[~page] y\r\n   \r\n");
-    f.build().globals.spaceLineSpacing = 120;
-    f.build().globals.spacingBeforeParas = 60;
-    ASSERT_TRUE(f.write());
-    EXPECT_TRUE(has(f.rtf(),
-                    "one\\sb60\\par\n\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20 "
-                    "\\plain\\sl0\\f0\\fs20 \\plain\\sl0\\f0\\fs20    \\sb0\\sl120\\par\n"))
-        << f.rtf();
+constexpr std::string_view kLine = "\\plain\\sl0\\f0\\fs20 ";
+
+// An empty line is an empty paragraph, as a line of blanks is; page marks
+// for printing, skipped lines and raw RTF blocks gain no paragraph end.
+TEST(HelpRtf, EmptyLinesAreEmptyParagraphs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int emptyLineSpacing;
+        std::string expected; // after the first line's text
+    } cases[] = {
+        {"empty line", "one\r\n\r\ntwo\r\n", 0,
+         "one\\par\n" + std::string(kLine) + "\\par\n" + std::string(kLine) + "two\\par\n"},
+        {"empty line ended by a line feed alone", "one\n\ntwo\n", 0,
+         "one\\par\n" + std::string(kLine) + "\\par\n" + std::string(kLine) + "two\\par\n"},
+        {"empty line with its spacing", "one\r\n\r\ntwo\r\n", 120,
+         "one\\par\n" + std::string(kLine) + "\\sb0\\sl120\\par\n" + std::string(kLine) +
+             "two\\par\n"},
+        {"line of blanks with its spacing", "one\r\n   \r\ntwo\r\n", 120,
+         "one\\par\n" + std::string(kLine) + "   \\sb0\\sl120\\par\n" + std::string(kLine) +
+             "two\\par\n"},
+        {"empty line in a list", "[~STARTLIST]\r\n[~ITEM]one\r\n\r\n[~ENDLIST]\r\n", 120,
+         "one\\par\\fi0\n" + std::string(kLine) + "\\sb0\\sl120\\par\\fi0\n" + std::string(kLine) +
+             "\\pard"},
+        {"form feed and page lines", "one\r\n\fx\r\n[~page] y\r\ntwo\r\n", 120,
+         "one\\par\n" + std::string(kLine) + std::string(kLine) + std::string(kLine) +
+             "two\\par\n"},
+        {"empty line under a false IFTAG", "one\r\n[~IFTAG NOSUCH]\r\n\r\n[~ENDIF]\r\ntwo\r\n", 120,
+         "one\\par\n" + std::string(kLine) + std::string(kLine) + std::string(kLine) +
+             std::string(kLine) + "two\\par\n"},
+        {"empty line of raw RTF", "one\r\n[~RTFON]\r\n{\\b x}\r\n\r\n[~RTFOFF]\r\ntwo\r\n", 120,
+         "one\\par\n" + std::string(kLine) + std::string(kLine) + "\\sb0\\sl120\\par\n{\\b x}\r\n" +
+             std::string(kLine) + std::string(kLine) + std::string(kLine) + "two\\par\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", c.text);
+        f.build().globals.spaceLineSpacing = c.emptyLineSpacing;
+        ASSERT_TRUE(f.write());
+        EXPECT_TRUE(has(f.topicRtf("Contents"), c.expected)) << f.topicRtf("Contents");
+    }
+}
+
+// A statement that ends a line of text leaves the line its paragraph end;
+// only a line that shows nothing has none.
+TEST(HelpRtf, AStatementAtTheEndOfTextKeepsTheParagraphEnd) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"ENDIF after text", "[~IFTAG BETA]\r\nText [~ENDIF]\r\nNext\r\n",
+         "Text \\par\n" + std::string(kLine) + "Next\\par\n"},
+        {"keywords after text", "Some text [~wKeywordsHere k]\r\nNext\r\n",
+         "Some text K{\\footnote \\pard\\plain \\fs20 {\\fs20 K} k}\n\\par\n" + std::string(kLine) +
+             "Next\\par\n"},
+        {"IFTAG that starts skipping after text", "Shown [~IFTAG NOSUCH]\r\nhidden\r\n[~ENDIF]\r\n",
+         "Shown \\par\n" + std::string(kLine) + std::string(kLine) + "\\page\n"},
+        {"comment at the end of the topic", "Last [~WCOMMENT note]\r\n", "Last \\par\n\\page\n"},
+        {"skipped text before ENDIF", "[~IFTAG NOSUCH]\r\nhidden [~ENDIF]\r\nNext\r\n",
+         std::string(kLine) + std::string(kLine) + std::string(kLine) + "Next\\par\n"},
+        {"statement alone", "First\r\n[~WCOMMENT note]  \r\nNext\r\n",
+         "First\\par\n" + std::string(kLine) + "  " + std::string(kLine) + "Next\\par\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.build().options.tagList = "BETA;";
+        f.addTopic("Contents", c.text);
+        f.addTopic("Other", "o\r\n");
+        ASSERT_TRUE(f.write());
+        EXPECT_TRUE(has(f.rtf(), c.expected)) << f.topicRtf("Contents");
+        EXPECT_FALSE(has(f.rtf(), "hidden"));
+    }
 }
 
 TEST(HelpRtf, PlainJumpNextJumpPlainAndExportMode) {
@@ -172,7 +238,7 @@ TEST(HelpRtf, BoldMacroAloneAndWithText) {
     f.addTopic("Contents",
                "[~Bold]x [~Bold big {deal}] [~wParaCenter]\r\n[~Button Go] [~QXNFontText t]\r\n");
     ASSERT_TRUE(f.write());
-    EXPECT_TRUE(has(f.rtf(), "\\b x {\\b big \\{deal\\}} \\qc \\plain")) << f.rtf();
+    EXPECT_TRUE(has(f.rtf(), "\\b x {\\b big \\{deal\\}} \\qc \\par\n\\plain")) << f.rtf();
     EXPECT_TRUE(has(f.rtf(), "\\{button Go\\} {\\f0 t}\\par")) << f.rtf();
 }
 
@@ -272,6 +338,16 @@ TEST(HelpRtf, FootnotesKeywordsMacrosBrowseAndLongTitle) {
         has(rtf.substr(end, 60), "}\nK{\\footnote \\pard\\plain \\fs20 {\\fs20 K} keyword"));
 }
 
+// Options whose INC writer only counts its calls.
+helpgen::RtfWriteOptions countingIncWriter(int& calls) {
+    helpgen::RtfWriteOptions o;
+    o.onContentsTopic = [&calls] {
+        ++calls;
+        return true;
+    };
+    return o;
+}
+
 TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     ScriptedMessages sink;
     RtfFixture f;
@@ -279,17 +355,51 @@ TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     f.addTopic("Second", "2\r\n")->skipIfTag = "X";
     f.build().options.tagList = "X;";
     int calls = 0;
-    helpgen::RtfWriteOptions o;
-    o.onContentsTopic = [&calls] {
-        ++calls;
-        return true;
-    };
-    ASSERT_TRUE(f.write(o));
+    ASSERT_TRUE(f.write(countingIncWriter(calls)));
     EXPECT_EQ(calls, 1);
     const std::size_t contents = f.rtf().find("{\\fs20 $} Contents}");
     EXPECT_LT(contents, f.rtf().find("{\\fs20 $} First}"));
     EXPECT_TRUE(has(f.rtf(), "\\tab \\plain\\f0\\fs20 {\\uldb First}{\\v FIRST} \\par\n\\page\n"));
     EXPECT_FALSE(has(f.rtf(), "{\\uldb Second}"));
+}
+
+TEST(HelpRtf, GeneratedContentsListsAForcedPopupAsAPopup) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("~RtfMacros", "DefineWin small { title = \"S\" }\r\n");
+    f.addTopic("First", "1\r\n")->jumpWin = "small";
+    f.addTopic("Note", "n\r\n")->forcedPopup = true;
+    f.def("Note").jumpWin = "small";
+    ASSERT_TRUE(f.write());
+    EXPECT_TRUE(has(f.rtf(), "{\\uldb First}{\\v FIRST>small} \\par\n"
+                             "\\tab \\plain\\f0\\fs20 {\\ul Note}{\\v NOTE} \\par\n\\page\n"))
+        << f.rtf();
+}
+
+// The INC file belongs to the build, not to the contents topic: it is
+// written once also when the tags leave that topic out.
+TEST(HelpRtf, IncWriterRunsOnceWhetherOrNotTheContentsTopicIsWritten) {
+    for (const bool leftOut : {false, true}) {
+        SCOPED_TRACE(leftOut ? "contents topic left out" : "contents topic written");
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", "c\r\n")->skipIfTag = "PRINT";
+        f.addTopic("Other", "o\r\n");
+        f.build().options.tagList = leftOut ? "PRINT;" : "";
+        int calls = 0;
+        ASSERT_TRUE(f.write(countingIncWriter(calls)));
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(has(f.rtf(), "{\\fs20 $} Contents}"), !leftOut);
+        EXPECT_TRUE(has(f.rtf(), "{\\fs20 $} Other}"));
+    }
+    // A failing INC file fails the document also at its end.
+    ScriptedMessages sink;
+    RtfFixture f;
+    f.addTopic("Contents", "c\r\n")->skipIfTag = "PRINT";
+    f.build().options.tagList = "PRINT;";
+    helpgen::RtfWriteOptions o;
+    o.onContentsTopic = [] { return false; };
+    EXPECT_FALSE(f.write(o));
 }
 
 TEST(HelpRtf, IncWriterFailureFailsTheBuild) {

@@ -74,5 +74,31 @@ TEST(HelpGenOptionsRecord, FieldsLandAtTheirOffsets) {
     EXPECT_EQ(HelpGenOptions::fromBytes(bytes), o);
 }
 
+// What the dialog or the command line takes is what the record and the
+// project file can hold: trimmed, at most 50 characters.
+TEST(HelpGenOptionsRecord, TitleAndCopyrightAreTrimmedAndCutTo50Characters) {
+    const std::string sixty = std::string(30, 'a') + std::string(30, 'b');
+    struct Case {
+        std::string typed;
+        std::string settled;
+    } cases[] = {
+        {" \t Greek letters\r\n", "Greek letters"},
+        {sixty, sixty.substr(0, 50)},
+        {"  " + sixty, sixty.substr(0, 50)},
+        // A cut that ends at a blank leaves no blank at the end.
+        {std::string(49, 'c') + " dd", std::string(49, 'c')},
+        {" \t\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HelpGenOptions o;
+        o.title = c.typed;
+        o.copyright = c.typed;
+        o.settleTexts();
+        EXPECT_EQ(o.title, c.settled);
+        EXPECT_EQ(o.copyright, c.settled);
+    }
+}
+
 } // namespace
 } // namespace topicraft::helpgen

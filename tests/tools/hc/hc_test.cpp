@@ -99,6 +99,38 @@ TEST(HelpCompilerProgram, ProblemsGoToTheResultsFileAndTheExitStatus) {
     EXPECT_FALSE(resultLineIs(results, "Error"));
 }
 
+// A program opens help by number: a number that two context strings share
+// would open only one of their topics.
+TEST(HelpCompilerProgram, ANumberMappedToTwoContextStringsIsAnError) {
+    struct Case {
+        const char* what;
+        std::string map;
+        std::string error; // empty: a clean compilation
+    } cases[] = {
+        {"two context strings, one number", "CONTENTS 10\r\n#define SECOND 11\r\nPOP=10\r\n",
+         "Error: SMALL.HPJ line 17: context number 10 of 'POP' is already given to 'CONTENTS'"},
+        {"one context string twice", "CONTENTS 10\r\ncontents 10\r\nPOP 11\r\n", ""},
+        {"a number each", "CONTENTS 10\r\nSECOND 11\r\nPOP 12\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFileBytes(dir / "SMALL.RTF", kRtf);
+        std::string hpj = project(dir, "SMALL.RTF");
+        hpj.insert(hpj.find("[WINDOWS]"), "[MAP]\r\n" + c.map + "\r\n\r\n");
+        writeFileBytes(dir / "SMALL.HPJ", hpj);
+        const int status = run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null");
+        const std::string results = readFileBytes(dir / "SMALL.HPO");
+        EXPECT_EQ(status, c.error.empty() ? 0 : 1) << results;
+        EXPECT_EQ(std::filesystem::exists(dir / "SMALL.HLP"), c.error.empty());
+        if (c.error.empty())
+            EXPECT_FALSE(resultLineIs(results, "Error")) << results;
+        else
+            EXPECT_TRUE(resultLineIs(results, c.error.c_str())) << results;
+        EXPECT_FALSE(resultLineIs(results, "Warning")) << results;
+    }
+}
+
 TEST(HelpCompilerProgram, UsageAndMissingProject) {
     TempDir dir;
     EXPECT_EQ(run(hc() + " 2> /dev/null"), 2);
