@@ -7,6 +7,7 @@
 #include "core/helpgen/defaultassociations.h"
 #include "core/helpgen/helpbuilddriver.h"
 #include "core/helpgen/smartbuildstate.h"
+#include "core/helpgen/smartcache.h"
 #include "core/platform/posixprocessrunner.h"
 #include "core/platform/winiassociations.h"
 #include "core/settings/programsettings.h"
@@ -22,7 +23,7 @@ struct BuildArguments {
     std::string path;
     std::optional<std::string> tags, title, copyright;
     bool justRtf = false, justCompile = false, smart = false, inc = false, noBrowse = false,
-         compress = false, cdrom = false, folderFont = false, noWait = false;
+         compress = false, cdrom = false, folderFont = false, noWait = false, noCache = false;
 };
 
 // Blanks, tabs, carriage returns and line feeds go from both ends, as the
@@ -128,8 +129,19 @@ int build(const BuildArguments& a) {
     services.associations = &associations;
     services.settings = &settings;
     helpgen::SmartBuildState smart(folder.scratchDirectory());
+    helpgen::SmartCache cache(helpgen::SmartCache::defaultRoot());
+    const bool cached = build.options.smartBuild && !build.options.justCompile && !a.noCache;
+    if (cached)
+        cache.load(build, smart);
     helpgen::HelpBuildDriver driver(build, smart, services);
-    if (!driver.run())
+    const bool built = driver.run();
+    if (cached && driver.rtfWritten())
+        cache.store(build, smart);
+    if (build.options.smartBuild && driver.rtfWritten())
+        messages().information(MessageService::programName(), msg::SmartBuildCounts,
+                               static_cast<int>(driver.conversions()),
+                               static_cast<int>(driver.linked()));
+    if (!built)
         return kFailed;
     helpgen::HelpCompiler* compiler = driver.compiler();
     if (!compiler || !compiler->waiting())
@@ -155,7 +167,11 @@ void addBuildCommand(CliApp& app) {
         ->type_name("T;U");
     command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
     command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
-    command->add_flag("--smart", args->smart, "use smart build");
+    command->add_flag("--smart", args->smart,
+                      "use smart build: reuse the analysis and the RTF of unchanged topics "
+                      "kept from earlier builds in the cache ($XDG_CACHE_HOME/topicraft)");
+    command->add_flag("--no-cache", args->noCache,
+                      "a smart build that neither reads nor writes the cache");
     command->add_flag("--inc", args->inc, "also generate the INC file of context ids");
     command->add_flag("--no-browse", args->noBrowse, "remove browse buttons");
     command->add_flag("--compress", args->compress, "compress the help file");

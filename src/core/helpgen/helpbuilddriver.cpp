@@ -59,8 +59,8 @@ bool HelpBuildDriver::run() {
 }
 
 bool HelpBuildDriver::runPhases() {
-    m_analysisSkipped = m_rtfKept = false;
-    m_conversions = 0;
+    m_analysisSkipped = m_rtfKept = m_rtfWritten = false;
+    m_conversions = m_linked = 0;
     m_compiler.reset();
     try {
         const HelpGenOptions& options = m_build.options;
