@@ -130,6 +130,31 @@ TEST(CliSmartCache, ALaterRunReusesWhatAnEarlierOneBuiltAndConvertsOnlyWhatChang
     EXPECT_EQ(one.rtf, changed);
 }
 
+TEST(CliSmartCache, RtfThatNoTopicUsesAnyMoreIsDroppedInTime) {
+    TempDir dir;
+    writeHelpFolder(dir, helpFolder());
+    build(dir, {"--smart"});
+    const auto dataSize = [&dir] {
+        std::uintmax_t size = 0;
+        for (const auto& e : fs::directory_iterator(onlyEntry(dir)))
+            if (e.path().filename().string().rfind("R-", 0) == 0)
+                size += fs::file_size(e.path());
+        return size;
+    };
+    const std::uintmax_t first = dataSize();
+    // Each build adds the RTF of the topics changed (the one changed now and
+    // the one changed back): the superseded RTF stays behind until it is as
+    // much as what is used, never beyond.
+    for (int i = 1; i <= 2 * kTopics; ++i) {
+        writeHelpFolder(dir, helpFolder(1 + i % kTopics));
+        const int converted = i == 1 ? 1 : 2;
+        const Build b = build(dir, {"--smart"});
+        EXPECT_TRUE(says(b.run, counts(converted, kTopics + 1 - converted))) << b.run.err;
+        EXPECT_LE(dataSize(), 2 * first + 200) << "after build " << i;
+    }
+    EXPECT_EQ(build(dir, {"--smart"}).rtf, fullRtf(dir));
+}
+
 TEST(CliSmartCache, WhatTheAnalysisReadsMakesEveryTopicStale) {
     struct Case {
         const char* what;

@@ -127,17 +127,9 @@ bool CacheDirectory::read(std::string_view name, std::string& out, bool& exists)
     if (!fd || ::fstat(fd.get(), &st) != 0)
         return false;
     out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t got =
-            ::pread(fd.get(), out.data() + done, out.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            out.clear();
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
+    if (!fileio::readAllAt(fd.get(), out.data(), out.size(), 0)) {
+        out.clear();
+        return false;
     }
     return true;
 }

@@ -96,7 +96,9 @@ private:
         SmartBuildState::CachedRtf rtf;
     };
     std::vector<Pending> m_pending;
-    std::string m_linkBuffer;
+    // Where runs of cached RTF are read and checked before they go out.
+    static constexpr std::size_t kLinkPiece = std::size_t{1} << 20;
+    std::unique_ptr<char[]> m_linkBuffer;
     // The RTF file this build replaced, freed once the build's files stand.
     fileio::UniqueFd m_replacedRtf;
 };

@@ -159,34 +159,38 @@ bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
 // its place: its text and analysis are those its RTF was made from, so the
 // writer is left as a linked topic would have left it.
 bool HelpBuildDriver::writePendingRun(HelpRtfWriter& writer, ByteSink& sink) {
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::vector<Pending> pending;
     pending.swap(m_pending);
+    if (!pending.empty() && !m_linkBuffer)
+        m_linkBuffer = std::make_unique<char[]>(kLinkPiece);
     std::size_t i = 0;
     while (i < pending.size()) {
-        // The longest stretch from i that lies together and fits a piece.
+        // The longest stretch from i that lies together and fits a piece; a
+        // topic larger than a piece is read alone.
         const std::int64_t start = pending[i].rtf.offset;
         std::size_t length = pending[i].rtf.length;
         std::size_t j = i + 1;
-        while (j < pending.size() && length + pending[j].rtf.length <= kPiece &&
+        while (j < pending.size() && length + pending[j].rtf.length <= kLinkPiece &&
                pending[j].rtf.offset == start + static_cast<std::int64_t>(length))
             length += pending[j++].rtf.length;
-        m_linkBuffer.clear();
-        MemoryByteSink memory(m_linkBuffer);
-        const bool read = memory.copyFrom(m_smart.cacheFile(), start, length);
+        std::string large;
+        char* buffer = m_linkBuffer.get();
+        if (length > kLinkPiece) {
+            large.resize(length);
+            buffer = large.data();
+        }
+        const bool read = fileio::readAllAt(m_smart.cacheFile(), buffer, length, start);
+        const std::string_view bytes(buffer, read ? length : 0);
         std::size_t at = 0, good = 0;
         for (std::size_t k = i; k < j; ++k) {
             const SmartBuildState::CachedRtf& rtf = pending[k].rtf;
-            const bool intact =
-                read &&
-                Digest::of(std::string_view(m_linkBuffer).substr(at, rtf.length)) == rtf.digest;
-            if (intact) {
+            if (read && Digest::of(bytes.substr(at, rtf.length)) == rtf.digest) {
                 at += rtf.length;
                 good += rtf.length;
                 ++m_linked;
                 continue;
             }
-            if (good && !sink.write(std::string_view(m_linkBuffer).substr(at - good, good)))
+            if (good && !sink.write(bytes.substr(at - good, good)))
                 return linkError(*pending[k].entry);
             good = 0;
             at += rtf.length;
@@ -194,7 +198,7 @@ bool HelpBuildDriver::writePendingRun(HelpRtfWriter& writer, ByteSink& sink) {
             if (!convertAndKeep(writer, sink, *pending[k].entry))
                 return false;
         }
-        if (good && !sink.write(std::string_view(m_linkBuffer).substr(at - good, good)))
+        if (good && !sink.write(bytes.substr(at - good, good)))
             return linkError(*pending[j - 1].entry);
         i = j;
     }

@@ -105,12 +105,12 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
         if (m_analysisAdopted)
             adoptTopics(state);
     }
-    state.setTopicCacheMaker([this] {
+    state.setTopicCacheMaker([files = m_files] {
         std::string name;
-        fileio::UniqueFd fd = m_entry.createFile("R-", ".CAC", name);
+        fileio::UniqueFd fd = files->entry.createFile("R-", ".CAC", name);
         struct stat st {};
         if (fd && ::fstat(fd.get(), &st) == 0)
-            m_dataFiles.emplace_back(st.st_ino, name);
+            files->data.emplace_back(st.st_ino, name);
         return fd;
     });
 }
@@ -165,7 +165,7 @@ void SmartCache::adoptTopics(SmartBuildState& state) {
             {t.name,
              {static_cast<std::int64_t>(t.offset), static_cast<std::size_t>(t.length), t.rtf}});
     }
-    m_dataFiles.emplace_back(st.st_ino, m_old->dataFile);
+    m_files->data.emplace_back(st.st_ino, m_old->dataFile);
     state.adoptTopicCache(std::move(fd), st.st_size, std::move(topics));
 }
 
@@ -173,7 +173,7 @@ std::optional<std::string> SmartCache::dataFileOf(const SmartBuildState& state) 
     struct stat st {};
     if (state.cacheFile() < 0 || ::fstat(state.cacheFile(), &st) != 0)
         return std::nullopt;
-    for (const auto& [inode, name] : m_dataFiles)
+    for (const auto& [inode, name] : m_files->data)
         if (inode == st.st_ino)
             return name;
     return std::nullopt;
@@ -210,8 +210,10 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
             t.rtf = rtf->digest;
         }
     }
-    if (data)
+    if (data) {
         m.dataFile = *data;
+        compact(state, m);
+    }
     if (const auto& rtf = state.rtfRecord()) {
         m.hasRtfRecord = true;
         m.rtfSize = rtf->size;
@@ -228,6 +230,49 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
     }
     removeAllBut({std::string(kManifestName), m.analysisFile, m.dataFile});
     return true;
+}
+
+// The data file only grows (an older index may still name what it holds), so
+// once most of it is RTF that no topic uses any more, the used RTF goes into
+// a new file of its own. When that fails the old file simply stays.
+void SmartCache::compact(const SmartBuildState& state, SmartManifest& m) const {
+    struct stat st {};
+    if (::fstat(state.cacheFile(), &st) != 0)
+        return;
+    std::uint64_t used = 0;
+    for (const SmartManifest::Topic& t : m.topics)
+        used += t.hasRtf ? t.length : 0;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (used * 2 >= size)
+        return;
+    std::string name;
+    fileio::UniqueFd out = m_entry.createFile("R-", ".CAC", name);
+    if (!out)
+        return;
+    std::vector<std::uint64_t> offsets;
+    offsets.reserve(m.topics.size());
+    std::string bytes;
+    std::uint64_t at = 0;
+    for (const SmartManifest::Topic& t : m.topics) {
+        offsets.push_back(at);
+        if (!t.hasRtf)
+            continue;
+        bytes.resize(t.length);
+        if (!fileio::readAllAt(state.cacheFile(), bytes.data(), bytes.size(),
+                               static_cast<std::int64_t>(t.offset)) ||
+            !fileio::writeAll(out.get(), bytes.data(), bytes.size())) {
+            m_entry.remove(name);
+            return;
+        }
+        at += t.length;
+    }
+    if (!out.close()) {
+        m_entry.remove(name);
+        return;
+    }
+    for (std::size_t i = 0; i < m.topics.size(); ++i)
+        m.topics[i].offset = m.topics[i].hasRtf ? offsets[i] : 0;
+    m.dataFile = name;
 }
 
 // What no index names any more: files of earlier builds, and whatever a

@@ -52,6 +52,7 @@
 #include "core/helpgen/smartmanifest.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -70,6 +71,8 @@ public:
     static std::filesystem::path defaultRoot();
 
     explicit SmartCache(std::filesystem::path root);
+    SmartCache(const SmartCache&) = delete;
+    SmartCache& operator=(const SmartCache&) = delete;
 
     // Before a smart help build whose options, INI flags, paths and fonts are
     // set: hands `state` what the folder's entry still holds and where new
@@ -78,6 +81,7 @@ public:
     void load(const HelpBuild& build, SmartBuildState& state);
     // After the build's RTF file stands: the state becomes the folder's
     // entry. False when nothing was kept; that is never an error of the build.
+    // The state may outlive the cache object: what it was handed stays valid.
     bool store(const HelpBuild& build, const SmartBuildState& state);
 
 private:
@@ -88,9 +92,18 @@ private:
     void adoptTopics(SmartBuildState& state);
     std::optional<std::string> dataFileOf(const SmartBuildState& state) const;
     void removeAllBut(const std::vector<std::string>& keep) const;
+    void compact(const SmartBuildState& state, SmartManifest& m) const;
+
+    // The entry and the cache files by inode (the one taken over, those made
+    // for the build), shared with the maker the state holds.
+    struct Files {
+        CacheDirectory entry;
+        std::vector<std::pair<ino_t, std::string>> data;
+    };
 
     std::filesystem::path m_root;
-    CacheDirectory m_entry;
+    std::shared_ptr<Files> m_files = std::make_shared<Files>();
+    CacheDirectory& m_entry = m_files->entry;
     std::string m_folderPath;
     std::optional<SmartManifest> m_old;
     FolderIdentity m_identity;
@@ -98,8 +111,6 @@ private:
     std::vector<std::pair<std::string, Digest>> m_texts;
     Digest m_analysis, m_folderState;
     bool m_analysisAdopted = false;
-    // Cache files by inode: the one taken over and those made for this build.
-    std::vector<std::pair<ino_t, std::string>> m_dataFiles;
 };
 
 } // namespace topicraft::helpgen

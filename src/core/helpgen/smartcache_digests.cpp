@@ -1,5 +1,7 @@
 // What the smart build cache compares: the digests of the topic texts and of
 // everything else the analysis and the topic RTF are made from.
+#include "core/base/bytesource.h"
+#include "core/base/littleendian.h"
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
@@ -8,7 +10,10 @@
 #include "core/platform/ifontcatalogue.h"
 #include "core/settings/logfont.h"
 
+#include <algorithm>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace topicraft::helpgen {
@@ -44,6 +49,41 @@ Digest textDigest(const folder::Folder& folder, const folder::QzAssociation& top
         return unreadable(row);
     return b.number(total).finish();
 }
+
+// Texts that lie in the folder file, read in file order through one window
+// of it: a read call per topic would cost more than the digests.
+class FolderTextWindow {
+public:
+    explicit FolderTextWindow(const ByteSource& file) : m_file(file) {}
+
+    // The topic's text with the length word the format puts before it, or
+    // nothing when the file does not hold that there.
+    std::optional<std::string_view> text(const folder::TopicValue& topic) {
+        const std::int64_t start = topic.contentStart() - 2;
+        const std::int64_t length = topic.contentLength();
+        if (start < 0 || length < 0 || length >= 65536)
+            return std::nullopt;
+        const std::int64_t end = start + 2 + length;
+        if (start < m_start || end > m_start + static_cast<std::int64_t>(m_bytes.size())) {
+            m_bytes.resize(std::max<std::size_t>(kWindow, static_cast<std::size_t>(end - start)));
+            const std::int64_t got = m_file.readAt(start, m_bytes.data(), m_bytes.size());
+            m_bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+            m_start = start;
+            if (end > m_start + static_cast<std::int64_t>(m_bytes.size()))
+                return std::nullopt;
+        }
+        const std::string_view at = std::string_view(m_bytes).substr(start - m_start);
+        if (getWord(reinterpret_cast<const unsigned char*>(at.data())) != length)
+            return std::nullopt;
+        return at.substr(2, static_cast<std::size_t>(length));
+    }
+
+private:
+    static constexpr std::size_t kWindow = std::size_t{256} << 10;
+    const ByteSource& m_file;
+    std::string m_bytes;
+    std::int64_t m_start = 0;
+};
 
 FolderIdentity identityOf(const folder::Folder& folder) {
     FolderIdentity id;
@@ -102,19 +142,41 @@ void SmartCache::digestFolder(const HelpBuild& build) {
         }
     }
 
+    // The texts to digest, in the order they lie in the folder file.
     const folder::TopicListModel& list = folder.list();
-    m_texts.clear();
-    m_texts.reserve(static_cast<std::size_t>(list.count()));
-    analysis.number(static_cast<std::uint64_t>(list.count()));
-    for (int row = 0; row < list.count(); ++row) {
-        const folder::QzAssociation& topic = *list.at(row)->entry();
-        const std::string& name = topic.name();
-        Digest text;
-        const auto known = recorded.find(name);
-        if (known != recorded.end() && !topic.value().hasWorkingCopy())
-            text = *known->second;
+    const auto rows = static_cast<std::size_t>(list.count());
+    std::vector<Digest> texts(rows);
+    std::vector<std::size_t> inFile;
+    inFile.reserve(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const folder::QzAssociation& topic = *list.at(static_cast<int>(row))->entry();
+        const auto known = recorded.find(topic.name());
+        if (topic.value().hasWorkingCopy() || !folder.file().isOpen())
+            texts[row] = textDigest(folder, topic, row);
+        else if (known != recorded.end())
+            texts[row] = *known->second;
         else
-            text = textDigest(folder, topic, static_cast<std::size_t>(row));
+            inFile.push_back(row);
+    }
+    const auto start = [&list](std::size_t row) {
+        return list.at(static_cast<int>(row))->entry()->value().contentStart();
+    };
+    std::sort(inFile.begin(), inFile.end(),
+              [&start](std::size_t a, std::size_t b) { return start(a) < start(b); });
+    FolderTextWindow window(folder.file());
+    for (const std::size_t row : inFile) {
+        const folder::QzAssociation& topic = *list.at(static_cast<int>(row))->entry();
+        const std::optional<std::string_view> text = window.text(topic.value());
+        texts[row] =
+            text ? DigestBuilder().raw(*text).number(text->size()).finish() : unreadable(row);
+    }
+
+    m_texts.clear();
+    m_texts.reserve(rows);
+    analysis.number(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::string& name = list.at(static_cast<int>(row))->entry()->name();
+        const Digest& text = texts[row];
         const bool special = folder::isSpecialTopicName(name);
         analysis.text(name).number(special);
         if (special)
