@@ -361,6 +361,12 @@ int main(int argc, char** argv) {
         table.addRatio(smart, figure("build/rtf-write-sync-free", "write+sync+free, its RTF"),
                        std::nullopt);
         table.addRatio(figure("cli/info", "cli info 10k x 2KB"), smart, std::nullopt);
+        // The floor under the smart CLI build, in two parts to add up: the
+        // program started with the folder opened, and its RTF replaced.
+        table.addRatio(figure("cli/info", "cli info 10k x 2KB"),
+                       figure("cli/full", "cli build, full"), std::nullopt);
+        table.addRatio(figure("build/rtf-write-sync-free", "write+sync+free, its RTF"),
+                       figure("cli/full", "cli build, full"), std::nullopt);
     }
     table.addNote(
         "both: just-RTF builds through the driver, RTF, project and batch files "
