@@ -11,12 +11,16 @@ class Writer {
 public:
     explicit Writer(std::string& out) : m_out(out) {}
     void number(std::uint64_t n) {
+        char b[8];
         for (int i = 0; i < 8; ++i)
-            m_out += static_cast<char>(n >> (8 * i));
+            b[i] = static_cast<char>(n >> (8 * i));
+        m_out.append(b, sizeof b);
     }
     void text(std::string_view s) {
+        char b[4];
         for (int i = 0; i < 4; ++i)
-            m_out += static_cast<char>(s.size() >> (8 * i));
+            b[i] = static_cast<char>(s.size() >> (8 * i));
+        m_out.append(b, sizeof b);
         m_out += s;
     }
     void digest(const Digest& d) {
@@ -84,6 +88,10 @@ constexpr std::size_t kMinTopicBytes = 4 + 16 + 8 + 8 + 8 + 16;
 
 std::string encodeSmartManifest(const SmartManifest& m) {
     std::string out(kMagic);
+    std::size_t size = kMagic.size() + 256 + m.folderPath.size();
+    for (const SmartManifest::Topic& t : m.topics)
+        size += kMinTopicBytes + t.name.size();
+    out.reserve(size);
     Writer w(out);
     w.number(kFormat);
     w.text(m.folderPath);
