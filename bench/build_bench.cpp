@@ -1,10 +1,13 @@
 // The smart build's reason to exist: after one topic of a large folder
 // changed, a smart build (analysis reloaded, unchanged topics linked from
 // their RTF files) against a full build of the same folder, both just-RTF
-// builds to disk through the driver, in the same run. See README.md,
-// section "Smart build".
+// builds to disk through the driver, in the same run; and the same as whole
+// topicraft-cli processes (with --cli), the smart one reusing the cache an
+// earlier process left after the folder was saved with one topic changed.
+// See README.md, section "Smart build".
 #include "benchoptions.h"
 #include "benchworkspace.h"
+#include "childprocess.h"
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
@@ -27,6 +30,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace topicraft;
@@ -145,6 +150,123 @@ void benchSmart(benchmark::State& state, Workbench* w) {
     }
 }
 
+// The same kind of folder as a file, built by topicraft-cli processes: the
+// folder is saved as an author saves it (a new file, the save counter one
+// up) between the smart builds, untimed.
+struct CliBench {
+    fs::path cli, dir, scratch;
+    int edits = 0;
+
+    fs::path file() const { return dir / "CLI.QXN"; }
+
+    bool prepare(const fs::path& program, const fs::path& workDir) {
+        cli = program;
+        dir = workDir;
+        scratch = dir / "scratch";
+        fs::create_directories(scratch);
+        fs::create_directories(dir / "config");
+        // The builds keep their settings and their cache in the run's directory.
+        ::setenv("TOPICRAFT_HOME", (dir / "config").c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        folder::Folder f(scratch);
+        return addHelpFolderTopics(f, kTopics, kTextSize, nullptr) > 0 && f.saveAs(file());
+    }
+
+    bool saveWithOneTopicChanged() {
+        folder::Folder f(scratch);
+        if (!f.open(file()))
+            return false;
+        folder::QzAssociation* t = f.index().find(helpTopicName(kChangedTopic));
+        if (!t || !f.makeWorkingCopy(*t, false))
+            return false;
+        {
+            std::ofstream out(t->value().workingCopyName(), std::ios::binary | std::ios::trunc);
+            out << helpTopicText(kChangedTopic + ++edits, kTopics, kTextSize).folder;
+            if (!out.good())
+                return false;
+        }
+        f.setModified();
+        return f.save(folder::Folder::SaveMode::IfModified);
+    }
+
+    // Seconds of one `topicraft-cli build --just-rtf` with `extra`; negative
+    // when it failed or (`converted` >= 0) converted another number of topics.
+    double build(std::vector<std::string> extra, long converted, std::string& error) {
+        std::vector<std::string> argv{cli.string(), "build", "--just-rtf"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        argv.push_back(file().string());
+        ChildRedirects io;
+        io.stderrPath = dir / "stderr";
+        const double seconds = runChild(argv, io, error);
+        if (seconds < 0 || converted < 0)
+            return seconds;
+        std::string said;
+        fileio::readWholeFile(io.stderrPath, said);
+        if (said.find("Smart build: " + std::to_string(converted) + " topics converted") ==
+            std::string::npos) {
+            error = "the smart build did not convert exactly the changed topic: " + said;
+            return -1;
+        }
+        return seconds;
+    }
+};
+
+// Before each timed CLI build, untimed: the disk gets done with what came
+// before (a save's new file, a replaced file freed in the background), so
+// that the full and the smart build both start on a quiet disk.
+void settle() {
+    ::sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+void benchCliFull(benchmark::State& state, CliBench* c) {
+    for (auto _ : state) {
+        settle();
+        std::string error;
+        const double seconds = c->build({}, -1, error);
+        if (seconds < 0) {
+            state.SkipWithError(("the full CLI build failed: " + error).c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void benchCliSmart(benchmark::State& state, CliBench* c) {
+    std::string error;
+    if (c->build({"--smart"}, -1, error) < 0) {
+        state.SkipWithError(("the first smart CLI build failed: " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!c->saveWithOneTopicChanged()) {
+            state.SkipWithError("the folder could not be saved with one topic changed");
+            break;
+        }
+        settle();
+        const double seconds = c->build({"--smart"}, 1, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+// The program started, the folder opened and the program ended: what every
+// CLI build pays before it builds anything.
+void benchCliInfo(benchmark::State& state, CliBench* c) {
+    for (auto _ : state) {
+        std::string error;
+        const double seconds = runChild({c->cli.string(), "info", c->file().string()}, {}, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 using topicraft::bench::OptionReader;
 
 } // namespace
@@ -153,8 +275,10 @@ int main(int argc, char** argv) {
     fs::path workParent;
     int repetitions = 9;
     double minTime = 0.5;
+    fs::path cli;
     OptionReader reader(workParent, repetitions);
     reader.add("--min-time", minTime);
+    reader.add("--cli", cli);
     reader.read(argc, argv);
     if (repetitions < 3 || minTime <= 0) {
         std::fprintf(stderr, "--repetitions must be at least 3, --min-time positive\n");
@@ -168,6 +292,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "build bench: the folder could not be prepared\n");
         return 2;
     }
+    CliBench c;
+    if (!cli.empty() && !c.prepare(cli, ws.scratch() / "cli")) {
+        std::fprintf(stderr, "build bench: the folder file could not be prepared\n");
+        return 2;
+    }
     using Run = void (*)(benchmark::State&, Workbench*);
     const std::pair<const char*, Run> runs[] = {{"build/full", benchFull},
                                                 {"build/smart", benchSmart}};
@@ -177,6 +306,18 @@ int main(int argc, char** argv) {
             ->Repetitions(repetitions)
             ->MinTime(minTime)
             ->Unit(benchmark::kMillisecond);
+
+    if (!cli.empty()) {
+        using CliRun = void (*)(benchmark::State&, CliBench*);
+        const std::pair<const char*, CliRun> cliRuns[] = {
+            {"cli/full", benchCliFull}, {"cli/smart", benchCliSmart}, {"cli/info", benchCliInfo}};
+        for (const auto& [name, run] : cliRuns)
+            benchmark::RegisterBenchmark(name, run, &c)
+                ->UseManualTime()
+                ->Repetitions(repetitions)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    }
 
     // What no build of this RTF can go below: its bytes (the first build's,
     // read once it stands) written into a new file and synced.
@@ -212,8 +353,26 @@ int main(int argc, char** argv) {
                    figure("build/full", "full build 10k x 2KB"), std::nullopt);
     table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
                    figure("build/rtf-write-sync-free", "write+sync+free, its RTF"), std::nullopt);
-    table.addNote("both: just-RTF builds through the driver, RTF, project and batch files "
-                  "written to disk; full: attribute analysis and every topic converted; smart: "
-                  "analysis reloaded from SMARTINF.SYM, one topic converted, the others linked");
+    if (!cli.empty()) {
+        const Figure smart = figure("cli/smart", "cli build --smart, one topic changed");
+        table.addRatio(smart, figure("cli/full", "cli build, full"), 0.20);
+        table.addRatio(smart, figure("build/smart", "smart build 10k x 2KB, one topic changed"),
+                       std::nullopt);
+        table.addRatio(smart, figure("build/rtf-write-sync-free", "write+sync+free, its RTF"),
+                       std::nullopt);
+        table.addRatio(figure("cli/info", "cli info 10k x 2KB"), smart, std::nullopt);
+        // The floor under the smart CLI build, in two parts to add up: the
+        // program started with the folder opened, and its RTF replaced.
+        table.addRatio(figure("cli/info", "cli info 10k x 2KB"),
+                       figure("cli/full", "cli build, full"), std::nullopt);
+        table.addRatio(figure("build/rtf-write-sync-free", "write+sync+free, its RTF"),
+                       figure("cli/full", "cli build, full"), std::nullopt);
+    }
+    table.addNote(
+        "both: just-RTF builds through the driver, RTF, project and batch files "
+        "written to disk; full: attribute analysis and every topic converted; smart: "
+        "analysis reloaded from SMARTINF.SYM, one topic converted, the others linked; cli: "
+        "whole topicraft-cli processes, the smart one after the folder was saved with "
+        "one topic changed, reusing the cache the build before left");
     return table.print() ? 1 : 0;
 }

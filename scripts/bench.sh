@@ -44,7 +44,7 @@ status=0
 # The help RTF writer against pandoc (bench/README.md, "Help RTF").
 "$build/bench/topicraft_rtf_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 # Full help build against smart build (bench/README.md, "Smart build").
-"$build/bench/topicraft_build_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
+"$build/bench/topicraft_build_bench" --workdir="$data" "${cli_args[@]}" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 # The help compiler against halibut (bench/README.md, "Help compiler").
 "$build/bench/topicraft_hc_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 exit $status

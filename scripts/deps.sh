@@ -11,6 +11,7 @@ packages=(
     pandoc
     halibut
     libmspack-dev
+    libxxhash-dev
     qt6-base-dev qt6-svg-dev
     # Wine's help viewer on a virtual display reads what topicraft-hc writes
     wine xvfb xauth

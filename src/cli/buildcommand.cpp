@@ -7,6 +7,7 @@
 #include "core/helpgen/defaultassociations.h"
 #include "core/helpgen/helpbuilddriver.h"
 #include "core/helpgen/smartbuildstate.h"
+#include "core/helpgen/smartcache.h"
 #include "core/platform/posixprocessrunner.h"
 #include "core/platform/winiassociations.h"
 #include "core/settings/programsettings.h"
@@ -22,7 +23,8 @@ struct BuildArguments {
     std::string path;
     std::optional<std::string> tags, title, copyright;
     bool justRtf = false, justCompile = false, smart = false, inc = false, noBrowse = false,
-         compress = false, cdrom = false, folderFont = false, noWait = false, test = false;
+         compress = false, cdrom = false, folderFont = false, noWait = false, test = false,
+         noCache = false;
 };
 
 // A typed text in the folder's character set; nothing after the message.
@@ -116,8 +118,19 @@ int build(const BuildArguments& a) {
     services.settings = &settings;
     services.showTextFile = showResultsOnStderr;
     helpgen::SmartBuildState smart(folder.scratchDirectory());
+    helpgen::SmartCache cache(helpgen::SmartCache::defaultRoot());
+    const bool cached = build.options.smartBuild && !build.options.justCompile && !a.noCache;
+    if (cached)
+        cache.load(build, smart);
     helpgen::HelpBuildDriver driver(build, smart, services);
-    if (!driver.run())
+    const bool built = driver.run();
+    if (cached && driver.rtfWritten())
+        cache.store(build, smart);
+    if (build.options.smartBuild && driver.rtfWritten())
+        messages().information(MessageService::programName(), msg::SmartBuildCounts,
+                               static_cast<int>(driver.conversions()),
+                               static_cast<int>(driver.linked()));
+    if (!built)
         return kFailed;
     helpgen::HelpCompiler* compiler = driver.compiler();
     if (!compiler || !compiler->waiting())
@@ -146,7 +159,11 @@ void addBuildCommand(CliApp& app) {
         command->add_flag("--just-rtf", args->justRtf, "just create the RTF and other files");
     CLI::Option* justCompile =
         command->add_flag("--just-compile", args->justCompile, "just run the help compiler");
-    command->add_flag("--smart", args->smart, "use smart build");
+    command->add_flag("--smart", args->smart,
+                      "use smart build: reuse the analysis and the RTF of unchanged topics "
+                      "kept from earlier builds in the cache ($XDG_CACHE_HOME/topicraft)");
+    command->add_flag("--no-cache", args->noCache,
+                      "a smart build that neither reads nor writes the cache");
     command->add_flag("--inc", args->inc, "also generate the INC file of context ids")
         ->excludes(justCompile);
     justRtf->excludes(justCompile);

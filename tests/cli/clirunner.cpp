@@ -20,6 +20,9 @@ pid_t startCli(const TempDir& dir, const CliLaunch& launch) {
         argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env = launch.env;
+    // Smart builds keep a cache under the user's home: the program under
+    // test keeps it in the test's directory unless the test says otherwise.
+    env.push_back("XDG_CACHE_HOME=" + (dir / "cache").string());
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e); // later duplicates lose: getenv takes the first
     std::vector<char*> envp;

@@ -59,6 +59,21 @@ bool writeAll(int fd, const void* data, std::size_t n) {
     return true;
 }
 
+bool readAllAt(int fd, void* data, std::size_t n, std::int64_t offset) {
+    auto* p = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, p, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
 namespace {
 
 // The rest of the open file, at most `limit` bytes of it.

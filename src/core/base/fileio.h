@@ -35,6 +35,9 @@ FaultInjector* setFaultInjector(FaultInjector* injector);
 // the file system takes fewer.
 bool writeAll(int fd, const void* data, std::size_t n);
 
+// Reads exactly `n` bytes from `offset`, retrying after interruptions; false
+// when the file ends first or a read fails.
+bool readAllAt(int fd, void* data, std::size_t n, std::int64_t offset);
 // The file's bytes; false (and `out` empty) when it is missing or unreadable.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 

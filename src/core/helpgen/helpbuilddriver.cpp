@@ -80,8 +80,8 @@ bool HelpBuildDriver::outputsClear() const {
 }
 
 bool HelpBuildDriver::runPhases() {
-    m_analysisSkipped = m_rtfKept = false;
-    m_conversions = 0;
+    m_analysisSkipped = m_rtfKept = m_rtfWritten = false;
+    m_conversions = m_linked = 0;
     m_compiler.reset();
     try {
         if (!outputsClear())

@@ -13,6 +13,7 @@
 #include "core/helpgen/compilerservices.h"
 #include "core/helpgen/helpcompiler.h"
 #include "core/helpgen/helprtfwriter.h"
+#include "core/helpgen/smartbuildstate.h"
 
 #include <cstddef>
 #include <memory>
@@ -27,7 +28,6 @@ class ByteSink;
 namespace topicraft::helpgen {
 
 class HelpBuild;
-class SmartBuildState;
 
 class HelpBuildDriver {
 public:
@@ -54,6 +54,11 @@ public:
     bool rtfKept() const { return m_rtfKept; }
     // Topics converted into RTF (not taken from their per-topic files).
     std::size_t conversions() const { return m_conversions; }
+    // Topics whose RTF was taken from an earlier build.
+    std::size_t linked() const { return m_linked; }
+    // The RTF file stands as this build wants it (written or kept), whatever
+    // came after it.
+    bool rtfWritten() const { return m_rtfWritten; }
 
 private:
     bool runPhases();
@@ -66,9 +71,11 @@ private:
     bool writeRtfFile(ByteSink& sink, const RtfWriteOptions& options);
     bool linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                     const std::vector<const HelpTopicTable::Entry*>& topics);
-    bool writePendingRun(ByteSink& sink);
+    bool writePendingRun(HelpRtfWriter& writer, ByteSink& sink);
     bool linkTopic(HelpRtfWriter& writer, ByteSink& sink, const HelpTopicTable::Entry& entry,
                    bool& linkedBefore);
+    bool convertAndKeep(HelpRtfWriter& writer, ByteSink& sink, const HelpTopicTable::Entry& entry);
+    bool linkError(const HelpTopicTable::Entry& entry);
     std::vector<const HelpTopicTable::Entry*> topicsToWrite() const;
     bool writeHelpFiles();
     bool runCompiler();
@@ -81,13 +88,20 @@ private:
     std::unique_ptr<HelpCompiler> m_compiler;
     bool m_analysisSkipped = false;
     bool m_rtfKept = false;
+    bool m_rtfWritten = false;
     std::size_t m_conversions = 0;
-    // Cached topic RTF waiting to go out with its neighbours in one copy:
-    // where it starts in the cache file and how long it is.
-    std::int64_t m_pendingStart = 0;
+    std::size_t m_linked = 0;
+    // Cached topic RTF waiting to go out with its neighbours in one copy.
+    struct Pending {
+        const HelpTopicTable::Entry* entry;
+        SmartBuildState::CachedRtf rtf;
+    };
+    std::vector<Pending> m_pending;
+    // Where runs of cached RTF are read and checked before they go out.
+    static constexpr std::size_t kLinkPiece = std::size_t{1} << 20;
+    std::unique_ptr<char[]> m_linkBuffer;
     // The RTF file this build replaced, freed once the build's files stand.
     fileio::UniqueFd m_replacedRtf;
-    std::size_t m_pendingLength = 0;
 };
 
 } // namespace topicraft::helpgen

@@ -4,6 +4,7 @@
 #include "core/base/fileio.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
+#include "core/helpgen/contentdigest.h"
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/helpbuilddriver.h"
 #include "core/helpgen/incfile.h"
@@ -37,7 +38,7 @@ bool HelpBuildDriver::writeRtf() {
     // An export names its topics; a file kept from another selection would
     // pass for this one, so exports are always written.
     if (m_build.options.smartBuild && !m_build.exportMode() && m_smart.rtfUnchanged(rtf)) {
-        m_rtfKept = true;
+        m_rtfKept = m_rtfWritten = true;
         return true;
     }
     IBuildProgress& progress = m_build.progress();
@@ -64,6 +65,7 @@ bool HelpBuildDriver::writeRtf() {
         return false;
     }
     m_replacedRtf = file.takeReplaced();
+    m_rtfWritten = true;
     if (m_smart.valid())
         m_smart.recordRtf(rtf);
     return true;
@@ -96,70 +98,109 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
 bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                                  const std::vector<const HelpTopicTable::Entry*>& topics) {
     bool linkedBefore = false;
-    m_pendingLength = 0;
+    m_pending.clear();
     for (const HelpTopicTable::Entry* e : topics) {
         if (cancelled())
             return false;
         if (!linkTopic(writer, sink, *e, linkedBefore))
             return false;
     }
-    return writePendingRun(sink);
+    return writePendingRun(writer, sink);
+}
+
+bool HelpBuildDriver::linkError(const HelpTopicTable::Entry& entry) {
+    m_smart.forgetTopicRtf(entry.name);
+    messages().error(msg::SmartLinkError, ansi::toUtf8(entry.name));
+    return false;
+}
+
+bool HelpBuildDriver::convertAndKeep(HelpRtfWriter& writer, ByteSink& sink,
+                                     const HelpTopicTable::Entry& entry) {
+    const bool neutralBefore = neutral(writer.layout());
+    std::string bytes;
+    MemoryByteSink memory(bytes);
+    ++m_conversions;
+    if (!writer.writeTopic(entry, memory))
+        return false;
+    if (neutralBefore && neutral(writer.layout())) {
+        if (!m_smart.storeTopicRtf(entry.name, bytes))
+            return linkError(entry);
+    } else {
+        m_smart.forgetTopicRtf(entry.name);
+    }
+    return sink.write(bytes) || linkError(entry);
 }
 
 bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
                                 const HelpTopicTable::Entry& entry, bool& linkedBefore) {
-    const auto linkError = [&entry, this] {
-        m_smart.forgetTopicRtf(entry.name);
-        messages().error(msg::SmartLinkError, ansi::toUtf8(entry.name));
-        return false;
-    };
-    const bool neutralBefore = neutral(writer.layout());
     const std::optional<SmartBuildState::CachedRtf> kept =
-        neutralBefore ? m_smart.topicRtfSpan(entry.name) : std::nullopt;
-    std::string bytes;
-    if (kept) {
-        if (!linkedBefore) {
-            m_build.progress().setPhase(StringTable::text(msg::SmartLinking));
-            linkedBefore = true;
-        }
-        // The include file is written when the contents topic is, also when
-        // that topic comes from its file.
-        const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
-        if (contents && !writer.contentsTopicReached())
-            return false;
-        // Topics kept one after another lie one after another in the cache:
-        // a whole run goes out in one copy.
-        if (m_pendingLength &&
-            m_pendingStart + static_cast<std::int64_t>(m_pendingLength) == kept->offset) {
-            m_pendingLength += kept->length;
-            return true;
-        }
-        if (!writePendingRun(sink))
-            return linkError();
-        m_pendingStart = kept->offset;
-        m_pendingLength = kept->length;
-        return true;
-    } else {
-        MemoryByteSink memory(bytes);
-        ++m_conversions;
-        if (!writer.writeTopic(entry, memory))
-            return false;
-        if (neutralBefore && neutral(writer.layout())) {
-            if (!m_smart.storeTopicRtf(entry.name, bytes))
-                return linkError();
-        } else {
-            m_smart.forgetTopicRtf(entry.name);
-        }
+        neutral(writer.layout()) ? m_smart.topicRtfSpan(entry.name) : std::nullopt;
+    if (!kept)
+        return writePendingRun(writer, sink) && convertAndKeep(writer, sink, entry);
+    if (!linkedBefore) {
+        m_build.progress().setPhase(StringTable::text(msg::SmartLinking));
+        linkedBefore = true;
     }
-    if (!writePendingRun(sink) || !sink.write(bytes))
-        return linkError();
+    // The include file is written when the contents topic is, also when
+    // that topic comes from its file.
+    const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
+    if (contents && !writer.contentsTopicReached())
+        return false;
+    m_pending.push_back({&entry, *kept});
     return true;
 }
 
-bool HelpBuildDriver::writePendingRun(ByteSink& sink) {
-    const std::size_t length = m_pendingLength;
-    m_pendingLength = 0;
-    return length == 0 || sink.copyFrom(m_smart.cacheFile(), m_pendingStart, length);
+// Topics kept one after another lie one after another in the cache: a run
+// of them is read at once (in pieces of a bounded size), each topic's bytes
+// checked against their digest, and written out together. A topic whose
+// bytes are not what was stored (a damaged cache file) is converted again in
+// its place: its text and analysis are those its RTF was made from, so the
+// writer is left as a linked topic would have left it.
+bool HelpBuildDriver::writePendingRun(HelpRtfWriter& writer, ByteSink& sink) {
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    if (!pending.empty() && !m_linkBuffer)
+        m_linkBuffer = std::make_unique<char[]>(kLinkPiece);
+    std::size_t i = 0;
+    while (i < pending.size()) {
+        // The longest stretch from i that lies together and fits a piece; a
+        // topic larger than a piece is read alone.
+        const std::int64_t start = pending[i].rtf.offset;
+        std::size_t length = pending[i].rtf.length;
+        std::size_t j = i + 1;
+        while (j < pending.size() && length + pending[j].rtf.length <= kLinkPiece &&
+               pending[j].rtf.offset == start + static_cast<std::int64_t>(length))
+            length += pending[j++].rtf.length;
+        std::string large;
+        char* buffer = m_linkBuffer.get();
+        if (length > kLinkPiece) {
+            large.resize(length);
+            buffer = large.data();
+        }
+        const bool read = fileio::readAllAt(m_smart.cacheFile(), buffer, length, start);
+        const std::string_view bytes(buffer, read ? length : 0);
+        std::size_t at = 0, good = 0;
+        for (std::size_t k = i; k < j; ++k) {
+            const SmartBuildState::CachedRtf& rtf = pending[k].rtf;
+            if (read && Digest::of(bytes.substr(at, rtf.length)) == rtf.digest) {
+                at += rtf.length;
+                good += rtf.length;
+                ++m_linked;
+                continue;
+            }
+            if (good && !sink.write(bytes.substr(at - good, good)))
+                return linkError(*pending[k].entry);
+            good = 0;
+            at += rtf.length;
+            m_smart.forgetTopicRtf(pending[k].entry->name);
+            if (!convertAndKeep(writer, sink, *pending[k].entry))
+                return false;
+        }
+        if (good && !sink.write(bytes.substr(at - good, good)))
+            return linkError(*pending[j - 1].entry);
+        i = j;
+    }
+    return true;
 }
 
 } // namespace topicraft::helpgen

@@ -24,6 +24,10 @@ public:
     };
 
     void clear();
+    void reserve(std::size_t records) {
+        m_entries.reserve(records);
+        m_byKey.reserve(records);
+    }
     // Appends a record; false (and nothing added) when the name is taken.
     bool add(std::string_view name, THelpDef def, bool folderTopic = true);
     THelpDef* find(std::string_view name);

@@ -108,6 +108,7 @@ void restoreAnalysis(HelpBuild& build, SmartInfo&& s) {
     const folder::TopicIndex& index = build.folder().index();
     build.topics.clear();
     build.topics.setContentsTopicName(g.contentsTopicName);
+    build.topics.reserve(s.topics.size());
     for (auto& [name, def] : s.topics) {
         const folder::QzAssociation* topic = index.find(name);
         const bool folderTopic = topic && !folder::isSpecialTopicName(topic->name());

@@ -43,7 +43,8 @@ void SmartBuildState::discardTopicFiles() {
     m_nextLookup = 0;
     if (m_cache) {
         m_cache.reset();
-        fileio::removeFile(topicCachePath());
+        if (!m_maker)
+            fileio::removeFile(topicCachePath());
     }
     m_cacheEnd = 0;
 }
@@ -112,14 +113,42 @@ std::optional<SmartBuildState::CachedRtf> SmartBuildState::topicRtfSpan(std::str
     return m_stored[at].rtf;
 }
 
+std::optional<SmartBuildState::CachedRtf>
+SmartBuildState::findTopicRtf(std::string_view topic) const {
+    const auto it = m_topicRtf.find(ansi::lower(topic));
+    if (it == m_topicRtf.end() || !m_cache)
+        return std::nullopt;
+    return m_stored[it->second].rtf;
+}
+
+void SmartBuildState::adoptTopicCache(fileio::UniqueFd file, std::int64_t end,
+                                      std::vector<std::pair<std::string, CachedRtf>> topics) {
+    discardTopicFiles();
+    m_cache = std::move(file);
+    m_cacheEnd = end;
+    m_stored.reserve(topics.size());
+    m_topicRtf.reserve(topics.size());
+    for (auto& [name, rtf] : topics) {
+        std::string key = ansi::lower(name);
+        if (m_topicRtf.contains(key))
+            continue;
+        m_topicRtf.emplace(key, m_stored.size());
+        m_stored.push_back({std::move(key), rtf});
+    }
+}
+
 bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view bytes) {
     forgetTopicRtf(topic);
     if (!m_cache) {
-        // Private and never through a link: the work directory is ours, but
-        // a name left there must not redirect what we write.
-        fileio::removeFile(topicCachePath());
-        m_cache = fileio::createExclusive(topicCachePath(), O_RDWR, 0600);
         m_cacheEnd = 0;
+        if (m_maker) {
+            m_cache = m_maker();
+        } else {
+            // Private and never through a link: the work directory is ours,
+            // but a name left there must not redirect what we write.
+            fileio::removeFile(topicCachePath());
+            m_cache = fileio::createExclusive(topicCachePath(), O_RDWR, 0600);
+        }
         if (!m_cache)
             return false;
     }
@@ -135,7 +164,7 @@ bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view byt
     }
     std::string key = ansi::lower(topic);
     m_topicRtf[key] = m_stored.size();
-    m_stored.push_back({std::move(key), CachedRtf{m_cacheEnd, bytes.size()}});
+    m_stored.push_back({std::move(key), CachedRtf{m_cacheEnd, bytes.size(), Digest::of(bytes)}});
     m_cacheEnd += static_cast<std::int64_t>(bytes.size());
     return true;
 }

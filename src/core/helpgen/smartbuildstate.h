@@ -3,18 +3,22 @@
 // trustworthy attribute analysis, the record of the RTF file the last build
 // wrote, and the RTF of single topics that can be linked into the next RTF
 // file without converting them again. Everything lives in the folder's work
-// directory and goes when the folder closes.
+// directory and goes when the folder closes, unless a keeper of its own
+// (SmartCache) hands in the topic RTF of an earlier run and takes it over
+// afterwards.
 //
 // The folder window calls the change notes below from its own change
 // notifications; a note never leaves behind anything that a later build
 // would take for current when it is not.
 
 #include "core/base/uniquefd.h"
+#include "core/helpgen/contentdigest.h"
 #include "core/helpgen/helptopictable.h"
 #include "core/helpgen/smartinfo.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +69,8 @@ public:
     // The file exists with exactly the recorded size and modification time.
     bool rtfUnchanged(const std::filesystem::path& rtf) const;
     // Which kind of RTF the last build wrote; nothing before the first.
+    // A record kept from an earlier run of the program, for the same folder.
+    void setRtfRecord(const RtfRecord& record) { m_rtf = record; }
     void setRtfExportMode(bool exportMode) { m_rtfExportMode = exportMode; }
     bool rtfWrittenInOtherMode(bool exportMode) const {
         return m_rtfExportMode && *m_rtfExportMode != exportMode;
@@ -94,11 +100,15 @@ public:
     // when it has none. Topics stored one after another lie one after
     // another, so a caller can copy runs of them at once. Asked in the order
     // the topics were stored, a lookup costs one comparison.
+    // `digest` is that of the bytes, checked whenever they are linked.
     struct CachedRtf {
         std::int64_t offset = 0;
         std::size_t length = 0;
+        Digest digest;
     };
     std::optional<CachedRtf> topicRtfSpan(std::string_view topic);
+    // The same, without moving the lookup's place.
+    std::optional<CachedRtf> findTopicRtf(std::string_view topic) const;
     // The cache file, open for reading; -1 before anything was stored.
     int cacheFile() const { return m_cache ? m_cache.get() : -1; }
     // Keeps `bytes` as the topic's RTF (an older one is forgotten); false
@@ -107,6 +117,16 @@ public:
     void forgetTopicRtf(std::string_view topic);
     std::size_t topicRtfCount() const { return m_topicRtf.size(); }
     std::filesystem::path topicCachePath() const { return m_work / kTopicCacheName; }
+
+    // --- topic RTF kept outside the work directory ---------------------------
+    // New cache files come from `maker` (null when none can be made) instead
+    // of the work directory, and no cache file is ever removed by name: its
+    // directory belongs to whoever set the maker.
+    void setTopicCacheMaker(std::function<fileio::UniqueFd()> maker) { m_maker = std::move(maker); }
+    // Takes over a cache file of an earlier run holding `topics` (spans in
+    // it); what is stored next goes after `end`.
+    void adoptTopicCache(fileio::UniqueFd file, std::int64_t end,
+                         std::vector<std::pair<std::string, CachedRtf>> topics);
 
     // --- changes of the folder ---------------------------------------------
     // The text of one topic changed. An ordinary topic's text feeds only its
@@ -137,6 +157,7 @@ private:
     std::string m_key;
     fileio::UniqueFd m_cache;
     std::int64_t m_cacheEnd = 0;
+    std::function<fileio::UniqueFd()> m_maker;
 };
 
 } // namespace topicraft::helpgen

@@ -48,6 +48,7 @@ private:
 class Decoder {
 public:
     explicit Decoder(std::string_view in) : m_in(in) {}
+    std::size_t left() const { return m_in.size() - m_pos; }
     bool word(std::uint16_t& v) {
         if (m_in.size() - m_pos < 2)
             return false;
@@ -127,6 +128,10 @@ void encodeDef(Encoder& e, const THelpDef& d) {
     e.flag(d.forcedPopup);
 }
 
+// The fewest bytes an entry takes: a name and five texts (a count each),
+// seven absent texts (a word each), six flags and the context number.
+constexpr std::size_t kMinEntryBytes = 2 + 5 * 2 + 7 * 2 + 6 * 2 + 4;
+
 bool decodeDef(Decoder& d, THelpDef& r) {
     return d.text(r.title) && d.text(r.contextString, THelpDef::kMaxContextString + 1) &&
            d.optionalText(r.keywords) && d.optionalText(r.macros) &&
@@ -197,9 +202,10 @@ bool decodeSmartInfo(std::string_view bytes, SmartInfo& s) {
               d.signedWord(s.spaceLineSpacing) && d.word(count);
     if (!ok)
         return false;
-    // The count comes from the file: room is made as entries arrive, not
-    // for what a damaged count claims.
+    // The count comes from the file: room is made for no more entries than
+    // the bytes left can hold, whatever a damaged count claims.
     s.topics.clear();
+    s.topics.reserve(std::min<std::size_t>(count, d.left() / kMinEntryBytes));
     for (std::uint16_t i = 0; i < count; ++i) {
         std::pair<std::string, THelpDef> entry;
         if (!d.text(entry.first, SmartInfo::kNameCapacity) || !decodeDef(d, entry.second))
