@@ -56,7 +56,7 @@ public:
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             start = i + 1;
-            if (text[start] != '\r' && text[start] != '\n')
+            if (start < text.size() && text[start] != '\r' && text[start] != '\n')
                 emit(std::string_view("  "));
         }
         emit(text.substr(start));
