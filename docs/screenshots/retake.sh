@@ -64,7 +64,7 @@ awk '
     END { for (i = 1; i <= n; i++) printf "#!TOPIC\n%s\n%s", title[order[i]], text[order[i]] }
 ' "$root/docs/guide/tutorial.md" >"$work/MYHELP.TXT"
 build_folder MYHELP "$work/MYHELP.TXT"
-shoot "$work/MYHELP.HLP" "$work/shot" "58 150" "60 120" "400 400" "321 52"
+shoot "$work/MYHELP.HLP" "$work/shot" "58 165" "60 120" "400 400" "321 52"
 keep 0 guide-contents 980x590
 keep 2 guide-popup 980x590
 keep 4 guide-secondary 970x612
