@@ -1,10 +1,11 @@
-// Where a build's files lie: names no DOS code page holds, a backslash or a
-// line feed in a directory's name. The whole build runs, our compiler
-// included.
+// Where a build's files lie and where its programs are installed: names no
+// DOS code page holds, a backslash in a directory's name, a blank in the
+// installation path. The whole build runs, our compiler included.
 #include "clirunner.h"
 #include "userorderfolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace topicraft::testing;
 namespace fs = std::filesystem;
@@ -16,11 +17,21 @@ const std::vector<Topic> kFolder{
     {"Alpha", "First letter.\r\n"},
 };
 
-CliRun run(const TempDir& dir, std::vector<std::string> args) {
+CliRun run(const TempDir& dir, std::vector<std::string> args, std::string program = {}) {
     CliLaunch launch;
     launch.args = std::move(args);
     launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string()};
+    launch.program = std::move(program);
     return cli(dir, launch);
+}
+
+// A program placed under another name, as an installation would place it:
+// a hard link where the file system allows one, else a copy.
+void install(const fs::path& program, const fs::path& to) {
+    std::error_code ec;
+    fs::create_hard_link(program, to, ec);
+    if (ec)
+        fs::copy_file(program, to);
 }
 
 } // namespace
@@ -77,4 +88,23 @@ TEST(CliBuildPaths, ALineFeedInTheDirectoryNameIsRefusedWithItsMessage) {
     EXPECT_NE(r.err.find("holds a line break or another control character"), std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(sub / "HELP.HLP"));
+}
+
+// Installed side by side under a path with blanks, the programs still find
+// each other: the association names our compiler in double quotes.
+TEST(CliBuildPaths, ProgramsInstalledUnderADirectoryWithABlankCompile) {
+    TempDir dir;
+    const fs::path bin = dir / "Program Files" / "Topicraft Pro" / "bin";
+    fs::create_directories(bin);
+    install(builtCli(), bin / "topicraft-cli");
+    install(builtCompiler(), bin / "topicraft-hc");
+    writeFolder(dir, kFolder);
+    const CliRun r =
+        run(dir, {"--no", "build", (dir / "HELP.QXN").string()}, (bin / "topicraft-cli").string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFileBytes(dir / "config" / "WIN.INI")
+                  .find("hpj=\"" + (bin / "topicraft-hc").string() + "\" ^.HPJ\r\n"),
+              std::string::npos)
+        << readFileBytes(dir / "config" / "WIN.INI");
+    EXPECT_TRUE(fs::is_regular_file(dir / "HELP.HLP"));
 }
