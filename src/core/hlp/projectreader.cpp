@@ -204,6 +204,7 @@ Project ProjectReader::read(std::string_view text, const std::filesystem::path& 
                    trim(std::string_view(line).substr(eq + 1)), where);
         } else if (section == "FILES") {
             m_project.files.push_back(pathValue(line));
+            m_project.filesWhere.push_back(where);
         } else if (section == "MAP") {
             mapLine(line, where, 0, false);
         } else if (section == "WINDOWS") {
