@@ -230,9 +230,9 @@ CompileOutcome HelpCompiler::finish(int exitCode) {
 
     const std::filesystem::path& hpo = m_build.paths.hpo;
     const CompilerResults results = CompilerResults::scan(hpo);
-    // Only a program that names no compiler it could start (a batch file's
-    // "command not found", a wrapper's failed exec: 127, or 126 for a file
-    // that is no program) means the compiler never ran.
+    // The compiler never ran only when what was started says so: a batch
+    // runner or a wrapper exits 127 when the program it was to start is not
+    // there, 126 when that file is no program.
     if (!results.opened && (exitCode == kCommandNotFound || exitCode == kCommandNotExecutable)) {
         messages().information(MessageService::errorCaption(), msg::CantRunCompiler,
                                m_build.compiler.name);
