@@ -128,6 +128,25 @@ TEST(CliTextIo, ExportReplacesAnExistingFileOnlyWithYesKeepingABackup) {
     EXPECT_EQ(readFileBytes(dir / "out.BAK"), "precious");
 }
 
+// A directory under the export's name is no text file: the message names
+// it (not a backup beside it), with or without --yes, and it stays as it was.
+TEST(CliTextIo, ExportToADirectoryNamesTheDirectory) {
+    for (const char* answer : {"--no", "--yes"}) {
+        SCOPED_TRACE(answer);
+        TempDir dir;
+        writeFileBytes(dir / "f.qxn", topicsFolder());
+        fs::create_directory(dir / "adir");
+        writeFileBytes(dir / "adir" / "inside.txt", "kept");
+        CliRun r = cli(dir, {answer, "export", path(dir, "f.qxn"), path(dir, "adir")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Topicraft Pro Error: Can not open Text file '" + path(dir, "adir") +
+                             "'!\n  Please check that the file is present and is not read-only "
+                             "and is not in use by another program.\n");
+        EXPECT_EQ(readFileBytes(dir / "adir" / "inside.txt"), "kept");
+        EXPECT_FALSE(fs::exists(dir / "adir.BAK"));
+    }
+}
+
 TEST(CliTextIo, ExportThenImportIntoANewFolderGivesTheSameTopics) {
     TempDir dir;
     writeFileBytes(dir / "f.qxn", topicsFolder());

@@ -9,12 +9,20 @@ extern char** environ;
 
 namespace topicraft::testing {
 
+std::filesystem::path builtCli() {
+    return TOPICRAFT_CLI;
+}
+
+std::filesystem::path builtCompiler() {
+    return TOPICRAFT_HC;
+}
+
 pid_t startCli(const TempDir& dir, const CliLaunch& launch) {
     // Everything the child needs is made before fork: after it only
     // async-signal-safe calls are allowed.
     std::string outPath = (dir / "stdout").string(), errPath = (dir / "stderr").string();
     std::vector<std::string> args = launch.args;
-    args.insert(args.begin(), TOPICRAFT_CLI);
+    args.insert(args.begin(), launch.program.empty() ? builtCli().string() : launch.program);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -26,7 +26,12 @@ struct CliLaunch {
     int out = kCapture;
     std::vector<std::string> env; // NAME=VALUE, added to the test's own
     rlim_t addressSpace = 0;      // RLIMIT_AS of the program when not 0
+    std::string program;          // another copy of the program; empty: the one built
 };
+
+// The programs as the build made them: topicraft-cli and our help compiler.
+std::filesystem::path builtCli();
+std::filesystem::path builtCompiler();
 
 // Starts the program; waitCli collects it.
 pid_t startCli(const TempDir& dir, const CliLaunch& launch);

@@ -142,6 +142,13 @@ bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
         if (!outputClearOfFolder(folder, file) || !folder.storeModifiedEditors())
             return false;
         const std::string shown = file.string();
+        // A directory is no text file to overwrite, nor one to keep a
+        // backup of: it cannot be opened as one, and that is what is said.
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) {
+            messages().error(msg::CantOpenFileNamed, textKind(), shown);
+            return false;
+        }
         const bool exists = fileio::nameExists(file);
         if (exists) {
             if (messages().question(stringRing().load(msg::ExportTextTitle),

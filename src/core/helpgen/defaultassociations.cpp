@@ -5,6 +5,7 @@
 #include "core/settings/programsettings.h"
 #include "core/settings/settingscatalogue.h"
 
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 
@@ -31,6 +32,20 @@ std::optional<std::filesystem::path> ourCompiler(const std::filesystem::path& pr
     return platform::findProgram(kCompilerName, platform::SearchFor::Executable);
 }
 
+// The program as the first word of an association entry: entries are split
+// into words at blanks and tabs outside double quotes, so a path with
+// either is quoted. Nothing can hold a double quote or a line break: such a
+// path gives no entry.
+std::optional<std::string> programWord(const std::filesystem::path& program) {
+    const std::string text = program.string();
+    for (char c : text)
+        if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return std::nullopt;
+    if (text.find_first_of(" \t") == std::string::npos)
+        return text;
+    return '"' + text + '"';
+}
+
 } // namespace
 
 DefaultAssociations installDefaultAssociations(const settings::ProgramSettings& settings,
@@ -39,11 +54,10 @@ DefaultAssociations installDefaultAssociations(const settings::ProgramSettings& 
     if (!settings::ConfigDirectory::ensureExists(settings.directory()))
         return done;
     settings::IniFile win = settings.mainIni();
-    // Entries are split into words, so a path with a blank would not survive.
     if (win.readString(kExtensions, "hpj").empty()) {
         const std::optional<std::filesystem::path> hc = ourCompiler(programDirectory);
-        if (hc && hc->string().find(' ') == std::string::npos &&
-            win.writeString(kExtensions, "hpj", hc->string() + " ^.HPJ")) {
+        const std::optional<std::string> word = hc ? programWord(*hc) : std::nullopt;
+        if (word && win.writeString(kExtensions, "hpj", *word + " ^.HPJ")) {
             done.hpjWritten = true;
             // Our compiler is a program of this system, not a DOS one: it is
             // started on the project file itself, as RunHpjCompile asks,

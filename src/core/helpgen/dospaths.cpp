@@ -21,6 +21,21 @@ std::string dosPath(const std::filesystem::path& path) {
     return text;
 }
 
+std::string dosPathFrom(const std::filesystem::path& projectFile,
+                        const std::filesystem::path& file) {
+    std::error_code ec1, ec2;
+    const std::filesystem::path project = std::filesystem::absolute(projectFile, ec1);
+    const std::filesystem::path target = std::filesystem::absolute(file, ec2);
+    if (ec1 || ec2 || !target.has_filename() ||
+        project.lexically_normal().parent_path() != target.lexically_normal().parent_path())
+        return dosPath(file);
+    const std::string utf8 = target.filename().string();
+    std::string name;
+    if (!ansi::fromUtf8(utf8, name))
+        name = utf8;
+    return name;
+}
+
 std::filesystem::path nativePath(std::string_view dosText, const std::filesystem::path& base) {
     std::string text = ansi::toUtf8(dosText);
     std::replace(text.begin(), text.end(), '\\', '/');

@@ -17,6 +17,12 @@ inline constexpr char kDosRootDrive = 'Z';
 // UTF-8 bytes rather than losing them.
 std::string dosPath(const std::filesystem::path& path);
 
+// How the project file `projectFile` names `file`: by its name alone when it
+// lies in the project's directory (the compilers look there first, and no
+// code page has to hold the directory's name), else by its DOS path.
+std::string dosPathFrom(const std::filesystem::path& projectFile,
+                        const std::filesystem::path& file);
+
 // A path an author wrote in DOS form (ANSI bytes): a drive letter means an
 // absolute path, backslashes separate directories, and a relative path is
 // taken from `base`.

@@ -23,6 +23,10 @@ namespace {
 // lookup fails in a way it should not.
 constexpr std::string_view kFallbackCompiler = "HC31.EXE";
 constexpr std::string_view kWine = "wine";
+// The exit codes by which a shell (or any program that starts another)
+// says that the program it was to start is not there, or is no program.
+constexpr int kCommandNotFound = 127;
+constexpr int kCommandNotExecutable = 126;
 
 std::string_view text(int id) {
     return StringTable::text(id);
@@ -226,14 +230,21 @@ CompileOutcome HelpCompiler::finish(int exitCode) {
 
     const std::filesystem::path& hpo = m_build.paths.hpo;
     const CompilerResults results = CompilerResults::scan(hpo);
+    // The compiler never ran only when what was started says so: a batch
+    // runner or a wrapper exits 127 when the program it was to start is not
+    // there, 126 when that file is no program.
+    if (!results.opened && (exitCode == kCommandNotFound || exitCode == kCommandNotExecutable)) {
+        messages().information(MessageService::errorCaption(), msg::CantRunCompiler,
+                               m_build.compiler.name);
+        return m_outcome = CompileOutcome::NotStarted;
+    }
     if (!results.opened && exitCode != 0) {
         messages().error(msg::CompilerFailedNoResults, m_build.compiler.name, exitCode,
                          fullName(hpo));
         return m_outcome = CompileOutcome::Failed;
     }
     if (!results.opened) {
-        messages().information(MessageService::errorCaption(), msg::CantRunCompiler,
-                               m_build.compiler.name);
+        messages().error(msg::CompilerWroteNoResults, m_build.compiler.name, fullName(hpo));
         return m_outcome = CompileOutcome::NoResults;
     }
     if (results.errors || results.warnings) {

@@ -22,7 +22,8 @@ class HelpBuild;
 enum class CompileOutcome {
     Pending,      // not finished yet
     Stopped,      // Stop Waiting: the results were not read
-    NoResults,    // no results file: the compiler probably never ran
+    NotStarted,   // no results file, and what was started could not start the compiler
+    NoResults,    // the compiler ran and ended well, but left no results file
     Failed,       // the compiler ran, failed and left no results file
     Errors,       // the results file reports errors
     ViewerFailed, // the results viewer could not be created

@@ -10,6 +10,12 @@ namespace topicraft::helpgen {
 
 inline constexpr unsigned char kOemCopyright = 184;
 
+// The comment line that ends a project file written without the conversion
+// (in the ANSI set, code page 1252). A project file without it is in the
+// OEM set, as every DOS compiler expects; our own compiler reads the line
+// to know which of the two it is given.
+inline constexpr std::string_view kAnsiProjectMark = "; Code page 1252 (ANSI), not OEM";
+
 std::string toOem(std::string_view ansi);
 
 // A single value the build inserts (a title, a path): converted as above,

@@ -90,10 +90,12 @@ bool writeProjectFile(HelpBuild& build, const WindowsCompilerProbe& probe) {
 bool setErrorLogEntry(HelpBuild& build) {
     // A line break would give the project a line of its own; the batch
     // file then redirects the output instead, as for any other failure.
-    const std::string dos = dosPath(build.paths.hpo);
-    if (holdsControlCharacter(dos))
+    if (holdsControlCharacter(dosPath(build.paths.hpo)))
         return false;
-    const std::string path = toOemValue(dos);
+    // In the character set of the rest of the file, which the compiler
+    // reads in one set.
+    const std::string name = dosPathFrom(build.paths.hpj, build.paths.hpo);
+    const std::string path = build.noOemMode() ? name : toOemValue(name);
     return settings::IniFile(build.paths.hpj).writeString("OPTIONS", "ERRORLOG", path);
 }
 

@@ -94,14 +94,15 @@ private:
     std::string textValue(std::string_view ansiText) const {
         return value(withControlsAs(ansiText, ' '));
     }
-    // A path with a line break names no other file: it is refused.
+    // A path with a line break names no other file: it is refused, even
+    // where only its name is written (the batch file changes to its
+    // directory by the full path).
     std::optional<std::string> pathValue(const std::filesystem::path& path) {
-        const std::string dos = dosPath(path);
-        if (holdsControlCharacter(dos)) {
+        if (holdsControlCharacter(dosPath(path))) {
             messages().error(msg::ControlCharInPath, withControlsAs(fullName(path), '?'));
             return std::nullopt;
         }
-        return value(dos);
+        return value(dosPathFrom(m_build.paths.hpj, path));
     }
     void header(std::string_view section) {
         put("\n\n[");
@@ -277,6 +278,10 @@ private:
 
     bool finish() {
         put("\n");
+        if (!m_oem) {
+            put(kAnsiProjectMark);
+            put("\n");
+        }
         m_sink.flush();
         return m_sink.ok() || writeError();
     }

@@ -105,11 +105,14 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
         if (project.files.empty())
             diag.error(projectFile.filename().string(), "[FILES] names no RTF file");
         std::vector<HelpTopic> topics;
-        for (const std::filesystem::path& rtfPath : project.files) {
+        for (std::size_t i = 0; i < project.files.size(); ++i) {
+            const std::filesystem::path& rtfPath = project.files[i];
             std::string rtf;
             if (const fileio::ReadRefusal why = load(rtfPath, rtf);
                 why != fileio::ReadRefusal::None) {
-                diag.unreadable("", "RTF file", rtfPath, why);
+                // The line shows what the project wrote, the path where we looked.
+                diag.unreadable(i < project.filesWhere.size() ? project.filesWhere[i] : "",
+                                "RTF file", rtfPath, why);
                 continue;
             }
             RtfReader(diag, rtfPath.filename().string()).read(rtf, topics);

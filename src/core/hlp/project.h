@@ -39,6 +39,7 @@ struct Project {
     std::filesystem::path bitmapRoot;
     bool compress = false;
     std::vector<std::filesystem::path> files;
+    std::vector<std::string> filesWhere; // the project line naming each of files
     std::vector<MapLine> map;
     std::vector<WindowDef> windows;
     std::vector<std::string> config;

@@ -4,6 +4,7 @@
 #include "core/base/fileio.h"
 #include "core/helpgen/dospaths.h"
 #include "core/helpgen/incfile.h"
+#include "core/helpgen/oemtext.h"
 #include "core/tcml/builtintexts.h"
 
 #include <algorithm>
@@ -151,14 +152,27 @@ std::string oemToAnsi(std::string_view oem) {
     return out;
 }
 
-std::filesystem::path ProjectReader::pathValue(std::string_view oemText) const {
-    return helpgen::nativePath(oemToAnsi(trim(oemText)), m_project.directory);
+bool markedAnsi(std::string_view text) {
+    bool marked = false;
+    forEachLine(text, [&](std::string_view line, int) {
+        marked = marked || line == helpgen::kAnsiProjectMark;
+    });
+    return marked;
+}
+
+std::string ProjectReader::ansiValue(std::string_view text) const {
+    return m_ansi ? std::string(text) : oemToAnsi(text);
+}
+
+std::filesystem::path ProjectReader::pathValue(std::string_view text) const {
+    return helpgen::nativePath(ansiValue(trim(text)), m_project.directory);
 }
 
 Project ProjectReader::read(std::string_view text, const std::filesystem::path& path) {
     m_project = Project{};
     m_project.directory = fileio::directoryOf(path);
     m_name = path.filename().string();
+    m_ansi = markedAnsi(text);
     std::string section;
     forEachLine(text, [&](std::string_view raw, int number) {
         std::string where = m_name + " line " + std::to_string(number);
@@ -190,6 +204,7 @@ Project ProjectReader::read(std::string_view text, const std::filesystem::path& 
                    trim(std::string_view(line).substr(eq + 1)), where);
         } else if (section == "FILES") {
             m_project.files.push_back(pathValue(line));
+            m_project.filesWhere.push_back(where);
         } else if (section == "MAP") {
             mapLine(line, where, 0, false);
         } else if (section == "WINDOWS") {
@@ -217,15 +232,15 @@ Project ProjectReader::read(std::string_view text, const std::filesystem::path& 
 void ProjectReader::option(const std::string& key, const std::string& value,
                            const std::string& where) {
     if (key == "TITLE") {
-        m_project.title = oemToAnsi(value);
+        m_project.title = ansiValue(value);
         if (m_project.title.size() > 50) {
             m_diag.warning(where, "title longer than 50 characters cut");
             m_project.title.resize(50);
         }
     } else if (key == "COPYRIGHT")
-        m_project.copyright = oemToAnsi(value).substr(0, 255);
+        m_project.copyright = ansiValue(value).substr(0, 255);
     else if (key == "CITATION")
-        m_project.citation = oemToAnsi(value).substr(0, 255);
+        m_project.citation = ansiValue(value).substr(0, 255);
     else if (key == "CONTENTS")
         m_project.contents = value;
     else if (key == "COMPRESS")

@@ -3,7 +3,9 @@
 // the #include files that the help build's INC file provides), [WINDOWS],
 // [CONFIG] and [BAGGAGE]. The help build writes the file for a DOS
 // compiler, so inserted values and paths come in code page 850 and DOS path
-// form; window and macro lines stay ANSI.
+// form; window and macro lines stay ANSI. A file that the build wrote
+// without that conversion says so in a comment line of its own (the mark
+// in core/helpgen/oemtext.h) and is read as ANSI throughout.
 
 #include "core/hlp/diagnostics.h"
 #include "core/hlp/project.h"
@@ -30,12 +32,18 @@ private:
     void mapLine(std::string_view line, const std::string& where, int depth, bool generated);
     void include(std::string_view name, const std::string& where, int depth, bool generated);
     void window(std::string_view line, const std::string& where);
-    std::filesystem::path pathValue(std::string_view oemText) const;
+    std::filesystem::path pathValue(std::string_view text) const;
+    // An inserted value as ANSI, from the character set the file is in.
+    std::string ansiValue(std::string_view text) const;
 
     Diagnostics& m_diag;
     Project m_project;
     std::string m_name;
+    bool m_ansi = false;
 };
+
+// True when one line of `text` is the build's mark of a file in the ANSI set.
+bool markedAnsi(std::string_view text);
 
 // OEM (code page 850) text as ANSI; bytes without an ANSI form stay as they are.
 std::string oemToAnsi(std::string_view oem);

@@ -180,11 +180,28 @@ TEST_F(HelpCompilerTest, ADosCompilerRunsThroughTheBatchFileAndItsResultsDecide)
          {msg::HelpFileNotCreated},
          1,
          CompileOutcome::NoHelpFile},
-        {"never wrote results",
+        // Only a start that failed inside what was started (the shell's
+        // codes for a missing program and for a file that is none) means
+        // the compiler could not be run.
+        {"the batch could not find the compiler",
+         std::nullopt,
+         false,
+         127,
+         {msg::CantRunCompiler},
+         1,
+         CompileOutcome::NotStarted},
+        {"the batch could not execute the compiler",
+         std::nullopt,
+         false,
+         126,
+         {msg::CantRunCompiler},
+         1,
+         CompileOutcome::NotStarted},
+        {"ran cleanly but never wrote results",
          std::nullopt,
          true,
          0,
-         {msg::CantRunCompiler},
+         {msg::CompilerWroteNoResults},
          1,
          CompileOutcome::NoResults},
         // It ran: saying it could not be started would send the author
@@ -234,7 +251,7 @@ TEST_F(HelpCompilerTest, ADosCompilerRunsThroughTheBatchFileAndItsResultsDecide)
             EXPECT_EQ(m_viewed[0].second, m_build->paths.hpo);
         }
     }
-    EXPECT_EQ(m_batchWrites, 7);
+    EXPECT_EQ(m_batchWrites, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(HelpCompilerTest, RunHpjCompileOpensTheProjectFileThroughItsAssociation) {

@@ -1,5 +1,6 @@
 #include "core/base/fileio.h"
 #include "core/helpgen/lzexpand.h"
+#include "core/helpgen/oemtext.h"
 #include "core/helpgen/projectfile.h"
 #include "core/helpgen/windowlines.h"
 #include "literalszdd.h"
@@ -48,7 +49,7 @@ const std::string kOptionsStart = "[OPTIONS]\r\n"
 
 TEST_F(ProjectFileTest, AFolderWithoutSpecialTopicsGetsTheGeneratedSections) {
     EXPECT_EQ(sections(), kOptionsStart + "\r\n\r\n[FILES]\r\n"
-                                          "Z:\\help\\HELP.RTF\r\n"
+                                          "HELP.RTF\r\n"
                                           "\r\n\r\n[WINDOWS]\r\n"
                                           "main=,,0,,\r\n"
                                           "\r\n\r\n[CONFIG]\r\n"
@@ -71,9 +72,9 @@ TEST_F(ProjectFileTest, OptionsOfTheDialogShowInOptionsMapAndConfig) {
                           "OPTCDROM=YES\r\n"
                           "CONTENTS=CONTENTS\r\n"
                           "\r\n\r\n[FILES]\r\n"
-                          "Z:\\help\\HELP.RTF\r\n"
+                          "HELP.RTF\r\n"
                           "\r\n\r\n[MAP]\r\n"
-                          "#include <Z:\\help\\HELP.INC>\r\n"
+                          "#include <HELP.INC>\r\n"
                           "\r\n\r\n[WINDOWS]\r\n"
                           "main=,,0,,\r\n"
                           "\r\n");
@@ -453,6 +454,54 @@ TEST_F(ProjectFileOnDiskTest, PathsWithControlCharactersAreRefused) {
     EXPECT_TRUE(messages.allMet());
 }
 
+// The compilers look for a name without a directory in the project's own
+// directory, so files beside the project file are named by their names: no
+// code page has to hold the directory's name, whatever it holds.
+TEST_F(ProjectFileOnDiskTest, FilesBesideTheProjectAreNamedWithoutTheirDirectory) {
+    build->options.generateInc = true;
+    for (const char* name : {"\xE2\x82\xACuro", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+                             "\xE6\x97\xA5\xE6\x9C\xAC", "a\\b", "plain"}) {
+        for (const bool noOem : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (noOem ? " ANSI" : " OEM"));
+            const std::filesystem::path sub = dir / name;
+            std::filesystem::create_directories(sub);
+            build->paths = helpgen::BuildPaths::forFolder(sub / "HELP.QXN", false, sub);
+            build->iniFlags.hpjNoOemConvert = noOem;
+            ASSERT_TRUE(
+                helpgen::writeProjectFile(*build, [](const helpgen::HelpBuild&) { return false; }));
+            ASSERT_TRUE(helpgen::setErrorLogEntry(*build));
+            const std::string text = hpj();
+            EXPECT_NE(text.find("\r\nERRORLOG=HELP.HPO\r\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("[FILES]\r\nHELP.RTF\r\n"), std::string::npos) << text;
+            EXPECT_NE(text.find("[MAP]\r\n#include <HELP.INC>\r\n"), std::string::npos) << text;
+            EXPECT_EQ(text.find("Z:"), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(messages.allMet());
+}
+
+TEST_F(ProjectFileTest, FilesElsewhereKeepTheirFullDosPath) {
+    build->options.generateInc = true;
+    build->paths.rtf = "/elsewhere/HELP.RTF";
+    build->paths.inc = "/help/sub/HELP.INC";
+    const std::string out = sections();
+    EXPECT_NE(out.find("[FILES]\r\nZ:\\elsewhere\\HELP.RTF\r\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("#include <Z:\\help\\sub\\HELP.INC>\r\n"), std::string::npos) << out;
+}
+
+// Our compiler reads the file in the set it was written in: a file written
+// without the conversion ends with the line that says so, and only such a file.
+TEST_F(ProjectFileTest, AFileWrittenWithoutTheConversionEndsWithItsMark) {
+    const std::string mark = std::string(helpgen::kAnsiProjectMark) + "\r\n";
+    const std::string oem = sections();
+    EXPECT_EQ(oem.find(helpgen::kAnsiProjectMark), std::string::npos) << oem;
+    build->iniFlags.hpjNoOemConvert = true;
+    const std::string ansi = sections();
+    ASSERT_GE(ansi.size(), mark.size());
+    EXPECT_EQ(ansi.substr(ansi.size() - mark.size()), mark);
+    EXPECT_EQ(ansi.substr(0, ansi.size() - mark.size()), oem);
+}
+
 TEST(LzExpand, ExpandsBackReferences) {
     // "abcabcabc": three literals, then a match of six from window position
     // 0xFF0 + 0 (the dictionary starts at 4096 - 16).
@@ -471,8 +520,7 @@ TEST(LzExpand, ExpandsBackReferences) {
 TEST_F(ProjectFileOnDiskTest, TheErrorLogEntryIsAddedOrReplacedInOptions) {
     writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nTITLE=x\r\n\r\n\r\n[FILES]\r\na.rtf\r\n");
     ASSERT_TRUE(helpgen::setErrorLogEntry(*build));
-    std::string expectedLog = "ERRORLOG=Z:" + (dir / "HELP.HPO").string();
-    std::replace(expectedLog.begin(), expectedLog.end(), '/', '\\');
+    const std::string expectedLog = "ERRORLOG=HELP.HPO";
     std::string text = hpj();
     EXPECT_EQ(text.substr(0, text.find("[FILES]")),
               "[OPTIONS]\r\nTITLE=x\r\n" + expectedLog + "\r\n\r\n\r\n");

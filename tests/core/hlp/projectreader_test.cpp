@@ -1,5 +1,6 @@
 #include "core/helpgen/helptopictable.h"
 #include "core/helpgen/incfile.h"
+#include "core/helpgen/oemtext.h"
 #include "core/hlp/projectreader.h"
 #include "tempdir.h"
 
@@ -210,6 +211,44 @@ TEST(ProjectReader, CommentsAndBlankLinesAreSkipped) {
         ProjectReader(d).read("; a comment\n\n[CONFIG]\n; not a macro\n  Foo()  \n", dir / "P.HPJ");
     EXPECT_TRUE(d.lines().empty());
     EXPECT_EQ(p.config, std::vector<std::string>{"Foo()"});
+}
+
+// The same title, copyright and file name, as the help build writes them
+// with its conversion to the DOS set and without it (then marked): both
+// read as the same ANSI text and name the same files.
+TEST(ProjectReader, ReadsTheFileInTheSetTheBuildWroteItIn) {
+    const std::string mark = "\r\n" + std::string(helpgen::kAnsiProjectMark) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string hpj;
+    } cases[] = {
+        {"OEM", "[OPTIONS]\r\nTITLE=Caf\x82 \x9E\r\nCOPYRIGHT=\xB8 Ren\x82\r\n"
+                "ERRORLOG=CAF\x90.HPO\r\n[FILES]\r\nCAF\x90.RTF\r\n"},
+        {"ANSI, marked", "[OPTIONS]\r\nTITLE=Caf\xE9 \xD7\r\nCOPYRIGHT=\xA9 Ren\xE9\r\n"
+                         "ERRORLOG=CAF\xC9.HPO\r\n[FILES]\r\nCAF\xC9.RTF\r\n" +
+                             mark},
+        // The mark counts on any line of its own, the first one too.
+        {"ANSI, marked first", mark.substr(2) + "[OPTIONS]\r\nTITLE=Caf\xE9 \xD7\r\n"
+                                                "COPYRIGHT=\xA9 Ren\xE9\r\nERRORLOG=CAF\xC9.HPO\r\n"
+                                                "[FILES]\r\nCAF\xC9.RTF\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Diagnostics d;
+        const Project p = ProjectReader(d).read(c.hpj, dir / "P.HPJ");
+        EXPECT_TRUE(d.lines().empty()) << d.lines().front();
+        EXPECT_EQ(p.title, "Caf\xE9 \xD7");
+        EXPECT_EQ(p.copyright, "\xA9 Ren\xE9");
+        EXPECT_EQ(p.errorLog, dir / "CAF\xC3\x89.HPO");
+        EXPECT_EQ(p.files, std::vector<std::filesystem::path>{dir / "CAF\xC3\x89.RTF"});
+    }
+    // A mark inside a line, or with more on the line, is no mark.
+    for (const std::string& line : {"x" + std::string(helpgen::kAnsiProjectMark),
+                                    std::string(helpgen::kAnsiProjectMark) + "!"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(markedAnsi("[OPTIONS]\r\n" + line + "\r\n"));
+    }
 }
 
 } // namespace

@@ -83,7 +83,8 @@ TEST(HelpCompilerProgram, ProblemsGoToTheResultsFileAndTheExitStatus) {
     EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "SMALL.HLP"));
     std::string results = readFileBytes(dir / "SMALL.HPO");
-    EXPECT_TRUE(resultLineIs(results, "Error: cannot read the RTF file")) << results;
+    EXPECT_TRUE(resultLineIs(results, "Error: SMALL.HPJ line 11: cannot read the RTF file"))
+        << results;
 
     // Warnings alone still give the help file and status 0.
     std::string rtf = kRtf;
@@ -97,6 +98,41 @@ TEST(HelpCompilerProgram, ProblemsGoToTheResultsFileAndTheExitStatus) {
         resultLineIs(results, "Warning: SMALL.RTF, topic 1 'Contents': unresolved popup to 'NOPE'"))
         << results;
     EXPECT_FALSE(resultLineIs(results, "Error"));
+}
+
+// An RTF file that cannot be read is named where the compiler looked for
+// it, the directory's own name intact, after the project line that names it.
+TEST(HelpCompilerProgram, AnRtfFileItCannotReadIsNamedWithItsProjectLine) {
+    struct Case {
+        const char* directory;
+        const char* named; // in [FILES]; DIR stands for the directory in DOS form
+    } cases[] = {
+        {"\xE2\x82\xACuro", "MISSING.RTF"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "MISSING.RTF"},
+        {"plain", "DIR\\MISSING.RTF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        TempDir dir;
+        const std::filesystem::path sub = dir / c.directory;
+        std::filesystem::create_directories(sub);
+        std::string named = c.named;
+        if (named.starts_with("DIR")) {
+            std::string dos = "Z:" + sub.string();
+            for (char& ch : dos)
+                if (ch == '/')
+                    ch = '\\';
+            named.replace(0, 3, dos);
+        }
+        writeFileBytes(sub / "P.HPJ",
+                       "[OPTIONS]\r\nERRORLOG=P.HPO\r\n[FILES]\r\n" + named + "\r\n");
+        EXPECT_EQ(run(hc() + " '" + (sub / "P.HPJ").string() + "' > /dev/null"), 1);
+        const std::string results = readFileBytes(sub / "P.HPO");
+        EXPECT_TRUE(resultLineIs(results, ("Error: P.HPJ line 4: cannot read the RTF file " +
+                                           (sub / "MISSING.RTF").string())
+                                              .c_str()))
+            << results;
+    }
 }
 
 // A program opens help by number: a number that two context strings share
@@ -223,7 +259,7 @@ TEST(HelpCompilerProgram, SourcesMustBeRegularFiles) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"FILES", "PIPE.RTF", "the RTF file ./PIPE.RTF is not a regular file"},
+        {"FILES", "PIPE.RTF", "SMALL.HPJ line 6: the RTF file ./PIPE.RTF is not a regular file"},
         {"BAGGAGE", "/dev/zero", "the baggage file /dev/zero is not a regular file"},
         {"BAGGAGE", "PIPE.RTF", "the baggage file ./PIPE.RTF is not a regular file"},
         {"BAGGAGE", "LOGS", "the baggage file ./LOGS is not a regular file"},
