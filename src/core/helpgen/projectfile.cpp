@@ -14,6 +14,8 @@
 #include "core/helpgen/projectvalues.h"
 #include "core/settings/inifile.h"
 
+#include <optional>
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -57,6 +59,19 @@ bool copyCustomProjectFile(HelpBuild& build) {
     return false;
 }
 
+// The ERRORLOG value naming the build's results file; nothing when its path
+// cannot stand on a line (a line break would give the project a line of its
+// own: the batch file then redirects the output instead, as for any other
+// failure).
+std::optional<std::string> errorLogValue(const HelpBuild& build) {
+    if (holdsControlCharacter(dosPath(build.paths.hpo)))
+        return std::nullopt;
+    // In the character set of the rest of the file, which the compiler
+    // reads in one set.
+    const std::string name = dosPathFrom(build.paths.hpj, build.paths.hpo);
+    return build.noOemMode() ? name : toOemValue(name);
+}
+
 } // namespace
 
 bool writeProjectFile(HelpBuild& build, const WindowsCompilerProbe& probe) {
@@ -82,21 +97,24 @@ bool writeProjectFile(HelpBuild& build, const WindowsCompilerProbe& probe) {
     MemoryByteSink sink(text);
     if (!writeProjectSections(build, sink, windowsCompiler))
         return false;
+    // A DOS compiler's results file is named in the file as it is written:
+    // set by a second write, a kill between the two would leave a project
+    // file that no build meant. The compiler step then finds it in place.
+    if (!windowsCompiler) {
+        if (const std::optional<std::string> value = errorLogValue(build)) {
+            if (std::optional<std::string> with =
+                    settings::IniFile::withValue(text, "OPTIONS", "ERRORLOG", *value))
+                text = std::move(*with);
+        }
+    }
     if (!fileio::replaceGeneratedFile(hpj, text))
         return reportWriteError(build);
     return true;
 }
 
 bool setErrorLogEntry(HelpBuild& build) {
-    // A line break would give the project a line of its own; the batch
-    // file then redirects the output instead, as for any other failure.
-    if (holdsControlCharacter(dosPath(build.paths.hpo)))
-        return false;
-    // In the character set of the rest of the file, which the compiler
-    // reads in one set.
-    const std::string name = dosPathFrom(build.paths.hpj, build.paths.hpo);
-    const std::string path = build.noOemMode() ? name : toOemValue(name);
-    return settings::IniFile(build.paths.hpj).writeString("OPTIONS", "ERRORLOG", path);
+    const std::optional<std::string> value = errorLogValue(build);
+    return value && settings::IniFile(build.paths.hpj).writeString("OPTIONS", "ERRORLOG", *value);
 }
 
 } // namespace topicraft::helpgen

@@ -306,6 +306,25 @@ TEST_F(ProjectFileOnDiskTest, TheFileHoldsTheSectionsAndTheProbeSeesItExist) {
     EXPECT_NE(expected.find("DEFFONT="), std::string::npos);
 }
 
+// Added by a second write, the entry would leave a project file between the
+// two that no build meant; a kill there would keep it.
+TEST_F(ProjectFileOnDiskTest, ForADosCompilerTheFileIsWrittenOnceWithItsErrorLog) {
+    ASSERT_TRUE(helpgen::writeProjectFile(*build, [](const helpgen::HelpBuild&) { return false; }));
+    const std::string written = hpj();
+    EXPECT_NE(written.find("[OPTIONS]\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\nERRORLOG=HELP.HPO\r\n"), std::string::npos) << written;
+    struct stat before {};
+    ASSERT_EQ(::stat(build->paths.hpj.c_str(), &before), 0);
+    ASSERT_TRUE(helpgen::setErrorLogEntry(*build));
+    struct stat after {};
+    ASSERT_EQ(::stat(build->paths.hpj.c_str(), &after), 0);
+    EXPECT_EQ(hpj(), written);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the compiler step wrote the file again";
+    // A Windows compiler keeps no results file of ours.
+    ASSERT_TRUE(helpgen::writeProjectFile(*build, [](const helpgen::HelpBuild&) { return true; }));
+    EXPECT_EQ(hpj().find("ERRORLOG"), std::string::npos);
+}
+
 TEST_F(ProjectFileOnDiskTest, DontOverwriteKeepsAnExistingFile) {
     build->options.keepHpj = true;
     writeFileBytes(build->paths.hpj, "[OPTIONS]\r\nmine\r\n");
