@@ -173,24 +173,21 @@ public:
 private:
     static constexpr std::string_view kParaHead{"\x00\x80\x00\x00", 4};
 
-    // Column count, a fixed-width table, then two words a column, laid out
-    // so that the viewer's reading gives back the row's geometry: the left
-    // edge is the first word, the gap between cells the second column's
-    // second word, half a gap lies before the first boundary, and each cell
-    // boundary is the sum of the words up to its column.
+    // Column count, a fixed-width table, then each column's text width and
+    // the space before it: the full gap between cells, and for the first
+    // column the left edge plus that gap. The words up to a column add up
+    // to its right boundary.
     void tableColumns(const TableRow& row) {
-        const std::size_t n = row.cellRight.size();
-        m_columns.u8(static_cast<std::uint8_t>(n));
+        m_columns.u8(static_cast<std::uint8_t>(row.cellRight.size()));
         m_columns.u8(1);
-        const std::int32_t left = tenths(row.left);
-        const std::int32_t gap = n > 1 ? tenths(row.gap) * 2 : 0;
-        std::int32_t previous = 0;
-        for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t gap = 2 * tenths(row.gap);
+        std::int32_t previous = tenths(row.left);
+        for (std::size_t i = 0; i < row.cellRight.size(); ++i) {
             const std::int32_t right = tenths(row.cellRight[i]);
-            const std::int32_t first = i == 0 ? left : right - previous - gap;
-            const std::int32_t second = i == 0 ? right - gap / 2 - left : gap;
-            m_columns.i16(static_cast<std::int16_t>(std::clamp(first, -32768, 32767)));
-            m_columns.i16(static_cast<std::int16_t>(std::clamp(second, -32768, 32767)));
+            const std::int32_t space = i == 0 ? previous + gap : gap;
+            const std::int32_t width = right - previous - gap;
+            m_columns.i16(static_cast<std::int16_t>(std::clamp(width, -32768, 32767)));
+            m_columns.i16(static_cast<std::int16_t>(std::clamp(space, -32768, 32767)));
             previous = right;
         }
     }

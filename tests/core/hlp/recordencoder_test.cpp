@@ -203,10 +203,10 @@ TEST(RecordEncoder, TableRowIsOneTableRecord) {
     auto records = encode(fonts, {a, b, b2, after}, {row});
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].type, TopicRecord::kTable);
-    // Two columns of a fixed-width table (left edge 0, first boundary 90
-    // plus half the gap of 20, second 180 plus the gap), then each cell:
+    // Two columns of a fixed-width table, each its text width and the gap
+    // before it (80 + 20 = 100, 180 + 20 = 300 - 100), then each cell:
     // column, cell head, paragraph head, format, commands; -1 ends.
-    EXPECT_EQ(records[0].linkData1, fromHex("5A 80 14 02 01 00 00 5A 00 B4 00 14 00"
+    EXPECT_EQ(records[0].linkData1, fromHex("5A 80 14 02 01 50 00 14 00 B4 00 14 00"
                                             "00 00 00 00 80 00 80 00 00 00 00 80 00 00 82 FF"
                                             "01 00 00 00 80 00 80 00 00 00 00 80 00 00 82 82 FF"
                                             "FF FF"));
