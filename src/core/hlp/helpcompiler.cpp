@@ -91,18 +91,22 @@ std::vector<std::pair<int, int>> HelpCompiler::browseLinks(const std::vector<Hel
 
 void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
     m_contexts.clear();
+    m_anchored.clear();
     for (std::size_t t = 0; t < topics.size(); ++t) {
-        for (const std::string& c : topics[t].contexts) {
+        auto define = [&](const std::string& c, bool anchor) {
             if (!isValidContextString(c)) {
                 m_diag.error(topicName(topics[t]),
                              "context string '" + c +
                                  "' must be 1 to 255 letters, digits, '.' or '_'");
-                continue;
+                return;
             }
             std::int32_t h = contextHash(c);
             auto [it, fresh] = m_contexts.emplace(h, std::make_pair(static_cast<int>(t), c));
-            if (fresh)
-                continue;
+            if (fresh) {
+                if (anchor)
+                    m_anchored.emplace(h, c);
+                return;
+            }
             const HelpTopic& first = topics[static_cast<std::size_t>(it->second.first)];
             if (ansi::equalNoCase(it->second.second, c))
                 m_diag.error(topicName(topics[t]), "context string '" + c +
@@ -112,7 +116,13 @@ void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
                 m_diag.error(topicName(topics[t]),
                              "context string '" + c + "' has the same hash as '" +
                                  it->second.second + "' in " + topicName(first));
-        }
+        };
+        for (const std::string& c : topics[t].contexts)
+            define(c, false);
+        for (const Paragraph& p : topics[t].paragraphs)
+            for (const ParaItem& item : p.items)
+                if (item.kind == ParaItem::Kind::Anchor)
+                    define(item.text, true);
     }
 }
 
@@ -136,10 +146,13 @@ void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Projec
         } else if (target == m_contexts.end()) {
             m_diag.warning(a.where, "alias '" + a.alias + "' names context string '" + a.context +
                                         "', which no topic defines");
-        } else if (!m_contexts
-                        .emplace(contextHash(a.alias),
-                                 std::make_pair(target->second.first, a.alias))
-                        .second) {
+        } else if (m_contexts
+                       .emplace(contextHash(a.alias), std::make_pair(target->second.first, a.alias))
+                       .second) {
+            auto anchor = m_anchored.find(target->first);
+            if (anchor != m_anchored.end())
+                m_anchored.emplace(contextHash(a.alias), anchor->second);
+        } else {
             m_diag.error(
                 a.where,
                 "alias '" + a.alias + "' is already a context string of " +
@@ -258,7 +271,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
         TopicEntry e;
         e.title = topics[t].title;
         e.macros = topics[t].macros;
-        e.records = encoder.encode(topics[t].paragraphs);
+        e.records = encoder.encode(topics[t].paragraphs, topics[t].rows);
         e.browsePrevious = browse[t].first;
         e.browseNext = browse[t].second;
         entries.push_back(std::move(e));
@@ -266,10 +279,23 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     TopicFileWriter topicWriter(std::move(entries));
     std::string topicFile = topicWriter.build(project.compress);
     const std::vector<std::uint32_t>& offsets = topicWriter.topicOffsets();
+    std::map<std::string, std::uint32_t> anchorOffsets;
+    for (const auto& [context, offset] : topicWriter.anchorOffsets())
+        anchorOffsets.emplace(context, offset);
+    // Where a context string leads: its anchor, else its topic's start.
+    auto offsetOf = [&](const std::pair<const std::int32_t, std::pair<int, std::string>>& c) {
+        auto anchor = m_anchored.find(c.first);
+        if (anchor != m_anchored.end()) {
+            auto at = anchorOffsets.find(anchor->second);
+            if (at != anchorOffsets.end())
+                return at->second;
+        }
+        return offsets[static_cast<std::size_t>(c.second.first)];
+    };
 
     std::vector<ContextEntry> contexts;
-    for (const auto& [hash, where] : m_contexts)
-        contexts.push_back({hash, offsets[static_cast<std::size_t>(where.first)]});
+    for (const auto& c : m_contexts)
+        contexts.push_back({c.first, offsetOf(c)});
     std::vector<TitleEntry> titles;
     std::vector<KeywordEntry> keywords;
     for (std::size_t t = 0; t < topics.size(); ++t) {
@@ -290,7 +316,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
                 m_diag.warning(m.where, "mapped context string '" + m.context + "' has no topic");
             continue;
         }
-        map.push_back({m.id, offsets[static_cast<std::size_t>(it->second.first)]});
+        map.push_back({m.id, offsetOf(*it)});
     }
     if (leftOut > 0)
         m_diag.note(std::to_string(leftOut) +
@@ -309,7 +335,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
             m_diag.warning("", "contents topic '" + project.contents +
                                    "' is not defined; the first topic is the contents");
         else
-            contentsOffset = offsets[static_cast<std::size_t>(it->second.first)];
+            contentsOffset = offsetOf(*it);
     }
     system.setContentsOffset(contentsOffset);
     for (const std::string& m : project.config)

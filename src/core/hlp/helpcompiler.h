@@ -44,6 +44,9 @@ private:
     FileLoader m_load;
     // hash -> (topic, spelling)
     std::map<std::int32_t, std::pair<int, std::string>> m_contexts;
+    // hash -> the anchor inside its topic that the context string (or the
+    // alias) leads to; the others lead to their topic's start.
+    std::map<std::int32_t, std::string> m_anchored;
     std::vector<std::string> m_pictureNames;
     std::vector<int> m_pictureNumbers;       // -1 where the file was unusable
     std::vector<std::string> m_pictureFiles; // the internal files' content

@@ -43,6 +43,7 @@ struct ParaItem {
         HotspotBegin, // `text` is the hidden target without its prefix
         HotspotEnd,
         Picture, // `text` is the bitmap file name
+        Anchor,  // `text` is a context string defined at this place
     };
     Kind kind = Kind::Text;
     std::string text;
@@ -52,10 +53,23 @@ struct ParaItem {
     PictureAlign align = PictureAlign::Inline;
 };
 
+// The geometry of one table row, in twips as RTF gives it.
+struct TableRow {
+    // A row record counts its columns in a byte; the compilers stop at 32.
+    static constexpr std::size_t kMaxColumns = 32;
+    std::int32_t left = 0;               // \trleft
+    std::int32_t gap = 0;                // \trgaph: half the space between cells
+    std::vector<std::int32_t> cellRight; // \cellx of each cell, left to right
+};
+
 struct Paragraph {
     ParagraphFormat format;
     bool nonScroll = false; // \keepn at the top of a topic
     std::vector<ParaItem> items;
+    // In a table: the topic's row it belongs to and its cell. The paragraphs
+    // of one row follow each other.
+    int row = -1;
+    int cell = 0;
 };
 
 struct HelpTopic {
@@ -65,6 +79,7 @@ struct HelpTopic {
     std::vector<std::string> macros;
     std::string browse;
     std::vector<Paragraph> paragraphs;
+    std::vector<TableRow> rows;
     // Where the topic came from, for messages: file and topic number.
     std::string source;
 };

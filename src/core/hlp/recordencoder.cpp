@@ -85,20 +85,35 @@ void writeFormat(ByteWriter& w, const ParagraphFormat& f) {
     }
 }
 
+bool holdsAnchor(const Paragraph& p) {
+    return std::any_of(p.items.begin(), p.items.end(),
+                       [](const ParaItem& i) { return i.kind == ParaItem::Kind::Anchor; });
+}
+
 } // namespace
 
 class RecordEncoder::Builder {
 public:
-    Builder(RecordEncoder& owner, const Paragraph& first) : m_owner(owner), m_format(first.format) {
-        m_nonScroll = first.nonScroll;
+    // A text record of paragraphs that share the format of `first`.
+    Builder(RecordEncoder& owner, const Paragraph& first)
+        : m_owner(owner), m_format(first.format), m_nonScroll(first.nonScroll) {}
+
+    // The record of one table row: its columns first, then each cell.
+    Builder(RecordEncoder& owner, const TableRow& row) : m_owner(owner), m_table(true) {
+        tableColumns(row);
     }
 
     bool accepts(const Paragraph& p) const {
-        return p.format == m_format && p.nonScroll == m_nonScroll &&
+        return p.format == m_format && p.nonScroll == m_nonScroll && !holdsAnchor(p) &&
                m_commands.size() + m_text.size() < kRecordTarget;
     }
 
     void add(const Paragraph& p) {
+        // An anchor before the paragraph's first string stands where the
+        // paragraph begins, ahead of its font command.
+        std::size_t k = 0;
+        for (; k < p.items.size() && p.items[k].kind == ParaItem::Kind::Anchor; ++k)
+            anchor(p.items[k].text);
         if (!m_font) {
             // The first command selects a font, after an empty first string.
             FontLook look;
@@ -109,22 +124,40 @@ public:
                 }
             font(look);
         }
-        for (const ParaItem& item : p.items)
-            addItem(item);
+        for (; k < p.items.size(); ++k)
+            addItem(p.items[k]);
         command(0x82);
     }
 
+    // A cell's paragraphs share one entry, in the format of its first.
+    void addCell(const Paragraph& p) {
+        if (m_cell != p.cell) {
+            closeCell();
+            m_cell = p.cell;
+            m_format = p.format;
+        }
+        add(p);
+    }
+
     TopicRecord finish() {
-        flushString();
-        m_commands.u8(0xFF);
         ByteWriter body;
-        body.bytes(m_paraHead());
-        writeFormat(body, m_format);
-        body.bytes(m_commands.str());
+        if (m_table) {
+            closeCell();
+            body.bytes(m_columns.str());
+            body.bytes(m_cells.str());
+            body.i16(-1);
+        } else {
+            body.bytes(kParaHead);
+            writeFormat(body, m_format);
+            flushString();
+            body.bytes(m_commands.str());
+            body.u8(0xFF);
+        }
 
         TopicRecord r;
-        r.type = TopicRecord::kText;
+        r.type = m_table ? TopicRecord::kTable : TopicRecord::kText;
         r.nonScroll = m_nonScroll;
+        r.anchors = std::move(m_anchors);
         // Every character and NUL is a position; so would be each hotspot of
         // a picture, but the bitmaps written here carry none.
         r.topicLength = static_cast<std::uint32_t>(m_text.size());
@@ -138,7 +171,46 @@ public:
     }
 
 private:
-    static std::string m_paraHead() { return std::string("\x00\x80\x00\x00", 4); }
+    static constexpr std::string_view kParaHead{"\x00\x80\x00\x00", 4};
+
+    // Column count, a fixed-width table, then each column's text width and
+    // the space before it: the full gap between cells, and for the first
+    // column the left edge plus that gap. The words up to a column add up
+    // to its right boundary.
+    void tableColumns(const TableRow& row) {
+        m_columns.u8(static_cast<std::uint8_t>(row.cellRight.size()));
+        m_columns.u8(1);
+        const std::int32_t gap = 2 * tenths(row.gap);
+        std::int32_t previous = tenths(row.left);
+        for (std::size_t i = 0; i < row.cellRight.size(); ++i) {
+            const std::int32_t right = tenths(row.cellRight[i]);
+            const std::int32_t space = i == 0 ? previous + gap : gap;
+            const std::int32_t width = right - previous - gap;
+            m_columns.i16(static_cast<std::int16_t>(std::clamp(width, -32768, 32767)));
+            m_columns.i16(static_cast<std::int16_t>(std::clamp(space, -32768, 32767)));
+            previous = right;
+        }
+    }
+
+    void closeCell() {
+        if (m_cell < 0)
+            return;
+        flushString();
+        m_commands.u8(0xFF);
+        m_cells.i16(static_cast<std::int16_t>(m_cell));
+        m_cells.bytes(std::string_view("\x00\x00\x80", 3));
+        m_cells.bytes(kParaHead);
+        writeFormat(m_cells, m_format);
+        m_cells.bytes(m_commands.str());
+        m_commands = ByteWriter();
+        m_font.reset(); // each cell opens with its own font command
+        m_cell = -1;
+    }
+
+    void anchor(const std::string& context) {
+        m_anchors.emplace_back(context,
+                               static_cast<std::uint32_t>(m_text.size() + m_current.size()));
+    }
 
     void flushString() {
         m_text.stringz(m_current);
@@ -180,6 +252,9 @@ private:
             break;
         case ParaItem::Kind::Picture:
             picture(item);
+            break;
+        case ParaItem::Kind::Anchor:
+            anchor(item.text);
             break;
         }
     }
@@ -240,19 +315,36 @@ private:
     RecordEncoder& m_owner;
     ParagraphFormat m_format;
     bool m_nonScroll = false;
+    bool m_table = false;
+    int m_cell = -1; // the table cell being written, -1 before the first
     std::optional<FontLook> m_font;
+    ByteWriter m_columns; // a table's column part
+    ByteWriter m_cells;   // a table's finished cells
     ByteWriter m_commands;
     ByteWriter m_text;
     std::string m_current;
+    std::vector<std::pair<std::string, std::uint32_t>> m_anchors;
 };
 
-std::vector<TopicRecord> RecordEncoder::encode(const std::vector<Paragraph>& paragraphs) {
+std::vector<TopicRecord> RecordEncoder::encode(const std::vector<Paragraph>& paragraphs,
+                                               const std::vector<TableRow>& rows) {
+    if (paragraphs.empty())
+        return encode({Paragraph{}}, rows);
     std::vector<TopicRecord> out;
     std::optional<Builder> b;
-    for (const Paragraph& p : paragraphs) {
-        if (b && !b->accepts(p)) {
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        const Paragraph& p = paragraphs[i];
+        if (b && (p.row >= 0 || !b->accepts(p))) {
             out.push_back(b->finish());
             b.reset();
+        }
+        if (p.row >= 0 && static_cast<std::size_t>(p.row) < rows.size()) {
+            Builder row(*this, rows[static_cast<std::size_t>(p.row)]);
+            for (; i < paragraphs.size() && paragraphs[i].row == p.row; ++i)
+                row.addCell(paragraphs[i]);
+            --i;
+            out.push_back(row.finish());
+            continue;
         }
         if (!b)
             b.emplace(*this, p);

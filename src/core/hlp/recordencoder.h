@@ -1,7 +1,9 @@
 #pragma once
 // Turns a topic's paragraphs into display records: paragraphs that share
 // their format (and region) share a record, each record starts with a font
-// command, every command takes up one string of the text part.
+// command, every command takes up one string of the text part. A table row
+// is one table record; a paragraph holding an anchor starts a record, so
+// that a jump to the anchor lands where its paragraph begins.
 
 #include "core/hlp/helptopic.h"
 #include "core/hlp/topicrecord.h"
@@ -23,7 +25,11 @@ public:
         : m_fonts(fonts), m_windowNumber(std::move(windowNumber)),
           m_pictureNumber(std::move(pictureNumber)) {}
 
-    std::vector<TopicRecord> encode(const std::vector<Paragraph>& paragraphs);
+    // `rows` gives the geometry of the paragraphs' table rows. A topic
+    // without paragraphs still gets a record: an empty paragraph, so that
+    // it has a position of its own.
+    std::vector<TopicRecord> encode(const std::vector<Paragraph>& paragraphs,
+                                    const std::vector<TableRow>& rows = {});
 
     // A record is closed once it grows past this, so that most records stay
     // inside one topic block.

@@ -298,6 +298,7 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
     else if (w == "pard") {
         p = ParagraphFormat{};
         g.keepNext = false;
+        g.inTable = false;
         g.pendingTab = TabType::Left;
     } else if (w == "li") {
         p.leftIndent = param;
@@ -329,6 +330,30 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
         if (p.tabs.size() < 64)
             p.tabs.push_back({param, g.pendingTab});
         g.pendingTab = TabType::Left;
+    }
+    // Tables.
+    else if (w == "intbl") {
+        g.inTable = on;
+    } else if (w == "trowd") {
+        m_row = TableRow{};
+    } else if (w == "trgaph") {
+        m_row.gap = param;
+    } else if (w == "trleft") {
+        m_row.left = param;
+    } else if (w == "cellx" && hasParam) {
+        if (m_row.cellRight.size() < 4 * TableRow::kMaxColumns)
+            m_row.cellRight.push_back(param);
+    } else if (w == "cell") {
+        if (g.dest == Dest::Body) {
+            endParagraph(true);
+            ++m_cell;
+        }
+    } else if (w == "row") {
+        if (g.dest == Dest::Body) {
+            if (hasPendingText())
+                endParagraph(true);
+            endRow();
+        }
     }
     // Breaks and special characters.
     else if (w == "par" || w == "sect") {
@@ -585,12 +610,17 @@ void RtfReader::resolveHotspot() {
     items.push_back({ParaItem::Kind::HotspotEnd});
 }
 
-void RtfReader::endParagraph() {
+void RtfReader::endParagraph(bool inCell) {
     resolveHotspot();
     flushBitmap(false);
     const Group& g = m_groups.back();
     m_para.format = g.para;
-    m_para.nonScroll = g.keepNext && !m_topicHasScroll;
+    if (inCell || g.inTable) {
+        m_para.row = static_cast<int>(m_topic.rows.size());
+        m_para.cell = m_cell;
+        m_inRow = true;
+    }
+    m_para.nonScroll = g.keepNext && !m_topicHasScroll && m_para.row < 0;
     if (!m_para.nonScroll)
         m_topicHasScroll = true;
     m_topic.paragraphs.push_back(std::move(m_para));
@@ -599,16 +629,51 @@ void RtfReader::endParagraph() {
     m_topicHasContent = true;
 }
 
+void RtfReader::endRow() {
+    const int index = static_cast<int>(m_topic.rows.size());
+    const std::size_t columns = m_row.cellRight.size();
+    std::string problem;
+    if (m_inRow) {
+        int cells = 0;
+        for (const Paragraph& p : m_topic.paragraphs)
+            if (p.row == index)
+                cells = std::max(cells, p.cell + 1);
+        if (columns == 0)
+            problem = "has no cell boundaries (\\cellx)";
+        else if (columns > TableRow::kMaxColumns)
+            problem = "has " + std::to_string(columns) + " columns, more than " +
+                      std::to_string(TableRow::kMaxColumns);
+        else if (static_cast<std::size_t>(cells) > columns)
+            problem = "has " + std::to_string(cells) + " cells but " + std::to_string(columns) +
+                      " cell boundaries";
+    }
+    if (!problem.empty()) {
+        m_diag.warning(where(), "table row " + problem + "; its cells are written as paragraphs");
+        for (auto p = m_topic.paragraphs.rbegin();
+             p != m_topic.paragraphs.rend() && p->row == index; ++p)
+            p->row = -1;
+    } else if (m_inRow) {
+        m_topic.rows.push_back(m_row);
+    }
+    m_cell = 0;
+    m_inRow = false;
+}
+
+bool RtfReader::hasPendingText() const {
+    for (const ParaItem& item : m_para.items)
+        if (item.kind != ParaItem::Kind::Text || !trimmed(item.text).empty())
+            return true;
+    return false;
+}
+
 void RtfReader::endTopic() {
     // Text after the last paragraph mark still belongs to the topic.
     resolveHotspot();
     flushBitmap(false);
-    bool pendingText = false;
-    for (const ParaItem& item : m_para.items)
-        if (item.kind != ParaItem::Kind::Text || !trimmed(item.text).empty())
-            pendingText = true;
-    if (pendingText)
+    if (hasPendingText())
         endParagraph();
+    if (m_inRow)
+        endRow();
     m_para = Paragraph{};
     if (m_topicHasContent) {
         m_topic.source = where();
@@ -646,7 +711,15 @@ void RtfReader::endFootnote() {
     m_topicHasContent = true;
     switch (mark) {
     case '#':
-        m_topic.contexts.push_back(value);
+        // After the topic's first text, the string names this place in it.
+        if (!m_topic.paragraphs.empty() || hasPendingText()) {
+            ParaItem anchor;
+            anchor.kind = ParaItem::Kind::Anchor;
+            anchor.text = value;
+            m_para.items.push_back(std::move(anchor));
+        } else {
+            m_topic.contexts.push_back(value);
+        }
         break;
     case '$':
         if (m_topic.title.empty())

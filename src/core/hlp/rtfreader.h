@@ -2,7 +2,8 @@
 // Reads the help RTF subset into topics: the font and colour tables,
 // character and paragraph formatting, topic breaks at \page, the footnotes
 // (# $ K + !), hotspots (underlined or struck text followed by hidden
-// target text) and bitmap references written as escaped-brace text.
+// target text), bitmap references written as escaped-brace text, and table
+// rows (\trowd ... \cell ... \row), each cell its own paragraphs.
 // Bounded on any input: nesting, words and numbers are limited, and every
 // problem becomes a finding instead of a crash.
 
@@ -46,6 +47,7 @@ private:
         CharState chr;
         ParagraphFormat para;
         bool keepNext = false;
+        bool inTable = false; // \intbl
         TabType pendingTab = TabType::Left;
         Dest dest = Dest::Body;
         bool footnoteOwner = false; // the group whose end ends the footnote
@@ -67,8 +69,11 @@ private:
     void flushBitmap(bool complete);
     void resolveHotspot();
     void resolveHotspotIfHidden();
-    void endParagraph();
+    // `inCell`: the paragraph is a table cell's, \intbl or not.
+    void endParagraph(bool inCell = false);
+    void endRow();
     void endTopic();
+    bool hasPendingText() const;
     void startFootnote();
     void endFootnote();
     void fontTableText(unsigned char c);
@@ -94,6 +99,10 @@ private:
     bool m_topicHasScroll = false;
     bool m_topicHasContent = false;
     int m_topicNumber = 1;
+
+    TableRow m_row;       // the geometry of the row being read
+    int m_cell = 0;       // its cell being read
+    bool m_inRow = false; // some of its paragraphs were read
 
     Hot m_hot = Hot::None;
     std::size_t m_hotStart = 0;

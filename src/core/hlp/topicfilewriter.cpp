@@ -112,6 +112,7 @@ std::string TopicFileWriter::serialise() {
 }
 
 void TopicFileWriter::place(const std::vector<TopicBlockCutter::Block>& blocks) {
+    m_anchorOffsets.clear();
     std::size_t b = 0;
     std::uint32_t count = 0;
     for (Placed& r : m_records) {
@@ -123,6 +124,8 @@ void TopicFileWriter::place(const std::vector<TopicBlockCutter::Block>& blocks) 
         r.block = b;
         r.pos = topicPos(b, r.streamPos - blocks[b].start);
         r.offset = static_cast<std::uint32_t>(b * 32768) + count;
+        for (const auto& [context, at] : r.record.anchors)
+            m_anchorOffsets.emplace_back(context, r.offset + at);
         if (r.record.type != TopicRecord::kTopicHeader)
             count += r.record.topicLength;
     }

@@ -30,6 +30,11 @@ public:
     std::string build(bool compressed);
     // After build(): each topic's TOPICOFFSET.
     const std::vector<std::uint32_t>& topicOffsets() const { return m_topicOffsets; }
+    // After build(): the TOPICOFFSET of each anchor the records hold, by its
+    // context string, in record order.
+    const std::vector<std::pair<std::string, std::uint32_t>>& anchorOffsets() const {
+        return m_anchorOffsets;
+    }
 
     static std::uint32_t topicPos(std::size_t block, std::size_t offset) {
         return static_cast<std::uint32_t>(12 + block * 16384 + offset);
@@ -62,6 +67,7 @@ private:
     std::vector<Placed> m_records;
     std::vector<LateField> m_lateFields;
     std::vector<std::uint32_t> m_topicOffsets;
+    std::vector<std::pair<std::string, std::uint32_t>> m_anchorOffsets;
 };
 
 } // namespace topicraft::hlp

@@ -269,5 +269,128 @@ TEST(HelpCompiler, BitmapsBecomePictureFiles) {
                                                 "80 00 00 00 40 00 00 00"));
 }
 
+const std::string kHead = "{\\rtf1 \\ansi\\deff0 {\\fonttbl{\\f0\\fswiss MS Sans Serif;}}\n";
+
+// Each display record as the topic walk meets it, with its TOPICOFFSET.
+struct Shown {
+    std::uint32_t offset;
+    std::uint8_t type;
+    std::string text; // LinkData2
+};
+std::vector<Shown> shownRecords(const std::string& topicFile) {
+    std::vector<Shown> out;
+    std::uint32_t chars = 0;
+    for (const auto& r : testing::walkTopic(topicFile, false)) {
+        out.push_back({chars, r.type, r.linkData2});
+        if (r.type == 0x20 || r.type == 0x23)
+            chars += static_cast<std::uint32_t>(r.linkData2.size());
+    }
+    return out;
+}
+
+// A topic of footnotes alone has a place of its own: its contexts, title,
+// keywords and browse links lead to it, not to the topic after it.
+TEST(HelpCompiler, AnEmptyTopicHasItsOwnOffset) {
+    const std::string rtf =
+        kHead + "\\page ${\\footnote One}#{\\footnote first}+{\\footnote s:1}\\pard One.\\par\n"
+                "\\page ${\\footnote Two}#{\\footnote second}K{\\footnote empty}+{\\footnote s:2}\n"
+                "\\page ${\\footnote Six}#{\\footnote third}+{\\footnote s:3}\\pard Three.\\par}";
+    Compiled c = compile(rtf, Project{});
+    ASSERT_TRUE(c.hlp);
+    const std::string& ctx = c.files["|CONTEXT"];
+    auto first = testing::lookupLong(ctx, contextHash("first"));
+    auto second = testing::lookupLong(ctx, contextHash("second"));
+    auto third = testing::lookupLong(ctx, contextHash("third"));
+    ASSERT_TRUE(first && second && third);
+    EXPECT_LT(*first, *second);
+    EXPECT_LT(*second, *third);
+    // The walk meets the empty topic's own record, then the third topic.
+    std::vector<Shown> shown = shownRecords(c.files["|TOPIC"]);
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(shown[2].type, 2);
+    EXPECT_EQ(shown[2].text, "Two");
+    EXPECT_EQ(shown[3].type, 0x20);
+    EXPECT_EQ(shown[3].offset, *second);
+    EXPECT_EQ(shown[5].offset, *third);
+    EXPECT_NE(shown[5].text.find("Three."), std::string::npos);
+
+    auto titles = testing::leafEntriesFixed(c.files["|TTLBTREE"], 8);
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(u32At(titles[1], 0), *second);
+    EXPECT_EQ(u32At(titles[2], 0), *third);
+    EXPECT_EQ(u32At(c.files["|KWDATA"], 0), *second);
+    // Browse links: first -> second -> third, each by its own offset.
+    auto records = testing::walkTopic(c.files["|TOPIC"], false);
+    EXPECT_EQ(u32At(records[0].linkData1, 8), *second);
+    EXPECT_EQ(u32At(records[2].linkData1, 4), *first);
+    EXPECT_EQ(u32At(records[2].linkData1, 8), *third);
+}
+
+// A context string given inside a topic leads to its own place there: the
+// record's offset plus the anchor's character position in it.
+TEST(HelpCompiler, AnchorsInsideATopicLeadToTheirPlace) {
+    const std::string rtf =
+        kHead + "\\page ${\\footnote Other}#{\\footnote other}\\pard Before.\\par\n"
+                "\\page ${\\footnote Long}#{\\footnote top}\\pard Head\\par Body line\\par\n"
+                "#{\\footnote anchor}Anchor line\\par Words #{\\footnote inside}here\\par}";
+    Project p;
+    p.title = "Fruit";
+    p.contents = "anchor";
+    p.map = {{"anchor", 7, "P.HPJ line 2"}};
+    p.aliases = {{"ALSO", "inside", "P.HPJ line 3"}};
+    Compiled c = compile(rtf, p);
+    ASSERT_TRUE(c.hlp);
+    EXPECT_TRUE(c.diag.lines().empty()) << c.diag.lines().front();
+    std::vector<Shown> shown = shownRecords(c.files["|TOPIC"]);
+    auto recordWith = [&](const std::string& text) {
+        for (const Shown& s : shown)
+            if (s.type == 0x20 && s.text.find(text) != std::string::npos)
+                return s;
+        ADD_FAILURE() << text << " not found";
+        return Shown{};
+    };
+    const Shown head = recordWith("Head"), anchorLine = recordWith("Anchor line"),
+                words = recordWith("Words ");
+    const std::string& ctx = c.files["|CONTEXT"];
+    struct Case {
+        const char* context;
+        std::uint32_t offset;
+    } cases[] = {
+        {"top", shown[2].offset},
+        {"anchor", anchorLine.offset},
+        {"inside", words.offset + static_cast<std::uint32_t>(words.text.find("here"))},
+        {"ALSO", words.offset + static_cast<std::uint32_t>(words.text.find("here"))},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(testing::lookupLong(ctx, contextHash(k.context)), k.offset) << k.context;
+    EXPECT_EQ(head.offset, shown[2].offset);
+    EXPECT_GT(anchorLine.offset, head.offset);
+    // The anchor's line opens its record.
+    EXPECT_EQ(anchorLine.text.substr(0, 12), std::string("\0Anchor line", 12));
+    EXPECT_EQ(u32At(c.files["|CTXOMAP"], 6), anchorLine.offset);
+    const std::string& sys = c.files["|SYSTEM"];
+    EXPECT_EQ(u32At(sys, 12 + 10 + 5 + 4), anchorLine.offset); // after title and copyright
+}
+
+// A table row is one table record; the topics after it keep their offsets.
+TEST(HelpCompiler, TablesAreTableRecords) {
+    const std::string rtf =
+        kHead + "\\page #{\\footnote grid}\\pard Above\\par\n"
+                "\\trowd\\trgaph108\\cellx2000\\cellx4000\\pard\\intbl A1\\cell B1\\cell\\row\n"
+                "\\pard Below\\par\n\\page #{\\footnote next}\\pard Next\\par}";
+    Compiled c = compile(rtf, Project{});
+    ASSERT_TRUE(c.hlp);
+    EXPECT_TRUE(c.diag.lines().empty()) << c.diag.lines().front();
+    auto records = testing::walkTopic(c.files["|TOPIC"], false);
+    ASSERT_GE(records.size(), 5u);
+    EXPECT_EQ(records[2].type, 0x23);
+    EXPECT_EQ(records[2].linkData2, std::string("\0A1\0\0\0B1\0\0", 10));
+    EXPECT_EQ(records[2].linkData1.substr(3, 2), testing::fromHex("02 01"));
+    EXPECT_EQ(records[3].type, 0x20);
+    EXPECT_NE(records[3].linkData2.find("Below"), std::string::npos);
+    std::vector<Shown> shown = shownRecords(c.files["|TOPIC"]);
+    EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("next")), shown[4].offset);
+}
+
 } // namespace
 } // namespace topicraft::hlp

@@ -36,11 +36,12 @@ struct Encoded {
     std::vector<TopicRecord> records;
 };
 
-std::vector<TopicRecord> encode(FontTable& fonts, const std::vector<Paragraph>& paras) {
+std::vector<TopicRecord> encode(FontTable& fonts, const std::vector<Paragraph>& paras,
+                                const std::vector<TableRow>& rows = {}) {
     RecordEncoder e(
         fonts, [](const std::string& w) { return w == "side" ? 1 : -1; },
         [](const std::string& f) { return f == "pic.bmp" ? 3 : -1; });
-    return e.encode(paras);
+    return e.encode(paras, rows);
 }
 
 TEST(RecordEncoder, JumpRecordMatchesTheHandBuiltBytes) {
@@ -152,6 +153,67 @@ TEST(RecordEncoder, FontChangesMidParagraphAndControlBytesAreKeptOut) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].linkData2, std::string("\0a \0B\0c\0\0", 9));
     EXPECT_EQ(records[0].linkData1.substr(9), fromHex("80 00 00 80 01 00 80 00 00 82 FF"));
+}
+
+// A topic of footnotes alone still takes up a position, or it would share
+// its offset with the topic after it.
+TEST(RecordEncoder, ATopicWithoutParagraphsGetsAnEmptyOne) {
+    FontTable fonts;
+    auto records = encode(fonts, {});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].type, TopicRecord::kText);
+    EXPECT_EQ(records[0].linkData2, std::string("\0\0\0", 3));
+    EXPECT_EQ(records[0].topicLength, 3u);
+    EXPECT_EQ(records[0].linkData1.substr(3), fromHex("00 80 00 00 00 00 80 00 00 82 FF"));
+}
+
+// An anchor's paragraph opens a record, and the anchor keeps its character
+// position inside it.
+TEST(RecordEncoder, AnchorsStartARecordAndKeepTheirPosition) {
+    ParaItem mid = item(Kind::Anchor), start = item(Kind::Anchor);
+    mid.text = "mid";
+    start.text = "start";
+    Paragraph head, body, third;
+    head.items = {text("Head")};
+    body.items = {text("Body "), mid, text("text")};
+    third.items = {start, text("Third")};
+    FontTable fonts;
+    auto records = encode(fonts, {head, body, third});
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_TRUE(records[0].anchors.empty());
+    EXPECT_EQ(records[1].linkData2, std::string("\0Body text\0\0", 12));
+    using Anchors = std::vector<std::pair<std::string, std::uint32_t>>;
+    EXPECT_EQ(records[1].anchors, (Anchors{{"mid", 6}}));
+    EXPECT_EQ(records[2].anchors, (Anchors{{"start", 0}}));
+}
+
+TEST(RecordEncoder, TableRowIsOneTableRecord) {
+    Paragraph a, b, b2, after;
+    a.items = {text("a")};
+    b.items = {text("b")};
+    b2.items = {text("c")};
+    a.row = b.row = b2.row = 0;
+    b.cell = b2.cell = 1;
+    b2.format.spaceBefore = 60; // a cell's later paragraphs take its first one's format
+    after.items = {text("z")};
+    TableRow row;
+    row.gap = 100;
+    row.cellRight = {1000, 3000};
+    FontTable fonts;
+    auto records = encode(fonts, {a, b, b2, after}, {row});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].type, TopicRecord::kTable);
+    // Two columns of a fixed-width table, each its text width and the gap
+    // before it (80 + 20 = 100, 180 + 20 = 300 - 100), then each cell:
+    // column, cell head, paragraph head, format, commands; -1 ends.
+    EXPECT_EQ(records[0].linkData1, fromHex("5A 80 14 02 01 50 00 14 00 B4 00 14 00"
+                                            "00 00 00 00 80 00 80 00 00 00 00 80 00 00 82 FF"
+                                            "01 00 00 00 80 00 80 00 00 00 00 80 00 00 82 82 FF"
+                                            "FF FF"));
+    EXPECT_EQ(records[0].linkData2, std::string("\0a\0\0\0b\0c\0\0", 10));
+    EXPECT_EQ(records[0].topicLength, 10u);
+    EXPECT_EQ(records[1].type, TopicRecord::kText);
+    EXPECT_EQ(records[1].linkData2, std::string("\0z\0\0", 4));
 }
 
 } // namespace

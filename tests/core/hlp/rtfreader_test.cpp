@@ -12,7 +12,8 @@ const std::string kHeader =
 
 // The paragraphs in a compact form: hotspots as <J target>…</> or
 // <P target>…</> ('%' after the letter when plain), pictures as [bmc name],
-// line breaks as '|', tabs as '>'; paragraphs separated by " / ".
+// line breaks as '|', tabs as '>', anchors as #name#, a table cell's
+// paragraph led by R<row>C<cell>:; paragraphs separated by " / ".
 std::string dump(const HelpTopic& t) {
     std::string out;
     for (const Paragraph& p : t.paragraphs) {
@@ -20,6 +21,8 @@ std::string dump(const HelpTopic& t) {
             out += " / ";
         if (p.nonScroll)
             out += "^";
+        if (p.row >= 0)
+            out += "R" + std::to_string(p.row) + "C" + std::to_string(p.cell) + ":";
         for (const ParaItem& i : p.items) {
             switch (i.kind) {
             case ParaItem::Kind::Text:
@@ -37,6 +40,9 @@ std::string dump(const HelpTopic& t) {
                 break;
             case ParaItem::Kind::HotspotEnd:
                 out += "</>";
+                break;
+            case ParaItem::Kind::Anchor:
+                out += "#" + i.text + "#";
                 break;
             case ParaItem::Kind::Picture:
                 out += std::string("[") +
@@ -199,6 +205,73 @@ TEST(RtfReader, BrokenInputGivesFindings) {
             ASSERT_FALSE(d.lines().empty()) << c.rtf;
             EXPECT_EQ(d.lines()[0], c.first);
         }
+    }
+}
+
+// A context string given after the topic's first text names that place.
+TEST(RtfReader, ContextFootnotesInsideATopicAreAnchors) {
+    struct Case {
+        const char* body;
+        std::vector<std::string> contexts;
+        const char* paragraphs;
+    } cases[] = {
+        {"\\page #{\\footnote top}\\pard Head\\par Body #{\\footnote mid}text\\par",
+         {"top"},
+         "Head / Body #mid#text"},
+        {"\\page #{\\footnote top}\\pard Head\\par #{\\footnote second} Next\\par",
+         {"top"},
+         "Head / #second# Next"},
+        {"\\page Lead #{\\footnote tail}\\page", {}, "Lead #tail#"},
+        {"\\page #{\\footnote a}#{\\footnote b}\\pard Text\\par", {"a", "b"}, "Text"},
+    };
+    for (const Case& c : cases) {
+        Read r = readBody(c.body);
+        ASSERT_EQ(r.topics.size(), 1u) << c.body;
+        EXPECT_EQ(r.topics[0].contexts, c.contexts) << c.body;
+        EXPECT_EQ(dump(r.topics[0]), c.paragraphs) << c.body;
+        EXPECT_TRUE(r.diag.lines().empty()) << r.diag.lines().front();
+    }
+}
+
+TEST(RtfReader, TableRowsKeepTheirCells) {
+    Read r = readBody("\\page \\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000"
+                      "\\pard\\intbl one\\cell two\\par more\\cell\\row"
+                      "\\trowd\\cellx3000\\pard\\intbl \\cell\\row\\pard after\\par");
+    ASSERT_EQ(r.topics.size(), 1u);
+    EXPECT_TRUE(r.diag.lines().empty()) << r.diag.lines().front();
+    EXPECT_EQ(dump(r.topics[0]), "R0C0:one / R0C1:two / R0C1:more / R1C0: / after");
+    ASSERT_EQ(r.topics[0].rows.size(), 2u);
+    EXPECT_EQ(r.topics[0].rows[0].left, -108);
+    EXPECT_EQ(r.topics[0].rows[0].gap, 108);
+    EXPECT_EQ(r.topics[0].rows[0].cellRight, (std::vector<std::int32_t>{2000, 4000}));
+    EXPECT_EQ(r.topics[0].rows[1].cellRight, (std::vector<std::int32_t>{3000}));
+}
+
+// A row the table record cannot hold keeps a paragraph per cell and says so.
+TEST(RtfReader, RowsThatCannotBeTablesBecomeParagraphs) {
+    std::string wide = "\\trowd";
+    for (int i = 1; i <= 33; ++i)
+        wide += "\\cellx" + std::to_string(i * 100);
+    struct Case {
+        std::string row;
+        const char* warning;
+    } cases[] = {
+        {"\\trowd\\pard\\intbl one\\cell two\\cell\\row",
+         "Warning: T.RTF, topic 1 'T': table row has no cell boundaries (\\cellx); its cells are "
+         "written as paragraphs"},
+        {"\\trowd\\cellx1000\\pard\\intbl one\\cell two\\cell\\row",
+         "Warning: T.RTF, topic 1 'T': table row has 2 cells but 1 cell boundaries; its cells are "
+         "written as paragraphs"},
+        {wide + "\\pard\\intbl one\\cell two\\cell\\row",
+         "Warning: T.RTF, topic 1 'T': table row has 33 columns, more than 32; its cells are "
+         "written as paragraphs"},
+    };
+    for (const Case& c : cases) {
+        Read r = readBody("\\page ${\\footnote T}" + c.row + "\\pard after\\par");
+        ASSERT_EQ(r.topics.size(), 1u);
+        EXPECT_EQ(dump(r.topics[0]), "one / two / after") << c.row;
+        EXPECT_TRUE(r.topics[0].rows.empty());
+        EXPECT_EQ(r.diag.lines(), std::vector<std::string>{c.warning});
     }
 }
 

@@ -362,4 +362,61 @@ TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
     EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
 }
 
+// The demo of empty topics, anchors and tables (docs/screenshots/hlp-demo/
+// RECORDS.HPJ) in Wine's viewer: each topic opens as itself, a jump to an
+// anchor asks for the anchor's place rather than its topic's start, and the
+// table rows are read as tables.
+TEST(HelpCompilerProgram, WineViewerShowsEmptyTopicsAnchorsAndTables) {
+    if (!onPath("wine") || !onPath("xvfb-run") || !onPath("timeout"))
+        GTEST_SKIP() << "wine, xvfb-run or timeout is not installed";
+    const char* root = std::getenv("TOPICRAFT_SOURCE_DIR");
+    ASSERT_NE(root, nullptr);
+    const std::filesystem::path demo = std::filesystem::path(root) / "docs/screenshots/hlp-demo";
+    TempDir dir;
+    for (const char* name : {"RECORDS.HPJ", "RECORDS.RTF"})
+        std::filesystem::copy_file(demo / name, dir / name);
+    ASSERT_EQ(run(hc() + " " + (dir / "RECORDS.HPJ").string() + " > /dev/null"), 0);
+    EXPECT_FALSE(resultLineIs(readFileBytes(dir / "RECORDS.HPO"), "Warning"));
+    const std::string prefix = "/tmp/topicraft-hc-wine-" + std::to_string(getuid());
+    auto view = [&](const std::string& args) {
+        const std::filesystem::path trace = dir / "view.trace";
+        run("WINEPREFIX=" + prefix + " WINEDEBUG=+winhelp timeout 240 xvfb-run -a sh -c '" +
+            "timeout 12 wine winhlp32 " + args + " " + (dir / "RECORDS.HLP").string() +
+            "' > /dev/null 2> " + trace.string());
+        return readFileBytes(trace);
+    };
+
+    std::string trace = view("");
+    EXPECT_NE(trace.find("New table: cols=3 type=1"), std::string::npos) << trace.substr(0, 4000);
+    for (const char* cell : {"Statement", "What it does", "Gives the topic its title.",
+                             "A second paragraph in the cell."})
+        EXPECT_NE(trace.find(std::string("Got text: \"") + cell + "\""), std::string::npos) << cell;
+    EXPECT_NE(trace.find("Got text: \"Text after the table, with \""), std::string::npos);
+    EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
+
+    // The topic after an empty one opens as itself, not as the empty page.
+    trace = view("-i THIRD");
+    EXPECT_NE(trace.find("Got text: \"Third topic text, after the empty topic.\""),
+              std::string::npos)
+        << trace.substr(0, 4000);
+
+    // The viewer looks the anchor's offset up: past the start of its topic.
+    trace = view("-i ANCHOR");
+    // The hexadecimal number after `marker`, and after `then` past it.
+    auto hexAfter = [&](const std::string& marker, const std::string& then) -> long {
+        std::size_t at = trace.find(marker);
+        if (at != std::string::npos)
+            at = trace.find(then, at);
+        if (at == std::string::npos)
+            return -1;
+        return std::stol(trace.substr(at + then.size(), 8), nullptr, 16);
+    };
+    const long page = hexAfter("title=\"Long topic\"", "<< ");
+    const long asked = hexAfter("HLPFILE_PageByOffset", "\">[");
+    ASSERT_GT(page, 0) << trace.substr(0, 4000);
+    EXPECT_GT(asked, page) << trace.substr(0, 4000);
+    EXPECT_NE(trace.find("Got text: \"The anchor's line"), std::string::npos);
+    EXPECT_EQ(trace.find("err:winhelp"), std::string::npos);
+}
+
 } // namespace
