@@ -116,15 +116,35 @@ void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
     }
 }
 
-// A program opens help by number: one number can lead to one topic only.
-void HelpCompiler::checkMapNumbers(const Project& project) {
-    std::map<std::int32_t, const MapLine*> first;
+// A program opens help by number, and the viewer takes the first entry of a
+// number or a context string it finds: later ones would be dead weight at
+// best, and a number that leads to two topics opens one of them unseen.
+std::vector<const MapLine*> HelpCompiler::keptMapLines(const Project& project) {
+    std::vector<const MapLine*> kept;
+    std::map<std::int32_t, const MapLine*> byNumber;
+    std::map<std::string, const MapLine*> byContext; // upper case
     for (const MapLine& m : project.map) {
-        const auto [known, added] = first.try_emplace(m.id, &m);
-        if (!added && !ansi::equalNoCase(known->second->context, m.context))
-            m_diag.error(m.where, "context number " + std::to_string(m.id) + " of '" + m.context +
-                                      "' is already given to '" + known->second->context + "'");
+        const std::string key = ansi::upper(m.context);
+        const auto number = byNumber.find(m.id);
+        const auto context = byContext.find(key);
+        if (number != byNumber.end() && context != byContext.end() &&
+            number->second == context->second)
+            continue; // the same line again
+        if (context != byContext.end()) {
+            m_diag.warning(m.where, "context string '" + m.context + "' is mapped to " +
+                                        std::to_string(context->second->id) + " already; number " +
+                                        std::to_string(m.id) + " left out");
+        } else if (number != byNumber.end()) {
+            m_diag.warning(m.where, "context number " + std::to_string(m.id) + " of '" + m.context +
+                                        "' is already given to '" + number->second->context +
+                                        "'; left out");
+        } else {
+            byNumber.emplace(m.id, &m);
+            byContext.emplace(key, &m);
+            kept.push_back(&m);
+        }
     }
+    return kept;
 }
 
 void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Project& project) {
@@ -245,7 +265,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     collectContexts(topics);
     addAliases(topics, project);
     checkHotspots(topics, project);
-    checkMapNumbers(project);
+    const std::vector<const MapLine*> mapLines = keptMapLines(project);
 
     FontTable fonts;
     RecordEncoder encoder(
@@ -279,7 +299,8 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     }
     std::vector<MapEntry> map;
     int leftOut = 0;
-    for (const MapLine& m : project.map) {
+    for (const MapLine* line : mapLines) {
+        const MapLine& m = *line;
         auto it = m_contexts.find(contextHash(m.context));
         if (!isValidContextString(m.context) || it == m_contexts.end()) {
             // The help build lists every topic there, those its tags left

@@ -36,7 +36,9 @@ private:
     void collectContexts(const std::vector<HelpTopic>& topics);
     void addAliases(const std::vector<HelpTopic>& topics, const Project& project);
     void checkHotspots(const std::vector<HelpTopic>& topics, const Project& project);
-    void checkMapNumbers(const Project& project);
+    // The [MAP] lines to write: the first for each number and each context
+    // string; a warning for each later one that differs.
+    std::vector<const MapLine*> keptMapLines(const Project& project);
     int pictureNumber(const std::string& file, const Project& project);
     int windowNumber(const std::string& name, const Project& project) const;
 

@@ -137,6 +137,57 @@ TEST(HelpCompiler, FindingsNameTopicAndReason) {
     }
 }
 
+// The viewer finds one topic per number and one number per context string:
+// the first [MAP] line of each is written, every later one that differs is
+// named, and a mere repeat is written once.
+TEST(HelpCompiler, MapRepeatsAreWarnedAndTheFirstIsKept) {
+    struct Case {
+        const char* what;
+        std::vector<MapLine> map;
+        std::vector<std::pair<std::uint32_t, const char*>> written; // number, context
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"one context twice, one number twice",
+         {{"ONE", 1, "P.HPJ line 2"}, {"ONE", 2, "P.HPJ line 3"}, {"TWO", 1, "P.HPJ line 4"}},
+         {{1, "ONE"}},
+         {"Warning: P.HPJ line 3: context string 'ONE' is mapped to 1 already; number 2 left out",
+          "Warning: P.HPJ line 4: context number 1 of 'TWO' is already given to 'ONE'; left out"}},
+        {"a repeat in another case",
+         {{"ONE", 1, "P.HPJ line 2"}, {"one", 1, "P.HPJ line 3"}, {"TWO", 2, "P.HPJ line 4"}},
+         {{1, "ONE"}, {2, "TWO"}},
+         {}},
+        {"a number each",
+         {{"TWO", 5, "P.HPJ line 2"}, {"ONE", 3, "P.HPJ line 3"}},
+         {{3, "ONE"}, {5, "TWO"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        p.map = c.map;
+        Compiled compiled = compile(kRtf, p);
+        ASSERT_TRUE(compiled.hlp);
+        EXPECT_EQ(compiled.diag.lines(), c.warnings);
+        auto records = testing::walkTopic(compiled.files["|TOPIC"], false);
+        std::map<std::string, std::uint32_t> offsetOf;
+        std::uint32_t chars = 0;
+        int topic = 0;
+        for (const auto& r : records) {
+            if (r.type == 2 && r.next != 0xFFFFFFFF)
+                offsetOf[topic++ == 0 ? "ONE" : "TWO"] = chars;
+            if (r.type == 0x20)
+                chars += static_cast<std::uint32_t>(r.linkData2.size());
+        }
+        const std::string& map = compiled.files["|CTXOMAP"];
+        ASSERT_EQ(map.size(), 2 + 8 * c.written.size());
+        EXPECT_EQ(u16At(map, 0), c.written.size());
+        for (std::size_t k = 0; k < c.written.size(); ++k) {
+            EXPECT_EQ(u32At(map, 2 + 8 * k), c.written[k].first);
+            EXPECT_EQ(u32At(map, 6 + 8 * k), offsetOf[c.written[k].second]);
+        }
+    }
+}
+
 TEST(HelpCompiler, ProjectReferencesWithoutTopicsAreWarnings) {
     Project p;
     p.contents = "MISSING";

@@ -100,17 +100,23 @@ TEST(HelpCompilerProgram, ProblemsGoToTheResultsFileAndTheExitStatus) {
 }
 
 // A program opens help by number: a number that two context strings share
-// would open only one of their topics.
-TEST(HelpCompilerProgram, ANumberMappedToTwoContextStringsIsAnError) {
+// opens the topic of the first, and the author is told of the second.
+TEST(HelpCompilerProgram, MapRepeatsAreWarningsAndTheHelpFileIsWritten) {
     struct Case {
         const char* what;
         std::string map;
-        std::string error; // empty: a clean compilation
+        std::vector<std::string> warnings;
     } cases[] = {
-        {"two context strings, one number", "CONTENTS 10\r\n#define SECOND 11\r\nPOP=10\r\n",
-         "Error: SMALL.HPJ line 17: context number 10 of 'POP' is already given to 'CONTENTS'"},
-        {"one context string twice", "CONTENTS 10\r\ncontents 10\r\nPOP 11\r\n", ""},
-        {"a number each", "CONTENTS 10\r\nSECOND 11\r\nPOP 12\r\n", ""},
+        {"two context strings, one number",
+         "CONTENTS 10\r\n#define SECOND 11\r\nPOP=10\r\n",
+         {"Warning: SMALL.HPJ line 17: context number 10 of 'POP' is already given to 'CONTENTS'; "
+          "left out"}},
+        {"one context string, two numbers",
+         "CONTENTS 10\r\nCONTENTS 12\r\nPOP 11\r\n",
+         {"Warning: SMALL.HPJ line 16: context string 'CONTENTS' is mapped to 10 already; number "
+          "12 left out"}},
+        {"one context string twice", "CONTENTS 10\r\ncontents 10\r\nPOP 11\r\n", {}},
+        {"a number each", "CONTENTS 10\r\nSECOND 11\r\nPOP 12\r\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,13 +127,13 @@ TEST(HelpCompilerProgram, ANumberMappedToTwoContextStringsIsAnError) {
         writeFileBytes(dir / "SMALL.HPJ", hpj);
         const int status = run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null");
         const std::string results = readFileBytes(dir / "SMALL.HPO");
-        EXPECT_EQ(status, c.error.empty() ? 0 : 1) << results;
-        EXPECT_EQ(std::filesystem::exists(dir / "SMALL.HLP"), c.error.empty());
-        if (c.error.empty())
-            EXPECT_FALSE(resultLineIs(results, "Error")) << results;
-        else
-            EXPECT_TRUE(resultLineIs(results, c.error.c_str())) << results;
-        EXPECT_FALSE(resultLineIs(results, "Warning")) << results;
+        EXPECT_EQ(status, 0) << results;
+        EXPECT_TRUE(std::filesystem::exists(dir / "SMALL.HLP"));
+        EXPECT_FALSE(resultLineIs(results, "Error")) << results;
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(resultLineIs(results, w.c_str())) << results;
+        if (c.warnings.empty())
+            EXPECT_FALSE(resultLineIs(results, "Warning")) << results;
     }
 }
 
