@@ -188,6 +188,38 @@ TEST(HelpCompiler, MapRepeatsAreWarnedAndTheFirstIsKept) {
     }
 }
 
+// A results line has room for about 198 characters: a long title gives up
+// its end, the reason stays whole.
+TEST(HelpCompiler, ALongTitleNeverHidesTheReason) {
+    const std::string reason = "unresolved jump to 'NOWHERE'";
+    struct Case {
+        std::size_t titleLength;
+        bool cut;
+    } cases[] = {{20, false}, {141, false}, {142, true}, {255, true}};
+    for (const Case& c : cases) {
+        std::string title;
+        for (std::size_t k = 0; k < c.titleLength; ++k)
+            title.push_back(static_cast<char>('a' + k % 26));
+        Compiled compiled = compile("{\\rtf1 \\page ${\\footnote " + title +
+                                        "}#{\\footnote A}{\\uldb go}{\\v NOWHERE}\\par}",
+                                    Project{});
+        ASSERT_EQ(compiled.diag.lines().size(), 1u) << c.titleLength;
+        const std::string& line = compiled.diag.lines()[0];
+        EXPECT_LE(line.size(), Diagnostics::kMaxLine) << line;
+        const std::string head = "Warning: T.RTF, topic 1 '";
+        ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+        const std::string tail = (c.cut ? "...': " : "': ") + reason;
+        ASSERT_GE(line.size(), head.size() + tail.size()) << line;
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+        const std::string shown = line.substr(head.size(), line.size() - head.size() - tail.size());
+        EXPECT_EQ(shown, title.substr(0, shown.size())) << line;
+        if (c.cut)
+            EXPECT_EQ(line.size(), Diagnostics::kMaxLine) << line;
+        else
+            EXPECT_EQ(shown, title);
+    }
+}
+
 TEST(HelpCompiler, ProjectReferencesWithoutTopicsAreWarnings) {
     Project p;
     p.contents = "MISSING";
