@@ -137,6 +137,63 @@ TEST(HelpCompilerProgram, MapRepeatsAreWarningsAndTheHelpFileIsWritten) {
     }
 }
 
+// After a failed run no help file stands under the project's name: the
+// earlier one would be tested as this run's result.
+TEST(HelpCompilerProgram, AFailedRunLeavesNoEarlierHelpFile) {
+    struct Case {
+        const char* what;
+        std::string rtf; // empty: the project names an RTF file that is not there
+        bool projectReadable = true;
+    } cases[] = {
+        {"a missing RTF file", ""},
+        {"an error in the RTF file", "{\\rtf1 \\page #{\\footnote bad one}x\\par}"},
+        {"an unreadable project", kRtf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFileBytes(dir / "SMALL.RTF", kRtf);
+        writeFileBytes(dir / "SMALL.HPJ", project(dir, "SMALL.RTF"));
+        ASSERT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 0);
+        ASSERT_TRUE(std::filesystem::exists(dir / "SMALL.HLP"));
+
+        if (c.rtf.empty())
+            writeFileBytes(dir / "SMALL.HPJ", project(dir, "MISSING.RTF"));
+        else
+            writeFileBytes(dir / "SMALL.RTF", c.rtf);
+        if (!c.projectReadable) {
+            std::filesystem::remove(dir / "SMALL.HPJ");
+            std::filesystem::create_directory(dir / "SMALL.HPJ");
+        }
+        EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > " + (dir / "out").string()),
+                  1);
+        EXPECT_TRUE(resultLineIs(readFileBytes(dir / "out"), "Error"))
+            << readFileBytes(dir / "out");
+        EXPECT_FALSE(std::filesystem::exists(dir / "SMALL.HLP"));
+    }
+
+    // A link under the help file's name goes; the file it points at stays.
+    TempDir dir;
+    writeFileBytes(dir / "ELSEWHERE.HLP", "not ours");
+    std::filesystem::create_symlink(dir / "ELSEWHERE.HLP", dir / "SMALL.HLP");
+    writeFileBytes(dir / "SMALL.HPJ", project(dir, "MISSING.RTF"));
+    EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "SMALL.HLP")));
+    EXPECT_EQ(readFileBytes(dir / "ELSEWHERE.HLP"), "not ours");
+
+    // A read-only help file is the author's to remove.
+    writeFileBytes(dir / "SMALL.HLP", "protected");
+    ::chmod((dir / "SMALL.HLP").c_str(), 0444);
+    writeFileBytes(dir / "SMALL.RTF", kRtf);
+    writeFileBytes(dir / "SMALL.HPJ", project(dir, "SMALL.RTF"));
+    EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > " + (dir / "out").string()), 1);
+    EXPECT_TRUE(resultLineIs(
+        readFileBytes(dir / "out"),
+        ("Error: the help file " + (dir / "SMALL.HLP").string() + " is read-only").c_str()))
+        << readFileBytes(dir / "out");
+    EXPECT_EQ(readFileBytes(dir / "SMALL.HLP"), "protected");
+}
+
 TEST(HelpCompilerProgram, UsageAndMissingProject) {
     TempDir dir;
     EXPECT_EQ(run(hc() + " 2> /dev/null"), 2);
@@ -204,12 +261,15 @@ TEST(HelpCompilerProgram, TheResultsFileNeverReplacesAnInputNorLeavesTheProject)
         const std::string out = readFileBytes(dir / "out");
         EXPECT_TRUE(resultLineIs(out, "Error: the results file")) << out;
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
+        // A run whose results cannot be kept writes no help file either,
+        // and leaves none of an earlier run to be taken for its own.
+        EXPECT_FALSE(std::filesystem::exists(proj / "SMALL.HLP"));
+        if (c.victim == "proj/SMALL.HLP")
+            continue; // gone as the earlier help file, not replaced by the results
         EXPECT_EQ(std::filesystem::exists(dir / c.victim), existed);
         if (existed) {
             EXPECT_EQ(readFileBytes(dir / c.victim), before);
         }
-        // A run whose results cannot be kept writes no help file either.
-        EXPECT_EQ(readFileBytes(proj / "SMALL.HLP"), "the last help file");
     }
 
     // Below the project's directory is where the results belong.
