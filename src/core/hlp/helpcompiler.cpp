@@ -225,12 +225,14 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
             places.push_back(project.bitmapRoot / given);
     }
     std::string bytes;
-    bool found = false;
-    for (const auto& p : places) {
+    std::size_t found = places.size(); // where the file was found
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const std::filesystem::path& p = places[k];
         const fileio::ReadRefusal why = m_load(p, bytes);
-        found = why == fileio::ReadRefusal::None;
-        if (found)
+        if (why == fileio::ReadRefusal::None) {
+            found = k;
             break;
+        }
         // Absent from one place of the search is no finding; a device or
         // an oversized file under the name is.
         if (why != fileio::ReadRefusal::Unreadable) {
@@ -239,11 +241,19 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
             return -1;
         }
     }
-    if (!found) {
+    if (found == places.size()) {
         m_diag.error(m_where, "bitmap file '" + file + "' not found");
         m_pictureNumbers.push_back(-1);
         return -1;
     }
+    // Another name of a file already stored ("./x.bmp" beside "x.bmp", a
+    // link) is the same picture.
+    const std::filesystem::path& foundAt = places[found];
+    for (std::size_t i = 0; i < m_pictureSources.size(); ++i)
+        if (fileio::sameFile(m_pictureSources[i], foundAt)) {
+            m_pictureNumbers.push_back(static_cast<int>(i));
+            return static_cast<int>(i);
+        }
     BitmapResult r = bitmapFile(bytes, project.compress);
     if (!r.content) {
         m_diag.error(m_where, "bitmap file '" + file + "': " + r.problem);
@@ -251,6 +261,7 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
         return -1;
     }
     m_pictureFiles.push_back(std::move(*r.content));
+    m_pictureSources.push_back(foundAt);
     m_pictureNumbers.push_back(static_cast<int>(m_pictureFiles.size()) - 1);
     return m_pictureNumbers.back();
 }

@@ -47,9 +47,10 @@ private:
     // hash -> (topic, spelling)
     std::map<std::int32_t, std::pair<int, std::string>> m_contexts;
     std::vector<std::string> m_pictureNames;
-    std::vector<int> m_pictureNumbers;       // -1 where the file was unusable
-    std::vector<std::string> m_pictureFiles; // the internal files' content
-    std::string m_where;                     // the topic being encoded, for messages
+    std::vector<int> m_pictureNumbers;                   // -1 where the file was unusable
+    std::vector<std::string> m_pictureFiles;             // the internal files' content
+    std::vector<std::filesystem::path> m_pictureSources; // the file each was read from
+    std::string m_where;                                 // the topic being encoded, for messages
 };
 
 } // namespace topicraft::hlp

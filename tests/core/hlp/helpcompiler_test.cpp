@@ -352,5 +352,48 @@ TEST(HelpCompiler, BitmapsBecomePictureFiles) {
                                                 "80 00 00 00 40 00 00 00"));
 }
 
+// Names that lead to one file on disk are one picture, however they are
+// written; two files with the same bytes stay two.
+TEST(HelpCompiler, OneBitmapFileIsStoredOnceUnderAnyName) {
+    const std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
+                                             "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
+                                             "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
+                                             "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
+                                             "80 00 00 00 40 00 00 00");
+    topicraft::testing::TempDir dir;
+    topicraft::testing::writeFileBytes(dir / "x.bmp", bmp);
+    topicraft::testing::writeFileBytes(dir / "other.bmp", bmp);
+    std::filesystem::create_directory(dir / "art");
+    std::filesystem::create_symlink(dir / "x.bmp", dir / "art" / "linked.bmp");
+    struct Case {
+        const char* names;
+        std::size_t pictures;
+    } cases[] = {
+        {"\\{bmc x.bmp\\} \\{bmc ./x.bmp\\}", 1},
+        {"\\{bmc ./x.bmp\\} \\{bml art/../x.bmp\\} \\{bmr x.bmp\\}", 1},
+        {"\\{bmc x.bmp\\} \\{bmc art/linked.bmp\\}", 1},
+        {"\\{bmc x.bmp\\} \\{bmc other.bmp\\} \\{bmc ./other.bmp\\}", 2},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diag;
+        std::vector<HelpTopic> topics;
+        RtfReader(diag, "T.RTF")
+            .read(std::string("{\\rtf1 \\page #{\\footnote A}") + c.names + "\\par}", topics);
+        Project p;
+        p.directory = dir.path();
+        auto hlp = HelpCompiler(diag, [](const std::filesystem::path& path, std::string& out) {
+                       return fileio::readRegularFile(path, kMaxSourceSize, out);
+                   }).compile(p, std::move(topics));
+        ASSERT_TRUE(hlp) << diag.lines().front();
+        const auto files = testing::internalFiles(*hlp);
+        std::size_t pictures = 0;
+        while (files.count("|bm" + std::to_string(pictures)))
+            ++pictures;
+        EXPECT_EQ(pictures, c.pictures) << c.names;
+        // Every reference names a stored picture.
+        EXPECT_TRUE(diag.lines().empty()) << diag.lines().front();
+    }
+}
+
 } // namespace
 } // namespace topicraft::hlp
