@@ -20,6 +20,15 @@ const std::string kRtf =
     "\\page ${\\footnote Two}#{\\footnote TWO}K{\\footnote apple}+{\\footnote s:1}"
     "\\pard Back {\\ul one}{\\v ONE}.\\par}";
 
+// A 2 x 2, 1-bit bitmap file.
+std::string twoByTwoBitmap() {
+    return testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
+                            "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
+                            "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
+                            "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
+                            "80 00 00 00 40 00 00 00");
+}
+
 struct Compiled {
     Diagnostics diag;
     std::optional<std::string> hlp;
@@ -282,11 +291,7 @@ TEST(HelpCompiler, TheHelpRtfWritersOutputCompiles) {
     std::string rtf = topicraft::testing::readFileBytes(
         std::filesystem::path(root) / "tests/core/helpgen/golden/everystatement.rtf");
     ASSERT_FALSE(rtf.empty());
-    const std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
-                                             "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
-                                             "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
-                                             "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
-                                             "80 00 00 00 40 00 00 00");
+    const std::string bmp = twoByTwoBitmap();
     Project p;
     p.contents = "CONTENTS";
     p.windows = {WindowDef{"small"}, WindowDef{"main"}};
@@ -355,11 +360,7 @@ TEST(HelpCompiler, BitmapsBecomePictureFiles) {
 // Names that lead to one file on disk are one picture, however they are
 // written; two files with the same bytes stay two.
 TEST(HelpCompiler, OneBitmapFileIsStoredOnceUnderAnyName) {
-    const std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
-                                             "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
-                                             "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
-                                             "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
-                                             "80 00 00 00 40 00 00 00");
+    const std::string bmp = twoByTwoBitmap();
     topicraft::testing::TempDir dir;
     topicraft::testing::writeFileBytes(dir / "x.bmp", bmp);
     topicraft::testing::writeFileBytes(dir / "other.bmp", bmp);
