@@ -68,8 +68,9 @@ void Diagnostics::unreadable(const std::string& where, const std::string& kind,
         error(where, "the " + kind + " " + name + " is not a regular file");
         break;
     case fileio::ReadRefusal::TooLarge:
-        error(where, "the " + kind + " " + name + " is larger than " +
-                         std::to_string(kMaxSourceSize) + " bytes");
+        error(where, "the " + kind + " " + name + " is larger than the " +
+                         std::to_string(kMaxSourceSize >> 20) + " MB (" +
+                         std::to_string(kMaxSourceSize) + " bytes) the compiler reads of a source");
         break;
     case fileio::ReadRefusal::Unreadable:
     case fileio::ReadRefusal::None:

@@ -296,6 +296,14 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     }
     TopicFileWriter topicWriter(std::move(entries));
     std::string topicFile = topicWriter.build(project.compress);
+    if (!topicWriter.withinLimit()) {
+        m_diag.error("", "the topics need " + std::to_string(topicWriter.blockCount()) +
+                             " blocks of 4 KB in |TOPIC, more than the " +
+                             std::to_string(TopicFileWriter::kMaxBlocks) +
+                             " a WinHelp 3.1 file can address" +
+                             (project.compress ? "" : "; COMPRESS=1 fits more text in a block"));
+        return std::nullopt;
+    }
     const std::vector<std::uint32_t>& offsets = topicWriter.topicOffsets();
 
     std::vector<ContextEntry> contexts;

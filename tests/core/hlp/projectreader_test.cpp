@@ -157,8 +157,8 @@ TEST(ProjectReader, MapIncludesAreRegularFilesOfBoundedSize) {
         {(dir / "DIR.INC").string(),
          "the map file " + (dir / "DIR.INC").string() + " is not a regular file"},
         {(dir / "HUGE.INC").string(), "the map file " + (dir / "HUGE.INC").string() +
-                                          " is larger than " + std::to_string(kMaxSourceSize) +
-                                          " bytes"},
+                                          " is larger than the 64 MB (67108864 bytes) the "
+                                          "compiler reads of a source"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

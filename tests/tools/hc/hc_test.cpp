@@ -293,12 +293,18 @@ TEST(HelpCompilerProgram, SourcesMustBeRegularFiles) {
         {"BAGGAGE", "/dev/zero", "the baggage file /dev/zero is not a regular file"},
         {"BAGGAGE", "PIPE.RTF", "the baggage file ./PIPE.RTF is not a regular file"},
         {"BAGGAGE", "LOGS", "the baggage file ./LOGS is not a regular file"},
+        {"FILES", "HUGE.RTF",
+         "the RTF file ./HUGE.RTF is larger than the 64 MB (67108864 bytes) the compiler reads "
+         "of a source"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         TempDir dir;
         ASSERT_EQ(::mkfifo((dir / "PIPE.RTF").c_str(), 0600), 0);
         std::filesystem::create_directory(dir / "LOGS");
+        // Sparse: one byte past the limit costs no disk.
+        writeFileBytes(dir / "HUGE.RTF", "{\\rtf1 ");
+        std::filesystem::resize_file(dir / "HUGE.RTF", (std::uintmax_t{64} << 20) + 1);
         writeFileBytes(dir / "SMALL.RTF", kRtf);
         writeFileBytes(dir / "SMALL.HPJ",
                        "[OPTIONS]\r\nERRORLOG=SMALL.HPO\r\n[FILES]\r\nSMALL.RTF\r\n[" +
