@@ -48,6 +48,14 @@ bool lockedByAnother(const fs::path& path) {
     return ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
+// The project file and every file it names for the compile to read.
+std::vector<fs::path> projectInputs(const Project& project, const fs::path& projectFile) {
+    std::vector<fs::path> inputs{projectFile};
+    for (const auto* list : {&project.files, &project.includes, &project.baggage, &project.bitmaps})
+        inputs.insert(inputs.end(), list->begin(), list->end());
+    return inputs;
+}
+
 // Why the results file may not go where the project says; empty when it may.
 // It must never replace what the compile reads or writes — its own project
 // included — nor a file that a program holds locked (the author's open
@@ -61,10 +69,9 @@ std::string resultsFileProblem(const Project& project, const fs::path& projectFi
     if (!liesBelow(log, dir))
         return "the results file " + log.string() + " lies outside the project's directory " +
                dir.string();
-    std::vector<fs::path> inputs{projectFile, hlpPath};
-    for (const auto* list :
-         {&project.files, &project.includes, &project.baggage, &project.bitmaps, &read})
-        inputs.insert(inputs.end(), list->begin(), list->end());
+    std::vector<fs::path> inputs = projectInputs(project, projectFile);
+    inputs.push_back(hlpPath);
+    inputs.insert(inputs.end(), read.begin(), read.end());
     for (const fs::path& input : inputs)
         if (fileio::sameFile(log, input))
             return "the results file " + log.string() + " would replace " + input.string() +
@@ -72,6 +79,33 @@ std::string resultsFileProblem(const Project& project, const fs::path& projectFi
     if (lockedByAnother(log))
         return "the results file " + log.string() + " is held open by another program";
     return {};
+}
+
+// Takes the help file of an earlier run away before this one reads its
+// sources, so that a run that fails leaves no help file to be tested as its
+// result. Only the name goes: a link under it is removed, never followed.
+// A help file that is also one of the sources stays (the run is refused).
+void removeEarlierHelpFile(const fs::path& hlpPath, const Project& project,
+                           const fs::path& projectFile, Diagnostics& diag) {
+    if (!fileio::nameExists(hlpPath))
+        return;
+    std::error_code ec;
+    if (!fs::is_symlink(hlpPath, ec)) {
+        for (const fs::path& input : projectInputs(project, projectFile))
+            if (fileio::sameFile(hlpPath, input)) {
+                diag.error("", "the help file " + hlpPath.string() + " would replace " +
+                                   input.string() + ", which this compile reads");
+                return;
+            }
+        // The write would refuse it too: the author protected it.
+        if (fileio::isReadOnlyFile(hlpPath)) {
+            diag.error("", "the help file " + hlpPath.string() + " is read-only");
+            return;
+        }
+    }
+    if (!fileio::removeFile(hlpPath))
+        diag.error("", "cannot remove the help file " + hlpPath.string() +
+                           " of an earlier run; this run would leave it in place");
 }
 
 } // namespace
@@ -100,8 +134,10 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
     std::optional<std::string> hlp;
     if (const fileio::ReadRefusal why = load(projectFile, text); why != fileio::ReadRefusal::None) {
         diag.unreadable("", "project file", projectFile, why);
+        removeEarlierHelpFile(hlpPath, project, projectFile, diag);
     } else {
         project = ProjectReader(diag).read(text, projectFile);
+        removeEarlierHelpFile(hlpPath, project, projectFile, diag);
         if (project.files.empty())
             diag.error(projectFile.filename().string(), "[FILES] names no RTF file");
         std::vector<HelpTopic> topics;

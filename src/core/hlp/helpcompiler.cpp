@@ -126,15 +126,35 @@ void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
     }
 }
 
-// A program opens help by number: one number can lead to one topic only.
-void HelpCompiler::checkMapNumbers(const Project& project) {
-    std::map<std::int32_t, const MapLine*> first;
+// A program opens help by number, and the viewer takes the first entry of a
+// number or a context string it finds: later ones would be dead weight at
+// best, and a number that leads to two topics opens one of them unseen.
+std::vector<const MapLine*> HelpCompiler::keptMapLines(const Project& project) {
+    std::vector<const MapLine*> kept;
+    std::map<std::int32_t, const MapLine*> byNumber;
+    std::map<std::string, const MapLine*> byContext; // upper case
     for (const MapLine& m : project.map) {
-        const auto [known, added] = first.try_emplace(m.id, &m);
-        if (!added && !ansi::equalNoCase(known->second->context, m.context))
-            m_diag.error(m.where, "context number " + std::to_string(m.id) + " of '" + m.context +
-                                      "' is already given to '" + known->second->context + "'");
+        const std::string key = ansi::upper(m.context);
+        const auto number = byNumber.find(m.id);
+        const auto context = byContext.find(key);
+        if (number != byNumber.end() && context != byContext.end() &&
+            number->second == context->second)
+            continue; // the same line again
+        if (context != byContext.end()) {
+            m_diag.warning(m.where, "context string '" + m.context + "' is mapped to " +
+                                        std::to_string(context->second->id) + " already; number " +
+                                        std::to_string(m.id) + " left out");
+        } else if (number != byNumber.end()) {
+            m_diag.warning(m.where, "context number " + std::to_string(m.id) + " of '" + m.context +
+                                        "' is already given to '" + number->second->context +
+                                        "'; left out");
+        } else {
+            byNumber.emplace(m.id, &m);
+            byContext.emplace(key, &m);
+            kept.push_back(&m);
+        }
     }
+    return kept;
 }
 
 void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Project& project) {
@@ -218,12 +238,14 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
             places.push_back(project.bitmapRoot / given);
     }
     std::string bytes;
-    bool found = false;
-    for (const auto& p : places) {
+    std::size_t found = places.size(); // where the file was found
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const std::filesystem::path& p = places[k];
         const fileio::ReadRefusal why = m_load(p, bytes);
-        found = why == fileio::ReadRefusal::None;
-        if (found)
+        if (why == fileio::ReadRefusal::None) {
+            found = k;
             break;
+        }
         // Absent from one place of the search is no finding; a device or
         // an oversized file under the name is.
         if (why != fileio::ReadRefusal::Unreadable) {
@@ -232,11 +254,19 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
             return -1;
         }
     }
-    if (!found) {
+    if (found == places.size()) {
         m_diag.error(m_where, "bitmap file '" + file + "' not found");
         m_pictureNumbers.push_back(-1);
         return -1;
     }
+    // Another name of a file already stored ("./x.bmp" beside "x.bmp", a
+    // link) is the same picture.
+    const std::filesystem::path& foundAt = places[found];
+    for (std::size_t i = 0; i < m_pictureSources.size(); ++i)
+        if (fileio::sameFile(m_pictureSources[i], foundAt)) {
+            m_pictureNumbers.push_back(static_cast<int>(i));
+            return static_cast<int>(i);
+        }
     BitmapResult r = bitmapFile(bytes, project.compress);
     if (!r.content) {
         m_diag.error(m_where, "bitmap file '" + file + "': " + r.problem);
@@ -244,6 +274,7 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
         return -1;
     }
     m_pictureFiles.push_back(std::move(*r.content));
+    m_pictureSources.push_back(foundAt);
     m_pictureNumbers.push_back(static_cast<int>(m_pictureFiles.size()) - 1);
     return m_pictureNumbers.back();
 }
@@ -258,7 +289,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     collectContexts(topics);
     addAliases(topics, project);
     checkHotspots(topics, project);
-    checkMapNumbers(project);
+    const std::vector<const MapLine*> mapLines = keptMapLines(project);
 
     FontTable fonts;
     RecordEncoder encoder(
@@ -278,6 +309,14 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     }
     TopicFileWriter topicWriter(std::move(entries));
     std::string topicFile = topicWriter.build(project.compress);
+    if (!topicWriter.withinLimit()) {
+        m_diag.error("", "the topics need " + std::to_string(topicWriter.blockCount()) +
+                             " blocks of 4 KB in |TOPIC, more than the " +
+                             std::to_string(TopicFileWriter::kMaxBlocks) +
+                             " a WinHelp 3.1 file can address" +
+                             (project.compress ? "" : "; COMPRESS=1 fits more text in a block"));
+        return std::nullopt;
+    }
     const std::vector<std::uint32_t>& offsets = topicWriter.topicOffsets();
     std::map<std::string, std::uint32_t> anchorOffsets;
     for (const auto& [context, offset] : topicWriter.anchorOffsets())
@@ -305,7 +344,8 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     }
     std::vector<MapEntry> map;
     int leftOut = 0;
-    for (const MapLine& m : project.map) {
+    for (const MapLine* line : mapLines) {
+        const MapLine& m = *line;
         auto it = m_contexts.find(contextHash(m.context));
         if (!isValidContextString(m.context) || it == m_contexts.end()) {
             // The help build lists every topic there, those its tags left

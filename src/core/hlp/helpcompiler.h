@@ -36,7 +36,9 @@ private:
     void collectContexts(const std::vector<HelpTopic>& topics);
     void addAliases(const std::vector<HelpTopic>& topics, const Project& project);
     void checkHotspots(const std::vector<HelpTopic>& topics, const Project& project);
-    void checkMapNumbers(const Project& project);
+    // The [MAP] lines to write: the first for each number and each context
+    // string; a warning for each later one that differs.
+    std::vector<const MapLine*> keptMapLines(const Project& project);
     int pictureNumber(const std::string& file, const Project& project);
     int windowNumber(const std::string& name, const Project& project) const;
 
@@ -48,9 +50,10 @@ private:
     // alias) leads to; the others lead to their topic's start.
     std::map<std::int32_t, std::string> m_anchored;
     std::vector<std::string> m_pictureNames;
-    std::vector<int> m_pictureNumbers;       // -1 where the file was unusable
-    std::vector<std::string> m_pictureFiles; // the internal files' content
-    std::string m_where;                     // the topic being encoded, for messages
+    std::vector<int> m_pictureNumbers;                   // -1 where the file was unusable
+    std::vector<std::string> m_pictureFiles;             // the internal files' content
+    std::vector<std::filesystem::path> m_pictureSources; // the file each was read from
+    std::string m_where;                                 // the topic being encoded, for messages
 };
 
 } // namespace topicraft::hlp

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace topicraft::hlp {
 
@@ -22,10 +23,14 @@ std::string upper(std::string_view s) {
     return ansi::upper(s);
 }
 
-bool yes(const std::string& v) {
-    std::string u = upper(v);
-    return u == "1" || u == "YES" || u == "TRUE" || u == "ON" || u == "HIGH" || u == "MEDIUM" ||
-           u == "LOW";
+// COMPRESS as the help compilers take it: any of the levels means on.
+std::optional<bool> compressValue(const std::string& v) {
+    const std::string u = upper(v);
+    if (u == "0" || u == "NO" || u == "FALSE")
+        return false;
+    if (u == "1" || u == "YES" || u == "TRUE" || u == "HIGH" || u == "MEDIUM" || u == "LOW")
+        return true;
+    return std::nullopt;
 }
 
 // Splits at commas outside quotes and parentheses.
@@ -243,9 +248,14 @@ void ProjectReader::option(const std::string& key, const std::string& value,
         m_project.citation = ansiValue(value).substr(0, 255);
     else if (key == "CONTENTS")
         m_project.contents = value;
-    else if (key == "COMPRESS")
-        m_project.compress = yes(value);
-    else if (key == "ERRORLOG")
+    else if (key == "COMPRESS") {
+        const std::optional<bool> on = compressValue(value);
+        if (!on)
+            m_diag.warning(where, "COMPRESS=" + value +
+                                      " is not understood (0, 1, NO, YES, FALSE, TRUE, HIGH, "
+                                      "MEDIUM or LOW); the help file is not compressed");
+        m_project.compress = on.value_or(false);
+    } else if (key == "ERRORLOG")
         m_project.errorLog = pathValue(value);
     else if (key == "BMROOT")
         m_project.bitmapRoot = pathValue(value);

@@ -64,6 +64,23 @@ std::string trimmed(std::string_view s) {
     return std::string(ansi::trimBlanks(s));
 }
 
+// Line ends, blanks, NULs and a DOS end-of-file mark are what editors and
+// copies leave after a document; anything else there is text that is lost.
+bool hasTextAfterEnd(std::string_view rest) {
+    return rest.find_first_not_of(std::string_view(" \t\r\n\0\x1a", 6)) != std::string_view::npos;
+}
+
+// True when `word` can still become, or already is, one of the bitmap
+// commands bmc, bml, bmr and their "t" forms.
+bool bitmapWordPrefix(std::string_view word) {
+    if (word.size() > 4)
+        return false;
+    for (std::string_view command : {"bmct", "bmlt", "bmrt"})
+        if (ansi::equalNoCase(word, command.substr(0, word.size())))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string RtfReader::where() const {
@@ -86,6 +103,7 @@ bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
     m_groups.push_back(Group{});
     m_topic.source = m_file;
     bool tooDeep = false;
+    std::size_t trailing = std::string_view::npos; // just past the document's last brace
     while (i < rtf.size()) {
         char c = rtf[i];
         if (c == '{') {
@@ -99,11 +117,6 @@ bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
             m_groups.push_back(g);
         } else if (c == '}') {
             ++i;
-            if (m_groups.size() <= 1) {
-                // The document's own group closed: whatever follows is not RTF.
-                m_groups.clear();
-                break;
-            }
             bool endsFootnote = m_groups.back().footnoteOwner;
             Dest dest = m_groups.back().dest;
             m_groups.pop_back();
@@ -111,6 +124,11 @@ bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
                 endFootnote();
             else if (dest == Dest::FontTable && m_groups.back().dest != Dest::FontTable)
                 m_fontEntry = -1;
+            if (m_groups.size() == 1) {
+                // The document's own group closed: the file ends here.
+                trailing = i;
+                break;
+            }
         } else if (c == '\\') {
             ++i;
             if (i >= rtf.size())
@@ -137,6 +155,10 @@ bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
                 if (i < rtf.size() && rtf[i] == ' ')
                     ++i;
                 controlWord(word, hasParam, static_cast<int>(negative ? -value : value));
+                // The bytes of \binN are data, whatever they look like:
+                // braces or backslashes among them open nothing.
+                if (word == "bin" && hasParam && !negative)
+                    i += std::min(static_cast<std::size_t>(value), rtf.size() - i);
             } else if (rtf[i] == '\'') {
                 int hi = i + 1 < rtf.size() ? hexValue(rtf[i + 1]) : -1;
                 int lo = i + 2 < rtf.size() ? hexValue(rtf[i + 2]) : -1;
@@ -162,14 +184,14 @@ bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
             else
                 text(static_cast<unsigned char>(c));
         }
-        if (m_groups.empty())
-            break;
     }
     if (tooDeep) {
         m_diag.error(m_file, "unreadable RTF: groups nested more than " +
                                  std::to_string(kMaxDepth) + " deep");
         return false;
     }
+    if (trailing != std::string_view::npos && hasTextAfterEnd(rtf.substr(trailing)))
+        m_diag.warning(m_file, "text after the end of the RTF document left out");
     if (m_groups.size() > 1)
         m_diag.warning(m_file, "unreadable RTF end: " + std::to_string(m_groups.size() - 1) +
                                    " group(s) left open");
@@ -483,6 +505,10 @@ void RtfReader::bodyChar(unsigned char c) {
         return;
     }
     const bool hotStyle = s.underline || s.doubleUnderline || s.strike;
+    // An escaped brace that does not start a bitmap reference is text: it
+    // must not swallow the text and hotspots after it.
+    if (m_inBitmap && !bitmapTakes(c, hotStyle))
+        flushBitmap(false);
     if (m_hot == Hot::Target || (m_hot == Hot::Text && !hotStyle))
         resolveHotspot();
     if (hotStyle && m_hot == Hot::None) {
@@ -492,6 +518,22 @@ void RtfReader::bodyChar(unsigned char c) {
         m_hotTarget.clear();
     }
     appendText(c, s);
+}
+
+bool RtfReader::bitmapTakes(unsigned char c, bool hotStyle) const {
+    const CharState& b = m_bitmapState;
+    if (hotStyle != (b.underline || b.doubleUnderline || b.strike))
+        return false;
+    if (c == '}')
+        return true;
+    const std::size_t letters = static_cast<std::size_t>(
+        std::find_if(m_bitmap.begin(), m_bitmap.end(), [](char k) { return !isLetter(k); }) -
+        m_bitmap.begin());
+    if (letters < m_bitmap.size())
+        return true; // the file name, which may hold anything
+    if (isLetter(static_cast<char>(c)))
+        return bitmapWordPrefix(m_bitmap + static_cast<char>(c));
+    return (c == ' ' || c == '\t') && m_bitmap.size() >= 3 && bitmapWordPrefix(m_bitmap);
 }
 
 void RtfReader::appendText(unsigned char c, const CharState& s) {

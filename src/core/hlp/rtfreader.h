@@ -67,6 +67,9 @@ private:
     void shownText(const std::string& text, const CharState& state);
     void grewParagraph(std::size_t positions);
     void flushBitmap(bool complete);
+    // Whether the open bitmap reference goes on with `c`, shown as a
+    // hotspot or not: only a bitmap command, a blank and a file name do.
+    bool bitmapTakes(unsigned char c, bool hotStyle) const;
     void resolveHotspot();
     void resolveHotspotIfHidden();
     // `inCell`: the paragraph is a table cell's, \intbl or not.

@@ -2,6 +2,8 @@
 
 #include "core/hlp/bytewriter.h"
 
+#include <algorithm>
+
 namespace topicraft::hlp {
 
 namespace {
@@ -16,7 +18,8 @@ std::size_t recordSize(const TopicRecord& r) {
 
 } // namespace
 
-TopicFileWriter::TopicFileWriter(std::vector<TopicEntry> topics) : m_topics(std::move(topics)) {
+TopicFileWriter::TopicFileWriter(std::vector<TopicEntry> topics, std::size_t maxBlocks)
+    : m_topics(std::move(topics)), m_maxBlocks(std::min(maxBlocks, kMaxBlocks)) {
     for (std::size_t t = 0; t < m_topics.size(); ++t) {
         Placed header;
         header.topic = static_cast<int>(t);
@@ -186,6 +189,11 @@ std::string TopicFileWriter::build(bool compressed) {
             pinned.push_back(f.at + i);
     std::vector<TopicBlockCutter::Block> blocks =
         TopicBlockCutter(stream, starts, pinned).cut(compressed);
+    m_blockCount = blocks.size();
+    if (!withinLimit()) {
+        m_topicOffsets.clear();
+        return {};
+    }
     place(blocks);
     fillLateFields(blocks);
     const std::vector<std::string> headers = blockHeaders(blocks);

@@ -24,10 +24,20 @@ struct TopicEntry {
 class TopicFileWriter {
 public:
     static constexpr std::size_t kBlockSize = TopicBlockCutter::kBlockSize;
+    // A TOPICOFFSET is the block number times 32768 plus a character count,
+    // in 32 bits: past this many blocks the offsets would wrap and lead to
+    // other topics.
+    static constexpr std::size_t kMaxBlocks = 131072;
+    static_assert(std::uint64_t{kMaxBlocks} * 32768 == std::uint64_t{1} << 32);
 
-    explicit TopicFileWriter(std::vector<TopicEntry> topics);
+    // `maxBlocks` below kMaxBlocks lets a test meet the limit with a small file.
+    explicit TopicFileWriter(std::vector<TopicEntry> topics, std::size_t maxBlocks = kMaxBlocks);
 
+    // The |TOPIC bytes; empty, with no offsets, when the topics need more
+    // than the limit's blocks (blockCount() says how many they need).
     std::string build(bool compressed);
+    std::size_t blockCount() const { return m_blockCount; }
+    bool withinLimit() const { return m_blockCount <= m_maxBlocks; }
     // After build(): each topic's TOPICOFFSET.
     const std::vector<std::uint32_t>& topicOffsets() const { return m_topicOffsets; }
     // After build(): the TOPICOFFSET of each anchor the records hold, by its
@@ -68,6 +78,8 @@ private:
     std::vector<LateField> m_lateFields;
     std::vector<std::uint32_t> m_topicOffsets;
     std::vector<std::pair<std::string, std::uint32_t>> m_anchorOffsets;
+    std::size_t m_maxBlocks;
+    std::size_t m_blockCount = 0;
 };
 
 } // namespace topicraft::hlp

@@ -20,6 +20,15 @@ const std::string kRtf =
     "\\page ${\\footnote Two}#{\\footnote TWO}K{\\footnote apple}+{\\footnote s:1}"
     "\\pard Back {\\ul one}{\\v ONE}.\\par}";
 
+// A 2 x 2, 1-bit bitmap file.
+std::string twoByTwoBitmap() {
+    return testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
+                            "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
+                            "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
+                            "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
+                            "80 00 00 00 40 00 00 00");
+}
+
 struct Compiled {
     Diagnostics diag;
     std::optional<std::string> hlp;
@@ -137,6 +146,89 @@ TEST(HelpCompiler, FindingsNameTopicAndReason) {
     }
 }
 
+// The viewer finds one topic per number and one number per context string:
+// the first [MAP] line of each is written, every later one that differs is
+// named, and a mere repeat is written once.
+TEST(HelpCompiler, MapRepeatsAreWarnedAndTheFirstIsKept) {
+    struct Case {
+        const char* what;
+        std::vector<MapLine> map;
+        std::vector<std::pair<std::uint32_t, const char*>> written; // number, context
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"one context twice, one number twice",
+         {{"ONE", 1, "P.HPJ line 2"}, {"ONE", 2, "P.HPJ line 3"}, {"TWO", 1, "P.HPJ line 4"}},
+         {{1, "ONE"}},
+         {"Warning: P.HPJ line 3: context string 'ONE' is mapped to 1 already; number 2 left out",
+          "Warning: P.HPJ line 4: context number 1 of 'TWO' is already given to 'ONE'; left out"}},
+        {"a repeat in another case",
+         {{"ONE", 1, "P.HPJ line 2"}, {"one", 1, "P.HPJ line 3"}, {"TWO", 2, "P.HPJ line 4"}},
+         {{1, "ONE"}, {2, "TWO"}},
+         {}},
+        {"a number each",
+         {{"TWO", 5, "P.HPJ line 2"}, {"ONE", 3, "P.HPJ line 3"}},
+         {{3, "ONE"}, {5, "TWO"}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Project p;
+        p.map = c.map;
+        Compiled compiled = compile(kRtf, p);
+        ASSERT_TRUE(compiled.hlp);
+        EXPECT_EQ(compiled.diag.lines(), c.warnings);
+        auto records = testing::walkTopic(compiled.files["|TOPIC"], false);
+        std::map<std::string, std::uint32_t> offsetOf;
+        std::uint32_t chars = 0;
+        int topic = 0;
+        for (const auto& r : records) {
+            if (r.type == 2 && r.next != 0xFFFFFFFF)
+                offsetOf[topic++ == 0 ? "ONE" : "TWO"] = chars;
+            if (r.type == 0x20)
+                chars += static_cast<std::uint32_t>(r.linkData2.size());
+        }
+        const std::string& map = compiled.files["|CTXOMAP"];
+        ASSERT_EQ(map.size(), 2 + 8 * c.written.size());
+        EXPECT_EQ(u16At(map, 0), c.written.size());
+        for (std::size_t k = 0; k < c.written.size(); ++k) {
+            EXPECT_EQ(u32At(map, 2 + 8 * k), c.written[k].first);
+            EXPECT_EQ(u32At(map, 6 + 8 * k), offsetOf[c.written[k].second]);
+        }
+    }
+}
+
+// A results line has room for about 198 characters: a long title gives up
+// its end, the reason stays whole.
+TEST(HelpCompiler, ALongTitleNeverHidesTheReason) {
+    const std::string reason = "unresolved jump to 'NOWHERE'";
+    struct Case {
+        std::size_t titleLength;
+        bool cut;
+    } cases[] = {{20, false}, {141, false}, {142, true}, {255, true}};
+    for (const Case& c : cases) {
+        std::string title;
+        for (std::size_t k = 0; k < c.titleLength; ++k)
+            title.push_back(static_cast<char>('a' + k % 26));
+        Compiled compiled = compile("{\\rtf1 \\page ${\\footnote " + title +
+                                        "}#{\\footnote A}{\\uldb go}{\\v NOWHERE}\\par}",
+                                    Project{});
+        ASSERT_EQ(compiled.diag.lines().size(), 1u) << c.titleLength;
+        const std::string& line = compiled.diag.lines()[0];
+        EXPECT_LE(line.size(), Diagnostics::kMaxLine) << line;
+        const std::string head = "Warning: T.RTF, topic 1 '";
+        ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+        const std::string tail = (c.cut ? "...': " : "': ") + reason;
+        ASSERT_GE(line.size(), head.size() + tail.size()) << line;
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+        const std::string shown = line.substr(head.size(), line.size() - head.size() - tail.size());
+        EXPECT_EQ(shown, title.substr(0, shown.size())) << line;
+        if (c.cut)
+            EXPECT_EQ(line.size(), Diagnostics::kMaxLine) << line;
+        else
+            EXPECT_EQ(shown, title);
+    }
+}
+
 TEST(HelpCompiler, ProjectReferencesWithoutTopicsAreWarnings) {
     Project p;
     p.contents = "MISSING";
@@ -199,11 +291,7 @@ TEST(HelpCompiler, TheHelpRtfWritersOutputCompiles) {
     std::string rtf = topicraft::testing::readFileBytes(
         std::filesystem::path(root) / "tests/core/helpgen/golden/everystatement.rtf");
     ASSERT_FALSE(rtf.empty());
-    const std::string bmp = testing::fromHex("42 4D 46 00 00 00 00 00 00 00 3E 00 00 00"
-                                             "28 00 00 00 02 00 00 00 02 00 00 00 01 00 01 00"
-                                             "00 00 00 00 08 00 00 00 00 00 00 00 00 00 00 00"
-                                             "00 00 00 00 00 00 00 00 00 00 00 00 FF FF FF 00"
-                                             "80 00 00 00 40 00 00 00");
+    const std::string bmp = twoByTwoBitmap();
     Project p;
     p.contents = "CONTENTS";
     p.windows = {WindowDef{"small"}, WindowDef{"main"}};
@@ -390,6 +478,45 @@ TEST(HelpCompiler, TablesAreTableRecords) {
     EXPECT_NE(records[3].linkData2.find("Below"), std::string::npos);
     std::vector<Shown> shown = shownRecords(c.files["|TOPIC"]);
     EXPECT_EQ(testing::lookupLong(c.files["|CONTEXT"], contextHash("next")), shown[4].offset);
+}
+
+// Names that lead to one file on disk are one picture, however they are
+// written; two files with the same bytes stay two.
+TEST(HelpCompiler, OneBitmapFileIsStoredOnceUnderAnyName) {
+    const std::string bmp = twoByTwoBitmap();
+    topicraft::testing::TempDir dir;
+    topicraft::testing::writeFileBytes(dir / "x.bmp", bmp);
+    topicraft::testing::writeFileBytes(dir / "other.bmp", bmp);
+    std::filesystem::create_directory(dir / "art");
+    std::filesystem::create_symlink(dir / "x.bmp", dir / "art" / "linked.bmp");
+    struct Case {
+        const char* names;
+        std::size_t pictures;
+    } cases[] = {
+        {"\\{bmc x.bmp\\} \\{bmc ./x.bmp\\}", 1},
+        {"\\{bmc ./x.bmp\\} \\{bml art/../x.bmp\\} \\{bmr x.bmp\\}", 1},
+        {"\\{bmc x.bmp\\} \\{bmc art/linked.bmp\\}", 1},
+        {"\\{bmc x.bmp\\} \\{bmc other.bmp\\} \\{bmc ./other.bmp\\}", 2},
+    };
+    for (const Case& c : cases) {
+        Diagnostics diag;
+        std::vector<HelpTopic> topics;
+        RtfReader(diag, "T.RTF")
+            .read(std::string("{\\rtf1 \\page #{\\footnote A}") + c.names + "\\par}", topics);
+        Project p;
+        p.directory = dir.path();
+        auto hlp = HelpCompiler(diag, [](const std::filesystem::path& path, std::string& out) {
+                       return fileio::readRegularFile(path, kMaxSourceSize, out);
+                   }).compile(p, std::move(topics));
+        ASSERT_TRUE(hlp) << diag.lines().front();
+        const auto files = testing::internalFiles(*hlp);
+        std::size_t pictures = 0;
+        while (files.count("|bm" + std::to_string(pictures)))
+            ++pictures;
+        EXPECT_EQ(pictures, c.pictures) << c.names;
+        // Every reference names a stored picture.
+        EXPECT_TRUE(diag.lines().empty()) << diag.lines().front();
+    }
 }
 
 } // namespace

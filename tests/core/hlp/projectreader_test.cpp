@@ -79,6 +79,34 @@ TEST(ProjectReader, ReadsTheSectionsTheHelpBuildWrites) {
     EXPECT_EQ(p.bitmaps, std::vector<std::filesystem::path>{dir / "ART/LOGO.BMP"});
 }
 
+TEST(ProjectReader, CompressTakesTheCompilersValuesAndWarnsOnOthers) {
+    struct Case {
+        const char* value;
+        bool on;
+        bool warned;
+    } cases[] = {
+        {"0", false, false},   {"no", false, false},    {"FALSE", false, false},
+        {"1", true, false},    {"Yes", true, false},    {"TRUE", true, false},
+        {"HIGH", true, false}, {"medium", true, false}, {"LOW", true, false},
+        {"2", false, true},    {"bogus", false, true},  {"-1", false, true},
+        {"", false, true},
+    };
+    for (const Case& c : cases) {
+        Diagnostics d;
+        Project p = ProjectReader(d).read(std::string("[OPTIONS]\r\nCOMPRESS=") + c.value + "\r\n",
+                                          "P.HPJ");
+        EXPECT_EQ(p.compress, c.on) << c.value;
+        if (c.warned) {
+            ASSERT_EQ(d.lines().size(), 1u) << c.value;
+            EXPECT_EQ(d.lines()[0], std::string("Warning: P.HPJ line 2: COMPRESS=") + c.value +
+                                        " is not understood (0, 1, NO, YES, FALSE, TRUE, HIGH, "
+                                        "MEDIUM or LOW); the help file is not compressed");
+        } else {
+            EXPECT_TRUE(d.lines().empty()) << c.value << ": " << d.lines().front();
+        }
+    }
+}
+
 TEST(ProjectReader, ProblemsBecomeFindings) {
     TempDir dir;
     // A chain of distinct map files, each including the next.
@@ -130,8 +158,8 @@ TEST(ProjectReader, MapIncludesAreRegularFilesOfBoundedSize) {
         {(dir / "DIR.INC").string(),
          "the map file " + (dir / "DIR.INC").string() + " is not a regular file"},
         {(dir / "HUGE.INC").string(), "the map file " + (dir / "HUGE.INC").string() +
-                                          " is larger than " + std::to_string(kMaxSourceSize) +
-                                          " bytes"},
+                                          " is larger than the 64 MB (67108864 bytes) the "
+                                          "compiler reads of a source"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

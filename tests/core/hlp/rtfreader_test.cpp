@@ -87,6 +87,13 @@ TEST(RtfReader, HotspotsPicturesAndBreaks) {
          "[bmc pic.bmp] [bml l.bmp][bmr r.bmp]"},
         {"\\page {\\uldb \\{bmc a.bmp\\}}{\\v LISTS}\\par", "<J LISTS>[bmc a.bmp]</>"},
         {"\\page \\{button Go\\} \\{unclosed\\par", "{button Go} {unclosed"},
+        // An escaped brace that opens no bitmap reference is plain text.
+        {"\\page \\pard x \\{ipsum {\\uldb go}{\\v a} tail\\par", "x {ipsum <J a>go</> tail"},
+        {"\\page \\{bmc a.bmp {\\uldb go}{\\v a} \\{b\\}\\par", "{bmc a.bmp <J a>go</> {b}"},
+        {"\\page \\{bm\\{bmc b.bmp\\}\\{BMLT\\par", "{bm[bmc b.bmp]{BMLT"},
+        // Binary data is skipped whole, braces and all.
+        {"\\page a{\\*\\blipuid\\bin3 }}}}b\\par", "ab"},
+        {"\\page a{\\*\\blipuid\\bin2 \\}}b\\par", "ab"},
         {"\\page caf\\'e9 \\{x\\} \\\\ \\~\\_\\par", "caf\xe9 {x} \\ \xa0-"},
         {"\\page \\pard\\keepn Title\\par \\pard Body\\par \\pard\\keepn late\\par",
          "^Title / Body / late"},
@@ -181,6 +188,35 @@ TEST(RtfReader, OverlongParagraphsAreSplit) {
               "Warning: T.RTF, topic 1: paragraph longer than 16000 characters split");
 }
 
+TEST(RtfReader, TextAfterTheDocumentIsReported) {
+    struct Case {
+        const char* tail;
+        bool warned;
+    } cases[] = {
+        {"", false}, {"\r\n", false}, {" \t\r\n\x1a", false}, {"\r\n\\page lost topic\\par}", true},
+        {"x", true},
+    };
+    for (const Case& c : cases) {
+        Diagnostics d;
+        std::vector<HelpTopic> topics;
+        EXPECT_TRUE(RtfReader(d, "T.RTF").read(kHeader + "\\page x\\par}" + c.tail, topics));
+        ASSERT_EQ(topics.size(), 1u) << c.tail;
+        EXPECT_EQ(dump(topics[0]), "x");
+        if (c.warned) {
+            ASSERT_EQ(d.lines().size(), 1u) << c.tail;
+            EXPECT_EQ(d.lines()[0],
+                      "Warning: T.RTF: text after the end of the RTF document left out");
+        } else {
+            EXPECT_TRUE(d.lines().empty()) << c.tail << ": " << d.lines().front();
+        }
+    }
+    // A NUL after the end is no text either.
+    Diagnostics d;
+    std::vector<HelpTopic> topics;
+    RtfReader(d, "T.RTF").read(kHeader + "\\page x\\par}" + std::string(3, '\0'), topics);
+    EXPECT_TRUE(d.lines().empty());
+}
+
 TEST(RtfReader, BrokenInputGivesFindings) {
     struct Case {
         std::string rtf;
@@ -193,6 +229,8 @@ TEST(RtfReader, BrokenInputGivesFindings) {
         {"{\\rtf1 \\page {\\b open\\par", true,
          "Warning: T.RTF: unreadable RTF end: 2 group(s) left open"},
         {"{\\rtf1 \\page {\\ul}{\\v X}x\\par}", true, nullptr},
+        {"{\\rtf1 \\page a{\\*\\bin99 }}}", true,
+         "Warning: T.RTF: unreadable RTF end: 2 group(s) left open"},
         {"{\\rtf1 \\page x{\\pict\\wmetafile8 0102}\\par}", true,
          "Warning: T.RTF, topic 1: picture embedded in the RTF left out; name a .BMP file with "
          "{bmc file} instead"},

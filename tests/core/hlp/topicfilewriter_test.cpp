@@ -195,6 +195,32 @@ TEST(TopicFileWriter, CompressedBlocksDecodeToTheSameRecords) {
     }
 }
 
+// Past the blocks a TOPICOFFSET can address the writer gives nothing rather
+// than offsets that wrap round to other topics.
+TEST(TopicFileWriter, MoreBlocksThanTheLimitGiveNoFile) {
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed);
+        const std::vector<TopicEntry> topics = sampleTopics(150, Text::Noise);
+        TopicFileWriter unlimited(topics);
+        const std::string file = unlimited.build(compressed);
+        ASSERT_TRUE(unlimited.withinLimit());
+        const std::size_t blocks = file.size() / TopicFileWriter::kBlockSize;
+        ASSERT_GT(blocks, 3u);
+        EXPECT_EQ(unlimited.blockCount(), blocks);
+
+        TopicFileWriter exact(topics, blocks);
+        EXPECT_EQ(exact.build(compressed), file);
+        EXPECT_TRUE(exact.withinLimit());
+        EXPECT_EQ(exact.topicOffsets(), unlimited.topicOffsets());
+
+        TopicFileWriter over(topics, blocks - 1);
+        EXPECT_TRUE(over.build(compressed).empty());
+        EXPECT_FALSE(over.withinLimit());
+        EXPECT_EQ(over.blockCount(), blocks);
+        EXPECT_TRUE(over.topicOffsets().empty());
+    }
+}
+
 TEST(TopicFileWriter, FirstTopicStartsAtTwelve) {
     TopicFileWriter w(sampleTopics(3));
     std::string file = w.build(false);

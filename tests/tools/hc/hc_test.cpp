@@ -136,17 +136,23 @@ TEST(HelpCompilerProgram, AnRtfFileItCannotReadIsNamedWithItsProjectLine) {
 }
 
 // A program opens help by number: a number that two context strings share
-// would open only one of their topics.
-TEST(HelpCompilerProgram, ANumberMappedToTwoContextStringsIsAnError) {
+// opens the topic of the first, and the author is told of the second.
+TEST(HelpCompilerProgram, MapRepeatsAreWarningsAndTheHelpFileIsWritten) {
     struct Case {
         const char* what;
         std::string map;
-        std::string error; // empty: a clean compilation
+        std::vector<std::string> warnings;
     } cases[] = {
-        {"two context strings, one number", "CONTENTS 10\r\n#define SECOND 11\r\nPOP=10\r\n",
-         "Error: SMALL.HPJ line 17: context number 10 of 'POP' is already given to 'CONTENTS'"},
-        {"one context string twice", "CONTENTS 10\r\ncontents 10\r\nPOP 11\r\n", ""},
-        {"a number each", "CONTENTS 10\r\nSECOND 11\r\nPOP 12\r\n", ""},
+        {"two context strings, one number",
+         "CONTENTS 10\r\n#define SECOND 11\r\nPOP=10\r\n",
+         {"Warning: SMALL.HPJ line 17: context number 10 of 'POP' is already given to 'CONTENTS'; "
+          "left out"}},
+        {"one context string, two numbers",
+         "CONTENTS 10\r\nCONTENTS 12\r\nPOP 11\r\n",
+         {"Warning: SMALL.HPJ line 16: context string 'CONTENTS' is mapped to 10 already; number "
+          "12 left out"}},
+        {"one context string twice", "CONTENTS 10\r\ncontents 10\r\nPOP 11\r\n", {}},
+        {"a number each", "CONTENTS 10\r\nSECOND 11\r\nPOP 12\r\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,14 +163,72 @@ TEST(HelpCompilerProgram, ANumberMappedToTwoContextStringsIsAnError) {
         writeFileBytes(dir / "SMALL.HPJ", hpj);
         const int status = run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null");
         const std::string results = readFileBytes(dir / "SMALL.HPO");
-        EXPECT_EQ(status, c.error.empty() ? 0 : 1) << results;
-        EXPECT_EQ(std::filesystem::exists(dir / "SMALL.HLP"), c.error.empty());
-        if (c.error.empty())
-            EXPECT_FALSE(resultLineIs(results, "Error")) << results;
-        else
-            EXPECT_TRUE(resultLineIs(results, c.error.c_str())) << results;
-        EXPECT_FALSE(resultLineIs(results, "Warning")) << results;
+        EXPECT_EQ(status, 0) << results;
+        EXPECT_TRUE(std::filesystem::exists(dir / "SMALL.HLP"));
+        EXPECT_FALSE(resultLineIs(results, "Error")) << results;
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(resultLineIs(results, w.c_str())) << results;
+        if (c.warnings.empty()) {
+            EXPECT_FALSE(resultLineIs(results, "Warning")) << results;
+        }
     }
+}
+
+// After a failed run no help file stands under the project's name: the
+// earlier one would be tested as this run's result.
+TEST(HelpCompilerProgram, AFailedRunLeavesNoEarlierHelpFile) {
+    struct Case {
+        const char* what;
+        std::string rtf; // empty: the project names an RTF file that is not there
+        bool projectReadable = true;
+    } cases[] = {
+        {"a missing RTF file", ""},
+        {"an error in the RTF file", "{\\rtf1 \\page #{\\footnote bad one}x\\par}"},
+        {"an unreadable project", kRtf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        writeFileBytes(dir / "SMALL.RTF", kRtf);
+        writeFileBytes(dir / "SMALL.HPJ", project(dir, "SMALL.RTF"));
+        ASSERT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 0);
+        ASSERT_TRUE(std::filesystem::exists(dir / "SMALL.HLP"));
+
+        if (c.rtf.empty())
+            writeFileBytes(dir / "SMALL.HPJ", project(dir, "MISSING.RTF"));
+        else
+            writeFileBytes(dir / "SMALL.RTF", c.rtf);
+        if (!c.projectReadable) {
+            std::filesystem::remove(dir / "SMALL.HPJ");
+            std::filesystem::create_directory(dir / "SMALL.HPJ");
+        }
+        EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > " + (dir / "out").string()),
+                  1);
+        EXPECT_TRUE(resultLineIs(readFileBytes(dir / "out"), "Error"))
+            << readFileBytes(dir / "out");
+        EXPECT_FALSE(std::filesystem::exists(dir / "SMALL.HLP"));
+    }
+
+    // A link under the help file's name goes; the file it points at stays.
+    TempDir dir;
+    writeFileBytes(dir / "ELSEWHERE.HLP", "not ours");
+    std::filesystem::create_symlink(dir / "ELSEWHERE.HLP", dir / "SMALL.HLP");
+    writeFileBytes(dir / "SMALL.HPJ", project(dir, "MISSING.RTF"));
+    EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "SMALL.HLP")));
+    EXPECT_EQ(readFileBytes(dir / "ELSEWHERE.HLP"), "not ours");
+
+    // A read-only help file is the author's to remove.
+    writeFileBytes(dir / "SMALL.HLP", "protected");
+    ::chmod((dir / "SMALL.HLP").c_str(), 0444);
+    writeFileBytes(dir / "SMALL.RTF", kRtf);
+    writeFileBytes(dir / "SMALL.HPJ", project(dir, "SMALL.RTF"));
+    EXPECT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > " + (dir / "out").string()), 1);
+    EXPECT_TRUE(resultLineIs(
+        readFileBytes(dir / "out"),
+        ("Error: the help file " + (dir / "SMALL.HLP").string() + " is read-only").c_str()))
+        << readFileBytes(dir / "out");
+    EXPECT_EQ(readFileBytes(dir / "SMALL.HLP"), "protected");
 }
 
 TEST(HelpCompilerProgram, UsageAndMissingProject) {
@@ -234,12 +298,15 @@ TEST(HelpCompilerProgram, TheResultsFileNeverReplacesAnInputNorLeavesTheProject)
         const std::string out = readFileBytes(dir / "out");
         EXPECT_TRUE(resultLineIs(out, "Error: the results file")) << out;
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
+        // A run whose results cannot be kept writes no help file either,
+        // and leaves none of an earlier run to be taken for its own.
+        EXPECT_FALSE(std::filesystem::exists(proj / "SMALL.HLP"));
+        if (c.victim == "proj/SMALL.HLP")
+            continue; // gone as the earlier help file, not replaced by the results
         EXPECT_EQ(std::filesystem::exists(dir / c.victim), existed);
         if (existed) {
             EXPECT_EQ(readFileBytes(dir / c.victim), before);
         }
-        // A run whose results cannot be kept writes no help file either.
-        EXPECT_EQ(readFileBytes(proj / "SMALL.HLP"), "the last help file");
     }
 
     // Below the project's directory is where the results belong.
@@ -263,12 +330,19 @@ TEST(HelpCompilerProgram, SourcesMustBeRegularFiles) {
         {"BAGGAGE", "/dev/zero", "the baggage file /dev/zero is not a regular file"},
         {"BAGGAGE", "PIPE.RTF", "the baggage file ./PIPE.RTF is not a regular file"},
         {"BAGGAGE", "LOGS", "the baggage file ./LOGS is not a regular file"},
+        {"FILES", "HUGE.RTF",
+         "SMALL.HPJ line 6: the RTF file ./HUGE.RTF is larger than the 64 MB (67108864 bytes) the "
+         "compiler reads "
+         "of a source"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         TempDir dir;
         ASSERT_EQ(::mkfifo((dir / "PIPE.RTF").c_str(), 0600), 0);
         std::filesystem::create_directory(dir / "LOGS");
+        // Sparse: one byte past the limit costs no disk.
+        writeFileBytes(dir / "HUGE.RTF", "{\\rtf1 ");
+        std::filesystem::resize_file(dir / "HUGE.RTF", (std::uintmax_t{64} << 20) + 1);
         writeFileBytes(dir / "SMALL.RTF", kRtf);
         writeFileBytes(dir / "SMALL.HPJ",
                        "[OPTIONS]\r\nERRORLOG=SMALL.HPO\r\n[FILES]\r\nSMALL.RTF\r\n[" +
