@@ -353,30 +353,6 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
             p.tabs.push_back({param, g.pendingTab});
         g.pendingTab = TabType::Left;
     }
-    // Tables.
-    else if (w == "intbl") {
-        g.inTable = on;
-    } else if (w == "trowd") {
-        m_row = TableRow{};
-    } else if (w == "trgaph") {
-        m_row.gap = param;
-    } else if (w == "trleft") {
-        m_row.left = param;
-    } else if (w == "cellx" && hasParam) {
-        if (m_row.cellRight.size() < 4 * TableRow::kMaxColumns)
-            m_row.cellRight.push_back(param);
-    } else if (w == "cell") {
-        if (g.dest == Dest::Body) {
-            endParagraph(true);
-            ++m_cell;
-        }
-    } else if (w == "row") {
-        if (g.dest == Dest::Body) {
-            if (hasPendingText())
-                endParagraph(true);
-            endRow();
-        }
-    }
     // Breaks and special characters.
     else if (w == "par" || w == "sect") {
         if (g.dest == Dest::Body)
@@ -421,6 +397,31 @@ void RtfReader::controlWord(std::string_view w, bool hasParam, int param) {
         text(0x93);
     } else if (w == "rdblquote") {
         text(0x94);
+    }
+    // Tables, rarer than the words above: most control words of a help
+    // file are met before these comparisons.
+    else if (w == "intbl") {
+        g.inTable = on;
+    } else if (w == "trowd") {
+        m_row = TableRow{};
+    } else if (w == "trgaph") {
+        m_row.gap = param;
+    } else if (w == "trleft") {
+        m_row.left = param;
+    } else if (w == "cellx" && hasParam) {
+        if (m_row.cellRight.size() < 4 * TableRow::kMaxColumns)
+            m_row.cellRight.push_back(param);
+    } else if (w == "cell") {
+        if (g.dest == Dest::Body) {
+            endParagraph(true);
+            ++m_cell;
+        }
+    } else if (w == "row") {
+        if (g.dest == Dest::Body) {
+            if (hasPendingText())
+                endParagraph(true);
+            endRow();
+        }
     }
 }
 
