@@ -16,8 +16,6 @@ enum class SmartLoad { Loaded, Stale, ReadError };
 SmartInfo smartInfoOf(const HelpBuild& build);
 // Everything but the topics, which a caller keeps in their table.
 SmartInfo smartInfoHeaderOf(const HelpBuild& build);
-// Puts a kept analysis back into the build (globals, topic table).
-void restoreAnalysis(HelpBuild& build, SmartInfo&& info);
 
 // Reads SMARTINF.SYM of a valid state. Stale when the browse setting, the
 // tag list (in any case) or NoResolveContextClashes differ; an include file
