@@ -149,17 +149,29 @@ void SmartCache::adoptTopics(SmartBuildState& state) {
         return;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
+    // Both lists are in list order, and a save that changed texts leaves the
+    // names where they were: a topic is looked for at its own place first,
+    // and the names are indexed only once one has moved.
     std::unordered_map<std::string_view, const Digest*> texts;
-    texts.reserve(m_texts.size());
-    for (const auto& [name, digest] : m_texts)
-        texts.emplace(name, &digest);
+    const auto textNow = [&](std::size_t at, const std::string& name) -> const Digest* {
+        if (at < m_texts.size() && m_texts[at].first == name)
+            return &m_texts[at].second;
+        if (texts.empty()) {
+            texts.reserve(m_texts.size());
+            for (const auto& [n, digest] : m_texts)
+                texts.emplace(n, &digest);
+        }
+        const auto found = texts.find(name);
+        return found == texts.end() ? nullptr : found->second;
+    };
     std::vector<std::pair<std::string, SmartBuildState::CachedRtf>> topics;
     topics.reserve(m_old->topics.size());
-    for (const SmartManifest::Topic& t : m_old->topics) {
+    for (std::size_t at = 0; at < m_old->topics.size(); ++at) {
+        const SmartManifest::Topic& t = m_old->topics[at];
         if (!t.hasRtf || t.offset > size || t.length > size - t.offset)
             continue;
-        const auto now = texts.find(t.name);
-        if (now == texts.end() || *now->second != t.text)
+        const Digest* now = textNow(at, t.name);
+        if (!now || *now != t.text)
             continue;
         topics.push_back(
             {t.name,
