@@ -102,19 +102,18 @@ void restoreGlobals(HelpBuild& build, const SmartInfo& s) {
 
 namespace {
 
-// The topics of SMARTINF.SYM go straight into the build's table. Every
-// record is a help topic of the folder (the file answers for the folder's
-// topics as they are: any change of them discards it, and the cache keeps it
-// under the digest of every topic name), except a contents topic that the
-// folder lacks: the RTF writer generates that one. So the folder is asked
-// only about the record that carries the contents topic's name, or a
-// special name.
-bool restoreTopics(HelpBuild& build, SmartInfoReader& reader) {
-    const folder::TopicIndex& index = build.folder().index();
-    const std::string& contents = build.globals.contentsTopicName;
-    build.topics.clear();
-    build.topics.setContentsTopicName(contents);
-    build.topics.reserve(reader.topicsBound());
+// The topics of SMARTINF.SYM go straight into a table. Every record is a
+// help topic of the folder (the file answers for the folder's topics as
+// they are: any change of them discards it, and the cache keeps it under the
+// digest of every topic name), except a contents topic that the folder
+// lacks: the RTF writer generates that one. So the folder is asked only
+// about the record that carries the contents topic's name, or a special
+// name.
+bool restoreTopics(HelpTopicTable& table, const std::string& contents,
+                   const folder::TopicIndex& index, SmartInfoReader& reader) {
+    table.clear();
+    table.setContentsTopicName(contents);
+    table.reserve(reader.topicsBound());
     std::string name;
     THelpDef def;
     while (!reader.done()) {
@@ -125,7 +124,7 @@ bool restoreTopics(HelpBuild& build, SmartInfoReader& reader) {
             const folder::QzAssociation* topic = index.find(name);
             folderTopic = topic && !folder::isSpecialTopicName(topic->name());
         }
-        build.topics.add(name, std::move(def), folderTopic);
+        table.add(name, std::move(def), folderTopic);
     }
     return true;
 }
@@ -163,7 +162,8 @@ SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
         // The folder has not changed since the table was made (any change
         // of its topics discards the state): it is the build's as it stands.
         build.topics = std::move(kept->topics);
-    } else if (!restoreTopics(build, *reader)) {
+    } else if (!restoreTopics(build.topics, build.globals.contentsTopicName, build.folder().index(),
+                              *reader)) {
         // Cut off inside the topics: nothing of it stays with the build.
         build.globals = GlobalHelpOptions{};
         build.topics.clear();
@@ -171,6 +171,13 @@ SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
         return SmartLoad::ReadError;
     }
     return SmartLoad::Loaded;
+}
+
+bool decodeKeptAnalysis(std::string_view bytes, const folder::TopicIndex& index,
+                        SmartBuildState::KeptAnalysis& out) {
+    SmartInfoReader reader(bytes);
+    return reader.header(out.header) &&
+           restoreTopics(out.topics, out.header.contentsTopicName, index, reader);
 }
 
 bool writeSmartAnalysis(const HelpBuild& build, SmartBuildState& state) {

@@ -6,12 +6,16 @@
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 #include "core/helpgen/helpbuild.h"
+#include "core/helpgen/smartanalysis.h"
 #include "core/helpgen/smartbuildstate.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
+#include <new>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -99,9 +103,20 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     } else if (exists) {
         note(msg::SmartCacheDamaged);
     }
+    // The entry's analysis is read, checked and decoded beside the digests
+    // of the texts, which then decide whether it is taken at all.
+    std::future<KeptFile> kept;
+    if (m_old && !m_old->analysisFile.empty()) {
+        const folder::TopicIndex& index = build.folder().index();
+        try {
+            kept = std::async(std::launch::async, [this, &index] { return readAnalysis(index); });
+        } catch (const std::system_error&) {
+            // No thread: it is read after the digests.
+        }
+    }
     digestFolder(build);
-    if (m_old && m_old->analysis == m_analysis) {
-        adoptAnalysis(state);
+    if (m_old && m_old->analysis == m_analysis && !m_old->analysisFile.empty()) {
+        adoptAnalysis(state, kept.valid() ? kept.get() : readAnalysis(build.folder().index()));
         if (m_analysisAdopted)
             adoptTopics(state);
     }
@@ -115,25 +130,40 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     });
 }
 
-void SmartCache::adoptAnalysis(SmartBuildState& state) {
-    if (m_old->analysisFile.empty())
-        return;
-    std::string sym;
+SmartCache::KeptFile SmartCache::readAnalysis(const folder::TopicIndex& index) const {
+    KeptFile file;
     bool exists = false;
-    if (!m_entry.read(m_old->analysisFile, sym, exists) ||
-        Digest::of(sym) != m_old->analysisFileDigest) {
+    if (!m_entry.read(m_old->analysisFile, file.bytes, exists) ||
+        Digest::of(file.bytes) != m_old->analysisFileDigest)
+        return file;
+    file.intact = true;
+    try {
+        SmartBuildState::KeptAnalysis analysis;
+        if (decodeKeptAnalysis(file.bytes, index, analysis))
+            file.analysis = std::move(analysis);
+    } catch (const std::bad_alloc&) {
+        // The build reads the file itself.
+    }
+    return file;
+}
+
+void SmartCache::adoptAnalysis(SmartBuildState& state, KeptFile&& file) {
+    if (!file.intact) {
         note(msg::SmartCacheDamaged);
         return;
     }
-    // Into the work directory, where the build reads it.
+    // Into the work directory, where the build reads it; the decoded table
+    // goes with it, so that the build need not decode it again.
     const fs::path work = state.smartInfoPath();
     fileio::removeFile(work);
     fileio::UniqueFd fd = fileio::createExclusive(work, O_WRONLY, 0600);
-    if (!fd || !fileio::writeAll(fd.get(), sym.data(), sym.size()) || !fd.close()) {
+    if (!fd || !fileio::writeAll(fd.get(), file.bytes.data(), file.bytes.size()) || !fd.close()) {
         fileio::removeFile(work);
         return;
     }
     state.markValid();
+    if (file.analysis)
+        state.keepAnalysis(std::move(*file.analysis));
     m_analysisAdopted = true;
     if (m_old->hasRtfRecord && m_old->folderState == m_folderState)
         state.setRtfRecord({m_old->rtfSize, m_old->rtfModifiedNs});
