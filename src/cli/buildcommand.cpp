@@ -123,9 +123,9 @@ int build(const BuildArguments& a) {
     if (cached)
         cache.load(build, smart);
     helpgen::HelpBuildDriver driver(build, smart, services);
-    if (cached)
-        driver.setRtfStanding([&] { cache.store(build, smart); });
     const bool built = driver.run();
+    if (cached && driver.rtfWritten())
+        cache.store(build, smart);
     if (build.options.smartBuild && driver.rtfWritten())
         messages().information(MessageService::programName(), msg::SmartBuildCounts,
                                static_cast<int>(driver.conversions()),

@@ -16,7 +16,6 @@
 #include "core/helpgen/smartbuildstate.h"
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,12 +40,6 @@ public:
 
     // Export mode: the selected topics, in list order.
     void setExportTopics(std::vector<std::string> topics) { m_exportTopics = std::move(topics); }
-    // Called once in a run, as soon as the RTF file stands (written or kept)
-    // and before the project files: whoever keeps the smart state beyond the
-    // program (SmartCache) stores it then, before the file the build
-    // replaced is freed, which holds up every file written on that disk
-    // while it lasts.
-    void setRtfStanding(std::function<void()> then) { m_rtfStanding = std::move(then); }
 
     // The whole build; false after the message. In the missing-HelpTopic
     // search it ends after the analysis with the records in the build's
@@ -75,7 +68,6 @@ private:
     bool prepareAttributes();
     bool smartLoad(bool& loaded);
     bool writeRtf();
-    void rtfStands();
     bool writeRtfFile(ByteSink& sink, const RtfWriteOptions& options);
     bool linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                     const std::vector<const HelpTopicTable::Entry*>& topics);
@@ -93,7 +85,6 @@ private:
     SmartBuildState& m_smart;
     CompilerServices m_services;
     std::vector<std::string> m_exportTopics;
-    std::function<void()> m_rtfStanding;
     std::unique_ptr<HelpCompiler> m_compiler;
     bool m_analysisSkipped = false;
     bool m_rtfKept = false;

@@ -38,8 +38,7 @@ bool HelpBuildDriver::writeRtf() {
     // An export names its topics; a file kept from another selection would
     // pass for this one, so exports are always written.
     if (m_build.options.smartBuild && !m_build.exportMode() && m_smart.rtfUnchanged(rtf)) {
-        m_rtfKept = true;
-        rtfStands();
+        m_rtfKept = m_rtfWritten = true;
         return true;
     }
     IBuildProgress& progress = m_build.progress();
@@ -66,16 +65,10 @@ bool HelpBuildDriver::writeRtf() {
         return false;
     }
     m_replacedRtf = file.takeReplaced();
+    m_rtfWritten = true;
     if (m_smart.valid())
         m_smart.recordRtf(rtf);
-    rtfStands();
     return true;
-}
-
-void HelpBuildDriver::rtfStands() {
-    m_rtfWritten = true;
-    if (m_rtfStanding)
-        m_rtfStanding();
 }
 
 bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& options) {

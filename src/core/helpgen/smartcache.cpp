@@ -103,20 +103,22 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     } else if (exists) {
         note(msg::SmartCacheDamaged);
     }
-    // The entry's analysis is read, checked and decoded beside the digests
-    // of the texts, which then decide whether it is taken at all.
-    std::future<KeptFile> kept;
-    if (m_old && !m_old->analysisFile.empty()) {
-        const folder::TopicIndex& index = build.folder().index();
-        try {
-            kept = std::async(std::launch::async, [this, &index] { return readAnalysis(index); });
-        } catch (const std::system_error&) {
-            // No thread: it is read after the digests.
-        }
+    // The texts are digested on a thread of their own while the entry's
+    // analysis is read, checked and decoded here; the digests then decide
+    // whether it is taken at all. (The decode makes most of the memory, and
+    // a thread's first allocations cost more than the program's own heap.)
+    std::future<void> digests;
+    try {
+        digests = std::async(std::launch::async, [this, &build] { digestFolder(build); });
+    } catch (const std::system_error&) {
+        digestFolder(build);
     }
-    digestFolder(build);
-    if (m_old && m_old->analysis == m_analysis && !m_old->analysisFile.empty()) {
-        adoptAnalysis(state, kept.valid() ? kept.get() : readAnalysis(build.folder().index()));
+    const bool hasAnalysis = m_old && !m_old->analysisFile.empty();
+    KeptFile kept = hasAnalysis ? readAnalysis(build.folder().index()) : KeptFile{};
+    if (digests.valid())
+        digests.get();
+    if (hasAnalysis && m_old->analysis == m_analysis) {
+        adoptAnalysis(state, std::move(kept));
         if (m_analysisAdopted)
             adoptTopics(state);
     }

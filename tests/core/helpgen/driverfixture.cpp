@@ -79,8 +79,6 @@ BuildRun DriverFixture::build(helpgen::BuildMode mode, std::vector<std::string> 
     services.settings = &m_settings;
     helpgen::HelpBuildDriver driver(*m_build, *m_smart, services);
     driver.setExportTopics(std::move(exportTopics));
-    if (rtfStanding)
-        driver.setRtfStanding(rtfStanding);
     BuildRun r;
     r.ok = driver.run();
     r.analysisSkipped = driver.analysisSkipped();

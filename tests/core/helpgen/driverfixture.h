@@ -13,7 +13,6 @@
 #include "core/settings/programsettings.h"
 #include "tempdir.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,8 +54,6 @@ public:
     // Options of a just-RTF build; change them before build().
     helpgen::HelpGenOptions options;
     RecordingProgress progress;
-    // Handed to the driver's setRtfStanding when set.
-    std::function<void()> rtfStanding;
 
     BuildRun build(helpgen::BuildMode mode = helpgen::BuildMode::Help,
                    std::vector<std::string> exportTopics = {});

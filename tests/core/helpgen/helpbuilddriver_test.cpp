@@ -10,7 +10,6 @@
 #include "scriptedmessages.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 #include <set>
 
 namespace topicraft::helpgen {
@@ -326,53 +325,6 @@ TEST(HelpBuildDriver, AnUnreadableOrUnwritableAnalysisFileIsWarnedAboutAndIgnore
     EXPECT_FALSE(f.smart().valid());
     EXPECT_FALSE(std::filesystem::exists(smartInfo));
     EXPECT_EQ(f.rtf(), fullBuildRtf());
-}
-
-// A keeper of the smart state stores it as soon as the RTF file stands,
-// before the project files: once per build, also when the file is kept, and
-// never when it could not be written.
-TEST(HelpBuildDriver, WhoWaitsForTheRtfIsToldOnceItStandsBeforeTheProjectFiles) {
-    struct Case {
-        const char* what;
-        bool failRtf;
-        std::size_t calls;
-        bool rtfKept;
-    } cases[] = {
-        {"first build", false, 1, false},
-        {"unchanged folder, the file kept", false, 1, true},
-        {"the RTF cannot be put in place", true, 0, false},
-    };
-    ScriptedMessages sink;
-    DriverFixture f;
-    f.options.smartBuild = true;
-    const std::filesystem::path hpj = f.dir() / "HELP.HPJ";
-    const std::string full = fullBuildRtf();
-    std::size_t calls = 0;
-    f.rtfStanding = [&] {
-        ++calls;
-        EXPECT_EQ(f.rtf(), full);
-        EXPECT_FALSE(std::filesystem::exists(hpj));
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        calls = 0;
-        std::filesystem::remove(hpj);
-        std::optional<testing::ScriptedFaults> faults;
-        if (c.failRtf) {
-            f.smart().clearRtfRecord();
-            faults.emplace([](fileio::Op op, const std::filesystem::path& p) {
-                return op == fileio::Op::Rename && p.string().find("HELP.RTF") != std::string::npos
-                           ? EIO
-                           : 0;
-            });
-            sink.expect(msg::CantWriteFile);
-            EXPECT_FALSE(f.build().ok);
-        } else {
-            EXPECT_EQ(builtOk(f, sink).rtfKept, c.rtfKept);
-            EXPECT_TRUE(std::filesystem::exists(hpj));
-        }
-        EXPECT_EQ(calls, c.calls);
-    }
 }
 
 TEST(HelpBuildDriver, TheMissingHelpTopicSearchStopsAfterTheAnalysis) {
