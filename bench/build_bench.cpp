@@ -198,9 +198,15 @@ struct CliBench {
         ChildRedirects io;
         io.stderrPath = dir / "stderr";
         const double seconds = runChild(argv, io, error);
-        if (seconds < 0 || converted < 0)
-            return seconds;
         std::string said;
+        if (seconds < 0) {
+            // What the program said is the only clue to why it failed.
+            if (fileio::readWholeFile(io.stderrPath, said) && !said.empty())
+                error += ": " + said;
+            return seconds;
+        }
+        if (converted < 0)
+            return seconds;
         fileio::readWholeFile(io.stderrPath, said);
         if (said.find("Smart build: " + std::to_string(converted) + " topics converted") ==
             std::string::npos) {

@@ -4,6 +4,7 @@
 // when no topic of the folder carries its name (the RTF writer then
 // generates that topic).
 
+#include "core/folder/largeallocator.h"
 #include "core/helpgen/thelpdef.h"
 
 #include <cstddef>
@@ -34,10 +35,13 @@ public:
     const THelpDef* find(std::string_view name) const;
     const Entry* entry(std::string_view name) const;
 
+    // A folder's records take megabytes: they lie in large memory, which
+    // a fresh process meets with far fewer page faults.
+    using Entries = std::vector<Entry, folder::LargeAllocator<Entry>>;
     // Records in the order they were added: the folder's help topics in
     // folder order, then a generated contents topic if there is one.
-    const std::vector<Entry>& entries() const { return m_entries; }
-    std::vector<Entry>& entries() { return m_entries; }
+    const Entries& entries() const { return m_entries; }
+    Entries& entries() { return m_entries; }
     std::size_t size() const { return m_entries.size(); }
 
     void setContentsTopicName(std::string_view name) { m_contents = name; }
@@ -47,7 +51,7 @@ public:
     bool contentsIsGenerated() const;
 
 private:
-    std::vector<Entry> m_entries;
+    Entries m_entries;
     std::unordered_map<std::string, std::size_t> m_byKey; // ANSI-lower name -> position
     std::string m_contents;
 };

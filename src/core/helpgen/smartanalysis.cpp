@@ -100,30 +100,49 @@ void restoreGlobals(HelpBuild& build, const SmartInfo& s) {
 
 } // namespace
 
-void restoreAnalysis(HelpBuild& build, SmartInfo&& s) {
-    restoreGlobals(build, s);
-    const GlobalHelpOptions& g = build.globals;
-    // Every record is a help topic of the folder, except a contents topic
-    // that the folder lacks: the RTF writer generates that one.
-    const folder::TopicIndex& index = build.folder().index();
-    build.topics.clear();
-    build.topics.setContentsTopicName(g.contentsTopicName);
-    build.topics.reserve(s.topics.size());
-    for (auto& [name, def] : s.topics) {
-        const folder::QzAssociation* topic = index.find(name);
-        const bool folderTopic = topic && !folder::isSpecialTopicName(topic->name());
-        build.topics.add(name, std::move(def), folderTopic);
+namespace {
+
+// The topics of SMARTINF.SYM go straight into a table. Every record is a
+// help topic of the folder (the file answers for the folder's topics as
+// they are: any change of them discards it, and the cache keeps it under the
+// digest of every topic name), except a contents topic that the folder
+// lacks: the RTF writer generates that one. So the folder is asked only
+// about the record that carries the contents topic's name, or a special
+// name.
+bool restoreTopics(HelpTopicTable& table, const std::string& contents,
+                   const folder::TopicIndex& index, SmartInfoReader& reader) {
+    table.clear();
+    table.setContentsTopicName(contents);
+    table.reserve(reader.topicsBound());
+    std::string name;
+    THelpDef def;
+    while (!reader.done()) {
+        if (!reader.next(name, def))
+            return false;
+        bool folderTopic = true;
+        if (folder::isSpecialTopicName(name) || ansi::equalNoCase(name, contents)) {
+            const folder::QzAssociation* topic = index.find(name);
+            folderTopic = topic && !folder::isSpecialTopicName(topic->name());
+        }
+        table.add(name, std::move(def), folderTopic);
     }
+    return true;
 }
+
+} // namespace
 
 SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
     SmartInfo s;
     std::optional<SmartBuildState::KeptAnalysis> kept = state.takeAnalysis();
+    std::string bytes;
+    std::optional<SmartInfoReader> reader;
     if (kept) {
         s = std::move(kept->header);
     } else {
-        std::string bytes;
-        if (!fileio::readWholeFile(state.smartInfoPath(), bytes) || !decodeSmartInfo(bytes, s))
+        if (!fileio::readWholeFile(state.smartInfoPath(), bytes))
+            return SmartLoad::ReadError;
+        reader.emplace(bytes);
+        if (!reader->header(s))
             return SmartLoad::ReadError;
     }
     const HelpGenOptions& o = build.options;
@@ -138,15 +157,27 @@ SmartLoad readSmartAnalysis(HelpBuild& build, SmartBuildState& state) {
     if (!ansi::equalNoCase(s.tagList, o.tagList) ||
         s.noResolveContextClashes != build.iniFlags.noResolveContextClashes)
         return SmartLoad::Stale;
+    restoreGlobals(build, s);
     if (kept) {
         // The folder has not changed since the table was made (any change
         // of its topics discards the state): it is the build's as it stands.
-        restoreGlobals(build, s);
         build.topics = std::move(kept->topics);
-    } else {
-        restoreAnalysis(build, std::move(s));
+    } else if (!restoreTopics(build.topics, build.globals.contentsTopicName, build.folder().index(),
+                              *reader)) {
+        // Cut off inside the topics: nothing of it stays with the build.
+        build.globals = GlobalHelpOptions{};
+        build.topics.clear();
+        build.browseGroupsDefined = false;
+        return SmartLoad::ReadError;
     }
     return SmartLoad::Loaded;
+}
+
+bool decodeKeptAnalysis(std::string_view bytes, const folder::TopicIndex& index,
+                        SmartBuildState::KeptAnalysis& out) {
+    SmartInfoReader reader(bytes);
+    return reader.header(out.header) &&
+           restoreTopics(out.topics, out.header.contentsTopicName, index, reader);
 }
 
 bool writeSmartAnalysis(const HelpBuild& build, SmartBuildState& state) {

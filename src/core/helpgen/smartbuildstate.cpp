@@ -130,9 +130,8 @@ void SmartBuildState::adoptTopicCache(fileio::UniqueFd file, std::int64_t end,
     m_topicRtf.reserve(topics.size());
     for (auto& [name, rtf] : topics) {
         std::string key = ansi::lower(name);
-        if (m_topicRtf.contains(key))
+        if (!m_topicRtf.try_emplace(key, m_stored.size()).second)
             continue;
-        m_topicRtf.emplace(key, m_stored.size());
         m_stored.push_back({std::move(key), rtf});
     }
 }

@@ -6,12 +6,16 @@
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 #include "core/helpgen/helpbuild.h"
+#include "core/helpgen/smartanalysis.h"
 #include "core/helpgen/smartbuildstate.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
+#include <new>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -99,9 +103,22 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     } else if (exists) {
         note(msg::SmartCacheDamaged);
     }
-    digestFolder(build);
-    if (m_old && m_old->analysis == m_analysis) {
-        adoptAnalysis(state);
+    // The texts are digested on a thread of their own while the entry's
+    // analysis is read, checked and decoded here; the digests then decide
+    // whether it is taken at all. (The decode makes most of the memory, and
+    // a thread's first allocations cost more than the program's own heap.)
+    std::future<void> digests;
+    try {
+        digests = std::async(std::launch::async, [this, &build] { digestFolder(build); });
+    } catch (const std::system_error&) {
+        digestFolder(build);
+    }
+    const bool hasAnalysis = m_old && !m_old->analysisFile.empty();
+    KeptFile kept = hasAnalysis ? readAnalysis(build.folder().index()) : KeptFile{};
+    if (digests.valid())
+        digests.get();
+    if (hasAnalysis && m_old->analysis == m_analysis) {
+        adoptAnalysis(state, std::move(kept));
         if (m_analysisAdopted)
             adoptTopics(state);
     }
@@ -115,25 +132,40 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     });
 }
 
-void SmartCache::adoptAnalysis(SmartBuildState& state) {
-    if (m_old->analysisFile.empty())
-        return;
-    std::string sym;
+SmartCache::KeptFile SmartCache::readAnalysis(const folder::TopicIndex& index) const {
+    KeptFile file;
     bool exists = false;
-    if (!m_entry.read(m_old->analysisFile, sym, exists) ||
-        Digest::of(sym) != m_old->analysisFileDigest) {
+    if (!m_entry.read(m_old->analysisFile, file.bytes, exists) ||
+        Digest::of(file.bytes) != m_old->analysisFileDigest)
+        return file;
+    file.intact = true;
+    try {
+        SmartBuildState::KeptAnalysis analysis;
+        if (decodeKeptAnalysis(file.bytes, index, analysis))
+            file.analysis = std::move(analysis);
+    } catch (const std::bad_alloc&) {
+        // The build reads the file itself.
+    }
+    return file;
+}
+
+void SmartCache::adoptAnalysis(SmartBuildState& state, KeptFile&& file) {
+    if (!file.intact) {
         note(msg::SmartCacheDamaged);
         return;
     }
-    // Into the work directory, where the build reads it.
+    // Into the work directory, where the build reads it; the decoded table
+    // goes with it, so that the build need not decode it again.
     const fs::path work = state.smartInfoPath();
     fileio::removeFile(work);
     fileio::UniqueFd fd = fileio::createExclusive(work, O_WRONLY, 0600);
-    if (!fd || !fileio::writeAll(fd.get(), sym.data(), sym.size()) || !fd.close()) {
+    if (!fd || !fileio::writeAll(fd.get(), file.bytes.data(), file.bytes.size()) || !fd.close()) {
         fileio::removeFile(work);
         return;
     }
     state.markValid();
+    if (file.analysis)
+        state.keepAnalysis(std::move(*file.analysis));
     m_analysisAdopted = true;
     if (m_old->hasRtfRecord && m_old->folderState == m_folderState)
         state.setRtfRecord({m_old->rtfSize, m_old->rtfModifiedNs});
@@ -149,17 +181,29 @@ void SmartCache::adoptTopics(SmartBuildState& state) {
         return;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
+    // Both lists are in list order, and a save that changed texts leaves the
+    // names where they were: a topic is looked for at its own place first,
+    // and the names are indexed only once one has moved.
     std::unordered_map<std::string_view, const Digest*> texts;
-    texts.reserve(m_texts.size());
-    for (const auto& [name, digest] : m_texts)
-        texts.emplace(name, &digest);
+    const auto textNow = [&](std::size_t at, const std::string& name) -> const Digest* {
+        if (at < m_texts.size() && m_texts[at].first == name)
+            return &m_texts[at].second;
+        if (texts.empty()) {
+            texts.reserve(m_texts.size());
+            for (const auto& [n, digest] : m_texts)
+                texts.emplace(n, &digest);
+        }
+        const auto found = texts.find(name);
+        return found == texts.end() ? nullptr : found->second;
+    };
     std::vector<std::pair<std::string, SmartBuildState::CachedRtf>> topics;
     topics.reserve(m_old->topics.size());
-    for (const SmartManifest::Topic& t : m_old->topics) {
+    for (std::size_t at = 0; at < m_old->topics.size(); ++at) {
+        const SmartManifest::Topic& t = m_old->topics[at];
         if (!t.hasRtf || t.offset > size || t.length > size - t.offset)
             continue;
-        const auto now = texts.find(t.name);
-        if (now == texts.end() || *now->second != t.text)
+        const Digest* now = textNow(at, t.name);
+        if (!now || *now != t.text)
             continue;
         topics.push_back(
             {t.name,

@@ -49,6 +49,7 @@
 
 #include "core/helpgen/cachedirectory.h"
 #include "core/helpgen/contentdigest.h"
+#include "core/helpgen/smartbuildstate.h"
 #include "core/helpgen/smartmanifest.h"
 
 #include <filesystem>
@@ -58,10 +59,13 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace topicraft::folder {
+class TopicIndex;
+}
+
 namespace topicraft::helpgen {
 
 class HelpBuild;
-class SmartBuildState;
 
 class SmartCache {
 public:
@@ -88,7 +92,14 @@ private:
     void note(int reasonId) const;
     bool openEntry(const HelpBuild& build);
     void digestFolder(const HelpBuild& build);
-    void adoptAnalysis(SmartBuildState& state);
+    // The entry's SMARTINF.SYM, checked against its digest and decoded.
+    struct KeptFile {
+        bool intact = false;
+        std::string bytes;
+        std::optional<SmartBuildState::KeptAnalysis> analysis;
+    };
+    KeptFile readAnalysis(const folder::TopicIndex& index) const;
+    void adoptAnalysis(SmartBuildState& state, KeptFile&& file);
     void adoptTopics(SmartBuildState& state);
     std::optional<std::string> dataFileOf(const SmartBuildState& state) const;
     void removeAllBut(const std::vector<std::string>& keep) const;

@@ -49,6 +49,7 @@ class Decoder {
 public:
     explicit Decoder(std::string_view in) : m_in(in) {}
     std::size_t left() const { return m_in.size() - m_pos; }
+    std::size_t consumed() const { return m_pos; }
     bool word(std::uint16_t& v) {
         if (m_in.size() - m_pos < 2)
             return false;
@@ -70,27 +71,27 @@ public:
         v = static_cast<std::int16_t>(u);
         return true;
     }
+    // The texts are assigned in place: a string that already holds one
+    // keeps its room.
     bool optionalText(std::optional<std::string>& s, std::size_t capacity = SIZE_MAX) {
-        std::uint16_t n;
-        if (!word(n))
+        std::string_view v;
+        bool present = false;
+        if (!counted(v, present, capacity))
             return false;
-        if (n == kAbsent) {
+        if (!present)
             s.reset();
-            return true;
-        }
-        if (m_in.size() - m_pos < n)
-            return false;
-        // A field holds capacity - 1 characters and its terminator.
-        const std::size_t keep = capacity == SIZE_MAX ? n : std::min<std::size_t>(n, capacity - 1);
-        s = std::string(m_in.substr(m_pos, keep));
-        m_pos += n;
+        else if (s)
+            s->assign(v);
+        else
+            s.emplace(v);
         return true;
     }
     bool text(std::string& s, std::size_t capacity = SIZE_MAX) {
-        std::optional<std::string> o;
-        if (!optionalText(o, capacity))
+        std::string_view v;
+        bool present = false;
+        if (!counted(v, present, capacity))
             return false;
-        s = o ? std::move(*o) : std::string();
+        s.assign(v);
         return true;
     }
     bool longWord(std::uint32_t& v) {
@@ -102,6 +103,23 @@ public:
     }
 
 private:
+    bool counted(std::string_view& v, bool& present, std::size_t capacity) {
+        std::uint16_t n;
+        if (!word(n))
+            return false;
+        present = n != kAbsent;
+        v = {};
+        if (!present)
+            return true;
+        if (m_in.size() - m_pos < n)
+            return false;
+        // A field holds capacity - 1 characters and its terminator.
+        const std::size_t keep = capacity == SIZE_MAX ? n : std::min<std::size_t>(n, capacity - 1);
+        v = m_in.substr(m_pos, keep);
+        m_pos += n;
+        return true;
+    }
+
     std::string_view m_in;
     std::size_t m_pos = 0;
 };
@@ -182,33 +200,53 @@ bool encodeSmartInfo(const SmartInfo& s, std::string& out) {
     return e.ok();
 }
 
-bool decodeSmartInfo(std::string_view bytes, SmartInfo& s) {
-    Decoder d(bytes);
+bool SmartInfoReader::header(SmartInfo& s) {
+    Decoder d(m_in);
     std::uint16_t count = 0;
-    bool ok = d.flag(s.removeBrowse) && d.flag(s.generateInc) && d.flag(s.fontStandard) &&
-              d.text(s.tagList, SmartInfo::kTagListCapacity) &&
-              d.text(s.contentsTopicName, SmartInfo::kContentsCapacity) &&
-              d.text(s.customHpjFile, SmartInfo::kPathCapacity) &&
-              d.text(s.forcedCompiler, SmartInfo::kPathCapacity) &&
-              d.optionalText(s.rtfBeforeTopicTitles) && d.optionalText(s.listBulletRtf) &&
-              d.optionalText(s.rtfAfterTopicTitles) && d.optionalText(s.customRtfHeaderInfo) &&
-              d.flag(s.applyMarginsToTitles) && d.flag(s.useNonScrollingTitles) &&
-              d.flag(s.noTopicTitlesAtTop) && d.flag(s.topicNamesAreNotKeywords) &&
-              d.flag(s.browseGroupsDefined) && d.word(s.startingContextNumber) &&
-              d.flag(s.noKeywordsTitleForForcedPopups) && d.flag(s.noResolveContextClashes) &&
-              d.signedWord(s.tabStops) && d.signedWord(s.listIndent) &&
-              d.signedWord(s.leftMargin) && d.signedWord(s.rightMargin) &&
-              d.signedWord(s.lineSpacing) && d.signedWord(s.spacingBeforeParas) &&
-              d.signedWord(s.spaceLineSpacing) && d.word(count);
-    if (!ok)
+    const bool ok =
+        d.flag(s.removeBrowse) && d.flag(s.generateInc) && d.flag(s.fontStandard) &&
+        d.text(s.tagList, SmartInfo::kTagListCapacity) &&
+        d.text(s.contentsTopicName, SmartInfo::kContentsCapacity) &&
+        d.text(s.customHpjFile, SmartInfo::kPathCapacity) &&
+        d.text(s.forcedCompiler, SmartInfo::kPathCapacity) &&
+        d.optionalText(s.rtfBeforeTopicTitles) && d.optionalText(s.listBulletRtf) &&
+        d.optionalText(s.rtfAfterTopicTitles) && d.optionalText(s.customRtfHeaderInfo) &&
+        d.flag(s.applyMarginsToTitles) && d.flag(s.useNonScrollingTitles) &&
+        d.flag(s.noTopicTitlesAtTop) && d.flag(s.topicNamesAreNotKeywords) &&
+        d.flag(s.browseGroupsDefined) && d.word(s.startingContextNumber) &&
+        d.flag(s.noKeywordsTitleForForcedPopups) && d.flag(s.noResolveContextClashes) &&
+        d.signedWord(s.tabStops) && d.signedWord(s.listIndent) && d.signedWord(s.leftMargin) &&
+        d.signedWord(s.rightMargin) && d.signedWord(s.lineSpacing) &&
+        d.signedWord(s.spacingBeforeParas) && d.signedWord(s.spaceLineSpacing) && d.word(count);
+    m_pos = d.consumed();
+    m_left = ok ? count : 0;
+    return ok;
+}
+
+std::size_t SmartInfoReader::topicsBound() const {
+    return std::min<std::size_t>(m_left, (m_in.size() - m_pos) / kMinEntryBytes);
+}
+
+bool SmartInfoReader::next(std::string& name, THelpDef& def) {
+    if (m_left == 0)
         return false;
-    // The count comes from the file: room is made for no more entries than
-    // the bytes left can hold, whatever a damaged count claims.
+    Decoder d(m_in.substr(m_pos));
+    if (!d.text(name, SmartInfo::kNameCapacity) || !decodeDef(d, def))
+        return false;
+    m_pos += d.consumed();
+    --m_left;
+    return true;
+}
+
+bool decodeSmartInfo(std::string_view bytes, SmartInfo& s) {
+    SmartInfoReader reader(bytes);
+    if (!reader.header(s))
+        return false;
     s.topics.clear();
-    s.topics.reserve(std::min<std::size_t>(count, d.left() / kMinEntryBytes));
-    for (std::uint16_t i = 0; i < count; ++i) {
+    s.topics.reserve(reader.topicsBound());
+    while (!reader.done()) {
         std::pair<std::string, THelpDef> entry;
-        if (!d.text(entry.first, SmartInfo::kNameCapacity) || !decodeDef(d, entry.second))
+        if (!reader.next(entry.first, entry.second))
             return false;
         s.topics.push_back(std::move(entry));
     }

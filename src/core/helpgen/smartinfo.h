@@ -56,4 +56,30 @@ bool encodeSmartInfo(const SmartInfo& info, std::string& out);
 // False on a short read: the file ended inside a field.
 bool decodeSmartInfo(std::string_view bytes, SmartInfo& out);
 
+// Reads the file in two steps: the fields before the topics, which tell
+// whether the file still answers for a build, and then one topic at a time,
+// so that a caller puts each straight where it goes instead of into a list
+// of its own first.
+class SmartInfoReader {
+public:
+    explicit SmartInfoReader(std::string_view bytes) : m_in(bytes) {}
+    // Everything but the topics; `out.topics` is left as it is. False on a
+    // short read.
+    bool header(SmartInfo& out);
+    // How many topics the file says it holds, bounded by what the bytes
+    // after the header can hold: a count from a damaged file reserves no
+    // more than that.
+    std::size_t topicsBound() const;
+    // The next topic into `name` and `def` (every field assigned); false on
+    // a short read or when the counted topics are done.
+    bool next(std::string& name, THelpDef& def);
+    // All counted topics were read.
+    bool done() const { return m_left == 0; }
+
+private:
+    std::string_view m_in;
+    std::size_t m_pos = 0;
+    std::size_t m_left = 0;
+};
+
 } // namespace topicraft::helpgen

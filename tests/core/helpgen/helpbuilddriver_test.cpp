@@ -312,6 +312,8 @@ TEST(HelpBuildDriver, AnUnreadableOrUnwritableAnalysisFileIsWarnedAboutAndIgnore
     sink.expect(msg::SmartReadError);
     EXPECT_FALSE(builtOk(f, sink).analysisSkipped);
     EXPECT_EQ(readFileBytes(smartInfo), bytes);
+    // Nothing of the topics read before the cut stays with the build.
+    EXPECT_EQ(f.rtf(), fullBuildRtf());
 
     f.smart().topicsChanged();
     testing::ScriptedFaults faults([](fileio::Op op, const std::filesystem::path& p) {

@@ -155,18 +155,29 @@ TEST(SmartAnalysis, AKeptAnalysisGivesTheBuildWhatTheAnalysisGaveIt) {
     build.globals = {};
     build.topics.clear();
     build.browseGroupsDefined = !groups;
+    const auto sameTable = [&entries](const HelpTopicTable& table) {
+        ASSERT_EQ(table.size(), entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(table.entries()[i].name, entries[i].name);
+            EXPECT_EQ(table.entries()[i].def, entries[i].def);
+            EXPECT_EQ(table.entries()[i].folderTopic, entries[i].folderTopic) << i;
+        }
+        EXPECT_TRUE(table.contentsIsGenerated());
+    };
+    // Decoded ahead for a state to keep (as the cache does), the file gives
+    // the same table.
+    SmartBuildState::KeptAnalysis kept;
+    ASSERT_TRUE(decodeKeptAnalysis(testing::readFileBytes(state.smartInfoPath()),
+                                   build.folder().index(), kept));
+    sameTable(kept.topics);
+    EXPECT_EQ(kept.header.contentsTopicName, "Start");
+
     ASSERT_EQ(readSmartAnalysis(build, state), SmartLoad::Loaded);
     EXPECT_EQ(build.globals, globals);
     EXPECT_TRUE(build.globals.listIndentGiven);
     EXPECT_FALSE(build.globals.tabStopsGiven);
     EXPECT_EQ(build.browseGroupsDefined, groups);
-    ASSERT_EQ(build.topics.size(), entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(build.topics.entries()[i].name, entries[i].name);
-        EXPECT_EQ(build.topics.entries()[i].def, entries[i].def);
-        EXPECT_EQ(build.topics.entries()[i].folderTopic, entries[i].folderTopic) << i;
-    }
-    EXPECT_TRUE(build.topics.contentsIsGenerated());
+    sameTable(build.topics);
 }
 
 } // namespace

@@ -47,6 +47,36 @@ TEST(SmartInfoFile, EveryShortReadIsAnError) {
     }
 }
 
+// A caller reuses one name and one record for every topic: each must come
+// out whole, not with what the topic before it left in the fields it lacks.
+TEST(SmartInfoFile, TheReaderGivesTheHeaderAndThenEachTopicWholeInTheSameRecord) {
+    std::string bytes;
+    ASSERT_TRUE(encodeSmartInfo(sample(), bytes));
+    SmartInfoReader reader(bytes);
+    SmartInfo header;
+    ASSERT_TRUE(reader.header(header));
+    SmartInfo expected = sample();
+    expected.topics.clear();
+    EXPECT_EQ(header, expected);
+    EXPECT_EQ(reader.topicsBound(), 2u);
+    std::string name;
+    THelpDef def;
+    for (const auto& [wantName, wantDef] : sample().topics) {
+        ASSERT_TRUE(reader.next(name, def));
+        EXPECT_EQ(name, wantName);
+        EXPECT_EQ(def, wantDef);
+    }
+    EXPECT_TRUE(reader.done());
+    EXPECT_FALSE(reader.next(name, def));
+
+    // Cut inside the last topic: the header and the first topic still read.
+    SmartInfoReader cut(std::string_view(bytes).substr(0, bytes.size() - 1));
+    ASSERT_TRUE(cut.header(header));
+    EXPECT_TRUE(cut.next(name, def));
+    EXPECT_FALSE(cut.next(name, def));
+    EXPECT_FALSE(cut.done());
+}
+
 TEST(SmartInfoFile, TextsAreCutToTheirFieldsWhenRead) {
     SmartInfo s = sample();
     s.tagList = std::string(100, 'T');
