@@ -14,7 +14,7 @@ bool HelpTopicTable::add(std::string_view name, THelpDef def, bool folderTopic) 
     if (!inserted)
         return false;
     try {
-        m_entries.emplace_back(std::string(name), std::move(def), folderTopic);
+        m_entries.push_back(Entry{std::string(name), std::move(def), folderTopic});
     } catch (...) {
         m_byKey.erase(it);
         throw;
