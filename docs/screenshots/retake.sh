@@ -69,3 +69,11 @@ keep 0 guide-contents 980x590
 keep 2 guide-popup 980x590
 keep 4 guide-secondary 970x612
 
+
+# The records demo: a table, then the jump below it to an anchor inside a
+# long topic, which the viewer scrolls to.
+cp "$here/hlp-demo/RECORDS.HPJ" "$here/hlp-demo/RECORDS.RTF" "$work/"
+(cd "$work" && "$hc" RECORDS.HPJ >/dev/null)
+shoot "$work/RECORDS.HLP" "$work/shot" "215 190"
+keep 0 hlp-table 640x260
+keep 1 hlp-anchor 780x600
