@@ -55,9 +55,8 @@ int writeRtf(const RtfArguments& a) {
         for (std::filesystem::path& extra : helpgen::genIdFilePaths(build))
             outputs.push_back(std::move(extra));
     }
-    for (const std::filesystem::path& output : outputs)
-        if (!folder::outputClearOfFolder(o.folder(), output))
-            return kFailed;
+    if (!folder::outputsClearOfFolder(o.folder(), outputs))
+        return kFailed;
     if (!helpgen::analyzeAttributes(build) || !helpgen::loadRtfMacros(build))
         return kFailed;
 

@@ -73,10 +73,7 @@ bool HelpBuildDriver::outputsClear() const {
         for (std::filesystem::path& extra : genIdFilePaths(m_build))
             outputs.push_back(std::move(extra));
     }
-    for (const std::filesystem::path& output : outputs)
-        if (!folder::outputClearOfFolder(m_build.folder(), output))
-            return false;
-    return true;
+    return folder::outputsClearOfFolder(m_build.folder(), outputs);
 }
 
 bool HelpBuildDriver::runPhases() {
