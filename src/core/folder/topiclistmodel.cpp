@@ -131,7 +131,7 @@ void TopicListModel::setOrderNumber(int row, std::uint16_t number) {
         return;
     VTopic* topic = m_rows[static_cast<size_t>(row)].topic;
     QzAssociation* e = topic->entry();
-    if (!e || e->value().record().orderNumber() == number)
+    if (!e || (e->value().record().orderNumber() == number && topic->orderKeys()[0] == number))
         return;
     e->value().record().setOrderNumber(number);
     topic->takeOrderKeys(e->value().record());
