@@ -14,6 +14,7 @@
 #include "core/base/ownedtemporary.h"
 #include "core/base/stringring.h"
 #include "core/base/termination.h"
+#include "core/folder/desktoprecorder.h"
 #include "core/folder/folder.h"
 #include "core/folder/folderwriter.h"
 #include "core/folder/idesktopfile.h"
@@ -358,24 +359,12 @@ bool Folder::saveAs(fs::path chosen) {
 bool Folder::canClose() {
     if ((!m_setUp || messages().longOperation()) && !m_forcedClose)
         return false;
-    m_recording = m_header.restoreDesktop() != 0 || m_host->recordAllDesktops();
+    if (!DesktopRecorder::closeAndRecord(*this, m_host->recordAllDesktops()))
+        return false;
     auto refuse = [this] {
-        m_recording = false;
+        DesktopRecorder::stop(*this);
         return false;
     };
-    for (ITopicEditor* ed : editors()) {
-        if (!ed->agreeToClose())
-            return refuse();
-        ed->close();
-    }
-    if (m_recording) {
-        for (int row : m_list.selectedRows())
-            m_index.setDesktopBits(m_list.at(row)->text(), TopicWindowRecord::SelectedRow);
-        int caret = m_list.caretRow();
-        if (caret >= 0 && caret < m_list.count())
-            m_index.setDesktopBits(m_list.at(caret)->text(), TopicWindowRecord::CaretRow);
-        updateWindowRectInHeader();
-    }
     if (m_untitled) {
         if (m_modified) {
             m_host->bringToFront();
@@ -405,7 +394,7 @@ bool Folder::canClose() {
             return refuse();
         m_host->folderClosed(m_path, m_header.title());
     }
-    m_recording = false;
+    DesktopRecorder::stop(*this);
     return true;
 }
 
