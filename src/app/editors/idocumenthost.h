@@ -31,6 +31,8 @@ public:
     // (InsertTimeOnly, TryFix2).
     virtual const settings::Preferences& preferences() const = 0;
     virtual const settings::ProgramSettings& programSettings() const = 0;
+    // False (after the message) when no further window may open.
+    virtual bool windowLimitAllows() const = 0;
 };
 
 } // namespace topicraft::app
