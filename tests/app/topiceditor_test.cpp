@@ -12,9 +12,13 @@
 #include "core/folder/folder.h"
 #include "core/folder/topicoperations.h"
 #include "core/helpgen/smartbuildstate.h"
+#include "core/settings/logfont.h"
+#include "core/settings/preferencefile.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QTest>
@@ -314,6 +318,21 @@ TEST_F(TopicEditorTest, CloseAsksToSaveAChangedTopic) {
     }
 }
 
+TEST_F(TopicEditorTest, WithoutSaveConfirmationAChangedTopicIsSavedAtClose) {
+    settings::Preferences prefs;
+    prefs.general.noConfirmSaveTopics = true;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    start();
+    m_owner.add("Quiet", "old");
+    app::TopicEditor* editor = open("Quiet");
+    ASSERT_TRUE(editor);
+    editor->editor()->selectAll();
+    editor->editor()->insertPlainText("new");
+    // No question: the strict sink fails the test on any box.
+    EXPECT_TRUE(static_cast<QWidget*>(editor)->close());
+    EXPECT_EQ(m_owner.workingCopy("Quiet"), "new");
+}
+
 TEST_F(TopicEditorTest, CloseAllTopicsClosesNoneWhenOneIsCancelled) {
     start();
     m_owner.add("One", "1");
@@ -562,6 +581,84 @@ TEST_F(TopicEditorTest, TheClickThatActivatesAnEditorLeavesItsCaret) {
     // The next click is an ordinary one.
     QTest::mouseClick(left->editor()->viewport(), Qt::LeftButton, {}, third);
     EXPECT_GT(left->buffer().caret(), 20u);
+}
+
+TEST_F(TopicEditorTest, ARestoredDesktopOpensMinimizedWithItsRectangleKept) {
+    start();
+    folder::QzAssociation& topic = m_owner.add("Iconic", "text");
+    const QRect stored(80, 90, 300, 200);
+    topic.value().record().setRect({80, 90, 300, 200});
+    setOpenMode(1, 0);
+    app::TopicOpenRequest request;
+    request.minimized = true;
+    app::TopicEditor* editor = opener().open(topic, request);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isMinimized());
+    EXPECT_EQ(qrect(editor->placement()), stored);
+    EXPECT_EQ(qrect(topic.value().record().rect()), stored);
+    // Opening it again is how a minimized editor is asked for: it comes back
+    // where it was.
+    EXPECT_EQ(open("Iconic"), editor);
+    EXPECT_FALSE(editor->isMinimized());
+    EXPECT_EQ(editor->geometry(), stored);
+}
+
+TEST_F(TopicEditorTest, APasteForTheNewTopicGoesAtTheEndOfItsText) {
+    start();
+    folder::QzAssociation& topic = m_owner.add("Pasted", "head\r\n");
+    QApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
+    app::TopicOpenRequest request;
+    request.pasteClipboard = true;
+    app::TopicEditor* editor = opener().open(topic, request);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(text(editor), "head\r\nfrom the clipboard");
+    EXPECT_TRUE(editor->modified());
+    editor->setModified(false);
+}
+
+TEST_F(TopicEditorTest, TheFolderFontAndTabSizeReachTheText) {
+    start();
+    m_owner.add("Styled", "a\tb");
+    FolderHeader& h = m_owner.folder().header();
+    settings::LogFont font;
+    font.faceName = "Courier New";
+    font.weight = 700;
+    font.toBytes(h.bytes().data() + FolderHeader::TopicFont);
+    h.setWord(FolderHeader::FontPointSize, 15);
+    struct {
+        std::uint16_t stored;
+        int used;
+    } cases[] = {{4, 4}, {16, 16}, {0, 8}, {40, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        h.setWord(FolderHeader::TabSize, c.stored);
+        app::TopicEditor* editor = open("Styled");
+        ASSERT_TRUE(editor);
+        const QFont shown = editor->editor()->font();
+        EXPECT_EQ(shown.pointSize(), 15);
+        EXPECT_TRUE(shown.bold());
+        EXPECT_DOUBLE_EQ(editor->editor()->tabStopDistance(),
+                         QFontMetricsF(shown).averageCharWidth() * c.used);
+        editor->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(TopicEditorTest, TheMenuKeysReachTheTopicEditor) {
+    start();
+    m_owner.add("Keys A", "a");
+    m_owner.add("Keys B", "b");
+    app::TopicEditor* editor = open("Keys A");
+    ASSERT_TRUE(editor);
+    editor->editor()->setFocus();
+    QTest::keyClick(editor->editor(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(active());
+    EXPECT_EQ(active()->topicName(), "Keys B");
+    active()->editor()->setFocus();
+    QTest::keyClick(active()->editor(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(active(), editor);
+    QTest::keyClick(editor->editor(), Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(m_owner.activations, 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/base/messageservice.h"
 #include "core/editing/edittext.h"
 #include "core/editing/textfile.h"
+#include "core/editing/textfiledocument.h"
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
@@ -258,6 +259,7 @@ std::optional<CommandState> TopicEditor::commandState(int id) const {
     }
     switch (id) {
     case cmd::SaveFile:
+    case cmd::SaveFileAs:
     case cmd::DiscardChanges:
     case cmd::LocateSelfInParent:
     case cmd::GoToParentFolder:
@@ -289,6 +291,9 @@ bool TopicEditor::runCommand(int id) {
         return true;
     case cmd::DiscardChanges:
         discardChanges();
+        return true;
+    case cmd::SaveFileAs:
+        editing::TextFileDocument::saveTopicToTextFile(buffer(), host().prompts());
         return true;
     case cmd::NextTopic:
         openNeighbour(1);
