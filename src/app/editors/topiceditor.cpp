@@ -123,21 +123,28 @@ void TopicEditor::startTracking(const QRect& normal) {
 
 void TopicEditor::applyFolderFont() {
     const folder::FolderHeader& header = m_folder.header();
-    settings::LogFont font =
-        settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont);
-    if (font.faceName.empty())
-        font.faceName = settings::kStandardTextFace;
-    const QFont qfont =
-        FontChooser::toQFont(font, header.word(folder::FolderHeader::FontPointSize));
-    editor()->setFont(qfont);
-    int tabSize = header.word(folder::FolderHeader::TabSize);
+    applyTopicFont(
+        settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont),
+        header.word(folder::FolderHeader::FontPointSize));
+    applyTabSize(header.word(folder::FolderHeader::TabSize));
+}
+
+void TopicEditor::applyTopicFont(const settings::LogFont& font, int pointSize) {
+    settings::LogFont face = font;
+    if (face.faceName.empty())
+        face.faceName = settings::kStandardTextFace;
+    editor()->setFont(FontChooser::toQFont(face, pointSize));
+    // Tab stops are measured in the font's characters.
+    applyTabSize(m_tabSize);
+}
+
+void TopicEditor::applyTabSize(int tabSize) {
     // A header that never went through the options dialog holds no tab
     // size; the control's own stops are eight characters apart.
-    if (tabSize < 2 || tabSize > 16)
-        tabSize = 8;
+    m_tabSize = tabSize >= 2 && tabSize <= 16 ? tabSize : 8;
     // Tab stops of tab size x 4 dialog units: a dialog unit is a quarter of
     // the average character width.
-    editor()->setTabStopDistance(QFontMetricsF(qfont).averageCharWidth() * tabSize);
+    editor()->setTabStopDistance(QFontMetricsF(editor()->font()).averageCharWidth() * m_tabSize);
 }
 
 bool TopicEditor::textHasAnsiForm() const {
@@ -337,22 +344,47 @@ void TopicEditor::autoIndentToggled(bool on) {
     m_folder.setModified();
 }
 
-folder::Rect16 TopicEditor::placement() const {
-    if (isMinimized() || isMaximized())
-        return m_normalRect;
-    return rect16(geometry());
+folder::EditorPlacement TopicEditor::placement() const {
+    folder::EditorPlacement out;
+    out.rect = isMinimized() || isMaximized() ? m_normalRect : rect16(geometry());
+    const auto [start, end] = selectionForRecord();
+    out.selectionStart = start;
+    out.selectionEnd = end;
+    out.minimized = isMinimized();
+    if (out.minimized) {
+        out.iconX = word16(geometry().x());
+        out.iconY = word16(geometry().y());
+    }
+    return out;
 }
 
 std::pair<std::uint16_t, std::uint16_t> TopicEditor::selectionForRecord() const {
-    QzMDIEditChild* self = const_cast<TopicEditor*>(this);
-    const editing::ITextBuffer& text = self->buffer();
+    // The selection in the record's 16-bit offsets of the topic's bytes.
+    const editing::ITextBuffer& text = const_cast<TopicEditor*>(this)->buffer();
     return {offset16(text.selectionStart()), offset16(text.selectionEnd())};
 }
 
-std::optional<QPoint> TopicEditor::iconPosition() const {
-    if (!isMinimized())
-        return std::nullopt;
-    return geometry().topLeft();
+bool TopicEditor::isActive() const {
+    return mdiArea() && mdiArea()->activeSubWindow() == this;
+}
+
+void TopicEditor::activate() {
+    if (isMinimized())
+        showNormal();
+    if (mdiArea())
+        mdiArea()->setActiveSubWindow(this);
+}
+
+void TopicEditor::placeAnew() {
+    if (!m_topic)
+        return;
+    const std::optional<folder::Rect16> rect =
+        folder::topicOpenRect(m_folder.header(), m_topic->value().record());
+    if (!rect)
+        return;
+    if (isMinimized() || isMaximized())
+        showNormal();
+    setGeometry(rect->x, rect->y, rect->width, rect->height);
 }
 
 void TopicEditor::noteGeometry() {

@@ -7,10 +7,10 @@
 // the folder window.
 
 #include "app/editors/qzmdieditchild.h"
+#include "core/folder/editorplacement.h"
 #include "core/folder/itopiceditor.h"
 #include "core/folder/rect16.h"
 
-#include <QPoint>
 #include <QRect>
 #include <cstdint>
 #include <optional>
@@ -20,6 +20,10 @@ namespace topicraft::folder {
 class Folder;
 class QzAssociation;
 } // namespace topicraft::folder
+
+namespace topicraft::settings {
+struct LogFont;
+}
 
 namespace topicraft::app {
 
@@ -47,7 +51,7 @@ public:
     // From now on moves and sizes are recorded; `normal` is where the
     // window stands when neither minimized nor maximized.
     void startTracking(const QRect& normal);
-    // The folder's topic font and tab size (again, after they changed).
+    // The folder's topic font and tab size.
     void applyFolderFont();
 
     folder::QzAssociation* topic() const { return m_topic; }
@@ -62,13 +66,6 @@ public:
     // Discard Changes Since Last Save: the last saved text again.
     bool discardChanges();
 
-    // Where the window stands for the topic's record: its rectangle in the
-    // area (the normal one while minimized or maximized), the selection and
-    // the minimized icon's place.
-    folder::Rect16 placement() const;
-    std::pair<std::uint16_t, std::uint16_t> selectionForRecord() const;
-    std::optional<QPoint> iconPosition() const;
-
     // folder::ITopicEditor
     bool isModified() const override { return modified(); }
     bool storeText() override { return saveTopic(); }
@@ -76,6 +73,16 @@ public:
     // Closes without asking: the folder has asked agreeToClose() already.
     // (QWidget::close(), which asks, is reached through the base.)
     void close() override { closeApproved(); }
+    // Where the window stands: its normal rectangle in the area (also while
+    // minimized or maximized), the selection and the minimized icon's place.
+    folder::EditorPlacement placement() const override;
+    bool isActive() const override;
+    void activate() override;
+    void applyTopicFont(const settings::LogFont& font, int pointSize) override;
+    void applyTabSize(int tabSize) override;
+    // Where the folder's open mode puts the window now (a cascaded window
+    // stays where it is).
+    void placeAnew() override;
 
     bool canClose() override;
     bool hasUnsavedChanges() const override { return modified(); }
@@ -97,6 +104,7 @@ private:
     void runOnTopic(int id);
     // A move or size: the folder's previous rectangle and the topic's record.
     void noteGeometry();
+    std::pair<std::uint16_t, std::uint16_t> selectionForRecord() const;
     // Leaves the table of open editors and lets go of the topic; the window
     // may be deleted later, the topic not outlive it.
     void detach();
@@ -112,6 +120,7 @@ private:
     // last one while neither minimized nor maximized.
     folder::Rect16 m_lastRect;
     folder::Rect16 m_normalRect;
+    int m_tabSize = 8;
 };
 
 } // namespace topicraft::app

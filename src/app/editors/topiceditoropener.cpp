@@ -5,6 +5,8 @@
 #include "app/editors/qztextcontrol.h"
 #include "app/editors/topiceditor.h"
 #include "core/base/messageservice.h"
+#include "core/editing/edittext.h"
+#include "core/editing/itextbuffer.h"
 #include "core/folder/folder.h"
 #include "core/folder/topicwindowplacement.h"
 #include "resources/commandids.h"
@@ -61,26 +63,34 @@ TopicEditor* TopicEditorOpener::open(folder::QzAssociation& topic, const Request
     }
     const QMdiSubWindow* active = m_area.activeSubWindow();
     const bool maximized = active && active->isMaximized();
-    const std::optional<folder::Rect16> stored =
-        folder::topicOpenRect(folder.header(), topic.value().record());
+    const std::optional<folder::EditorPlacement>& restored = request.restored;
+    std::optional<folder::Rect16> stored =
+        restored ? folder::usableRect(restored->rect) : std::nullopt;
+    if (!stored)
+        stored = folder::topicOpenRect(folder.header(), topic.value().record());
     const QRect rect = stored ? qrect(*stored) : cascadeRect();
+    if (restored)
+        editor->editText().select(
+            std::min<std::size_t>(restored->selectionStart, editor->buffer().length()),
+            std::min<std::size_t>(restored->selectionEnd, editor->buffer().length()));
     m_area.addSubWindow(editor);
     editor->setGeometry(rect);
     if (request.pasteClipboard) {
         editor->editor()->moveCursor(QTextCursor::End);
         editor->runCommand(cmd::Paste);
     }
-    if (request.minimized) {
+    const bool minimized = restored && restored->minimized;
+    if (minimized) {
         editor->showMinimized();
-        if (request.iconPosition)
-            editor->move(*request.iconPosition);
+        if (restored->iconX >= 0 && restored->iconY >= 0)
+            editor->move(restored->iconX, restored->iconY);
     } else if (maximized) {
         editor->showMaximized();
     } else {
         editor->show();
     }
     editor->startTracking(rect);
-    if (!request.minimized)
+    if (!minimized)
         m_area.setActiveSubWindow(editor);
     return editor;
 }
@@ -92,9 +102,8 @@ TopicEditor* TopicEditorOpener::openRow(int row) {
     return open(*topic);
 }
 
-TopicEditor* TopicEditorOpener::openTopics(const std::vector<std::string>& names,
-                                           bool restoringDesktop) {
-    const bool progress = names.size() > kQuietOpenCount && !restoringDesktop;
+TopicEditor* TopicEditorOpener::openTopics(const std::vector<std::string>& names) {
+    const bool progress = names.size() > kQuietOpenCount && !m_owner.folder().restoring();
     if (progress)
         messages().longOperationOn(StringTable::text(msg::OpeningTopics));
     TopicEditor* last = nullptr;
