@@ -393,6 +393,24 @@ TEST_F(TopicEditorTest, DiscardChangesGoesBackToTheLastSave) {
     EXPECT_FALSE(editor->modified());
     EXPECT_EQ(editor->buffer().caret(), 0u);
     EXPECT_EQ(m_owner.workingCopy("Draft"), "one\r\ntwo three");
+
+    // A lone carriage return at the end goes; a whole line break stays.
+    struct {
+        const char* saved;
+        const char* shown;
+    } cases[] = {{"end\r", "end"}, {"end\r\n", "end\r\n"}, {"", ""}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "Ending " + std::to_string(n++);
+        m_owner.add(name, c.saved);
+        app::TopicEditor* ending = open(name);
+        ASSERT_TRUE(ending);
+        ending->editor()->insertPlainText("typed");
+        run(cmd::DiscardChanges);
+        EXPECT_EQ(text(ending), c.shown);
+        EXPECT_FALSE(ending->modified());
+    }
 }
 
 TEST_F(TopicEditorTest, NextAndPreviousFollowTheListRows) {
@@ -739,6 +757,33 @@ TEST_F(TopicEditorTest, ChangedFolderOptionsReachOpenEditors) {
     EXPECT_DOUBLE_EQ(editor->editor()->tabStopDistance(),
                      QFontMetricsF(editor->editor()->font()).averageCharWidth() * 12);
     EXPECT_EQ(editor->geometry(), QRect(100, 120, 500, 300));
+}
+
+TEST_F(TopicEditorTest, TheFolderDeletesRenamesAndWrapsThroughTheEditor) {
+    start();
+    folder::QzAssociation& topic = m_owner.add("Old name", "kept");
+    m_owner.add("Doomed", "saved");
+    app::TopicEditor* editor = open("Old name");
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(m_owner.folder().index().renameTopic("Old name", "New name"));
+    editor->setTopicName(topic.name());
+    EXPECT_EQ(editor->windowTitle().toStdString(), "New name[*]");
+
+    m_owner.folder().setModified(false);
+    editor->setWordWrap(true);
+    EXPECT_TRUE(editor->wordWrap());
+    EXPECT_TRUE(topic.value().record().wordWrap());
+    EXPECT_EQ(m_owner.folder().header().word(FolderHeader::WordWrapDefault), 0);
+    EXPECT_FALSE(m_owner.folder().modified());
+
+    app::TopicEditor* doomed = open("Doomed");
+    ASSERT_TRUE(doomed);
+    doomed->editor()->insertPlainText("lost ");
+    // No question: the strict sink fails the test on any box.
+    doomed->closeWithoutSaving();
+    QApplication::processEvents();
+    EXPECT_EQ(m_owner.workingCopy("Doomed"), "saved");
+    EXPECT_EQ(m_owner.topicEditors().count(), 1u);
 }
 
 } // namespace

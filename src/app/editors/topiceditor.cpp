@@ -86,7 +86,22 @@ std::string TopicEditor::topicName() const {
 
 void TopicEditor::updateTitle() {
     if (m_topic)
-        setWindowTitle(qtext(ansi::toUtf8(m_topic->name())) + QStringLiteral("[*]"));
+        setTopicName(m_topic->name());
+}
+
+void TopicEditor::setTopicName(std::string_view name) {
+    setWindowTitle(qtext(ansi::toUtf8(name)) + QStringLiteral("[*]"));
+}
+
+void TopicEditor::closeWithoutSaving() {
+    setModified(false);
+    closeApproved();
+}
+
+void TopicEditor::setWordWrap(bool on) {
+    QzMDIEditChild::setWordWrap(on);
+    if (m_topic)
+        m_topic->value().record().setWordWrap(on);
 }
 
 bool TopicEditor::enter() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace topicraft::folder {
 class Folder;
@@ -73,6 +74,16 @@ public:
     // Closes without asking: the folder has asked agreeToClose() already.
     // (QWidget::close(), which asks, is reached through the base.)
     void close() override { closeApproved(); }
+    // What the folder's own operations ask. (They override members that the
+    // topic operations add to folder::ITopicEditor.)
+    // The topic is being deleted: its changes go with it, unasked.
+    void closeWithoutSaving();
+    // The folder renamed the topic (`name` is ANSI): the title follows.
+    void setTopicName(std::string_view name);
+    // Word wrap switched from outside (Force Word Wrap): the control and the
+    // topic's record follow; the folder's default is the operation's.
+    bool wordWrap() const { return QzMDIEditChild::wordWrap(); }
+    void setWordWrap(bool on);
     // Where the window stands: its normal rectangle in the area (also while
     // minimized or maximized), the selection and the minimized icon's place.
     folder::EditorPlacement placement() const override;
