@@ -53,6 +53,7 @@ public:
         repainted.push_back(topic.name());
     }
     helpgen::SmartBuildState* smartBuild() override { return &m_smart; }
+    bool folderSearchRunning() const override { return searchRunning; }
 
     folder::QzAssociation& add(std::string_view name, std::string_view text) {
         folder::QzAssociation* topic = folder::addTopicWithText(*m_folder, name, text);
@@ -69,6 +70,7 @@ public:
     std::vector<std::vector<int>> selectedWhenRun;
     std::vector<std::string> repainted;
     int activations = 0;
+    bool searchRunning = false;
 
 private:
     TempDir m_dir;
@@ -472,6 +474,12 @@ TEST_F(TopicEditorTest, FolderCommandsGoToTheFolderWindowWithTheTopicSelected) {
     EXPECT_EQ(list.selectedRows(), std::vector<int>{1});
     run(cmd::GoToParentFolder); // Shift+F4
     EXPECT_EQ(m_owner.activations, 2);
+    // While the folder searches all its topics, F3 continues that search.
+    m_owner.commands.clear();
+    m_owner.searchRunning = true;
+    run(cmd::FindNext);
+    EXPECT_EQ(m_owner.commands, std::vector<int>{cmd::FindNext});
+    EXPECT_EQ(m_owner.activations, 3);
 }
 
 TEST_F(TopicEditorTest, SavingMarksTheSmartBuild) {
@@ -497,6 +505,30 @@ TEST_F(TopicEditorTest, SavingMarksTheSmartBuild) {
         EXPECT_FALSE(smart.hasTopicRtf("Ordinary"));
         // Only a special topic's text reaches other topics' RTF.
         EXPECT_EQ(smart.hasTopicRtf("Other"), c.analysisStays);
+        editor->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(TopicEditorTest, SaveTopicWritesASpecialTopicEvenUnchanged) {
+    start();
+    struct {
+        const char* topic;
+        bool written;
+    } cases[] = {{"~RtfMacros", true}, {"~plain tilde", true}, {"Ordinary", false}};
+    helpgen::SmartBuildState& smart = m_owner.smart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.topic);
+        m_owner.add(c.topic, "text");
+        app::TopicEditor* editor = open(c.topic);
+        ASSERT_TRUE(editor);
+        m_owner.folder().setModified(false);
+        smart.markValid();
+        ASSERT_TRUE(smart.storeTopicRtf(c.topic, "{rtf}"));
+        run(cmd::SaveFile); // F2
+        EXPECT_EQ(m_owner.folder().modified(), c.written);
+        EXPECT_EQ(smart.hasTopicRtf(c.topic), !c.written);
+        EXPECT_FALSE(editor->modified());
         editor->close();
         QApplication::processEvents();
     }

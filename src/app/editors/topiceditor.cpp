@@ -309,6 +309,10 @@ bool TopicEditor::runCommand(int id) {
     }
     switch (id) {
     case cmd::SaveFile:
+        // A special topic's text is what tables are built from: saving it
+        // on request writes it even unchanged.
+        if (m_topic && m_topic->name().starts_with('~'))
+            setModified(true);
         saveTopic();
         return true;
     case cmd::DiscardChanges:
