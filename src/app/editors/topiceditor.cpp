@@ -130,9 +130,10 @@ bool TopicEditor::loadText() {
     return true;
 }
 
-void TopicEditor::startTracking(const QRect& normal) {
+void TopicEditor::startTracking(const std::optional<QRect>& normal) {
     m_tracking = true;
-    m_normalRect = rect16(normal);
+    if (normal)
+        m_normalRect = rect16(*normal);
     noteGeometry();
 }
 

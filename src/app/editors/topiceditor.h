@@ -50,8 +50,8 @@ public:
     // Reads the working copy into the control; false after the message.
     bool loadText();
     // From now on moves and sizes are recorded; `normal` is where the
-    // window stands when neither minimized nor maximized.
-    void startTracking(const QRect& normal);
+    // window stands when neither minimized nor maximized, if known.
+    void startTracking(const std::optional<QRect>& normal);
     // The folder's topic font and tab size.
     void applyFolderFont();
 

@@ -13,7 +13,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 #include <algorithm>
 
 namespace topicraft::app {
@@ -61,37 +60,36 @@ TopicEditor* TopicEditorOpener::open(folder::QzAssociation& topic, const Request
         delete editor;
         return nullptr;
     }
-    const QMdiSubWindow* active = m_area.activeSubWindow();
-    const bool maximized = active && active->isMaximized();
     const std::optional<folder::EditorPlacement>& restored = request.restored;
     std::optional<folder::Rect16> stored =
         restored ? folder::usableRect(restored->rect) : std::nullopt;
     if (!stored)
         stored = folder::topicOpenRect(folder.header(), topic.value().record());
-    const QRect rect = stored ? qrect(*stored) : cascadeRect();
+    // Without a rectangle of its own the window is placed as the frame
+    // places every window.
+    if (stored)
+        editor->setGeometry(qrect(*stored));
     if (restored)
         editor->editText().select(
             std::min<std::size_t>(restored->selectionStart, editor->buffer().length()),
             std::min<std::size_t>(restored->selectionEnd, editor->buffer().length()));
-    m_area.addSubWindow(editor);
-    editor->setGeometry(rect);
     if (request.pasteClipboard) {
         editor->editor()->moveCursor(QTextCursor::End);
         editor->runCommand(cmd::Paste);
     }
-    const bool minimized = restored && restored->minimized;
-    if (minimized) {
+    m_host.addChild(editor);
+    // Taking the window into the area put it at the area's corner.
+    if (stored && !editor->isMaximized())
+        editor->setGeometry(qrect(*stored));
+    // A window opened maximized has no normal place yet.
+    const std::optional<QRect> normal =
+        editor->isMaximized() ? std::nullopt : std::optional<QRect>(editor->geometry());
+    if (restored && restored->minimized) {
         editor->showMinimized();
         if (restored->iconX >= 0 && restored->iconY >= 0)
             editor->move(restored->iconX, restored->iconY);
-    } else if (maximized) {
-        editor->showMaximized();
-    } else {
-        editor->show();
     }
-    editor->startTracking(rect);
-    if (!minimized)
-        m_area.setActiveSubWindow(editor);
+    editor->startTracking(normal);
     return editor;
 }
 
@@ -130,22 +128,6 @@ TopicEditor* TopicEditorOpener::openTopics(const std::vector<std::string>& names
         last->editor()->setFocus();
     }
     return last;
-}
-
-QRect TopicEditorOpener::cascadeRect() const {
-    const QSize area = m_area.viewport()->size();
-    int step = m_area.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    if (step <= 0)
-        step = 24;
-    const QSize size(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 150));
-    int shown = 0;
-    for (const QMdiSubWindow* w : m_area.subWindowList())
-        if (w->isVisible() && !w->isMinimized())
-            ++shown;
-    const int room = std::min(area.width() - size.width(), area.height() - size.height());
-    const int places = std::max(1, room / step + 1);
-    const int at = (shown % places) * step;
-    return QRect(QPoint(at, at), size);
 }
 
 } // namespace topicraft::app

@@ -50,9 +50,6 @@ public:
     static TopicEditor* editorOf(ITopicEditorOwner& owner, const folder::QzAssociation& topic);
 
 private:
-    // Where the area's next cascaded window goes.
-    QRect cascadeRect() const;
-
     ITopicEditorOwner& m_owner;
     IDocumentHost& m_host;
     QMdiArea& m_area;
