@@ -818,5 +818,23 @@ TEST_F(TopicEditorTest, TheFolderDeletesRenamesAndWrapsThroughTheEditor) {
     EXPECT_EQ(m_owner.topicEditors().count(), 1u);
 }
 
+TEST_F(TopicEditorTest, BesideAMaximizedWindowAnEditorOpensMaximizedAndKeepsItsPlace) {
+    start();
+    m_owner.add("Big", "b");
+    folder::QzAssociation& small = m_owner.add("Small", "s");
+    small.value().record().setRect({60, 70, 320, 240});
+    setOpenMode(1, 0);
+    app::TopicEditor* big = open("Big");
+    ASSERT_TRUE(big);
+    big->showMaximized();
+    app::TopicEditor* editor = open("Small");
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isMaximized());
+    // The maximized window leaves the topic's rectangle alone.
+    EXPECT_EQ(qrect(small.value().record().rect()), QRect(60, 70, 320, 240));
+    editor->showNormal();
+    EXPECT_EQ(editor->geometry(), QRect(60, 70, 320, 240));
+}
+
 } // namespace
 } // namespace topicraft::testing

@@ -78,9 +78,16 @@ TopicEditor* TopicEditorOpener::open(folder::QzAssociation& topic, const Request
         editor->runCommand(cmd::Paste);
     }
     m_host.addChild(editor);
-    // Taking the window into the area put it at the area's corner.
-    if (stored && !editor->isMaximized())
+    // Taking the window into the area put it at the area's corner; opened
+    // maximized, it still comes back to its own rectangle.
+    if (stored) {
+        const bool maximized = editor->isMaximized();
+        if (maximized)
+            editor->showNormal();
         editor->setGeometry(qrect(*stored));
+        if (maximized)
+            editor->showMaximized();
+    }
     // A window opened maximized has no normal place yet.
     const std::optional<QRect> normal =
         editor->isMaximized() ? std::nullopt : std::optional<QRect>(editor->geometry());
