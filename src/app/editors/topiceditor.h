@@ -39,7 +39,7 @@ public:
     static constexpr std::size_t kTopicTextLimit = 40767;
 
     // An editor of `topic`, which must already have a working copy. It is
-    // not in the table of open editors until register() succeeds.
+    // not in the table of open editors until enter() succeeds.
     TopicEditor(ITopicEditorOwner& owner, folder::QzAssociation& topic, IDocumentHost& host,
                 QWidget* parent = nullptr);
     ~TopicEditor() override;
@@ -74,8 +74,7 @@ public:
     // Closes without asking: the folder has asked agreeToClose() already.
     // (QWidget::close(), which asks, is reached through the base.)
     void close() override { closeApproved(); }
-    // What the folder's own operations ask. (They override members that the
-    // topic operations add to folder::ITopicEditor.)
+    // What the folder's topic operations ask of an open editor.
     // The topic is being deleted: its changes go with it, unasked.
     void closeWithoutSaving();
     // The folder renamed the topic (`name` is ANSI): the title follows.
@@ -116,8 +115,9 @@ private:
     // A move or size: the folder's previous rectangle and the topic's record.
     void noteGeometry();
     std::pair<std::uint16_t, std::uint16_t> selectionForRecord() const;
-    // Leaves the table of open editors and lets go of the topic; the window
-    // may be deleted later, the topic not outlive it.
+    // Leaves the table of open editors and lets go of the topic as the
+    // window closes: the window is deleted later, and the topic may be gone
+    // by then (a delete closes its editor first).
     void detach();
     bool textHasAnsiForm() const;
 

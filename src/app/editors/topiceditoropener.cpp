@@ -66,7 +66,7 @@ TopicEditor* TopicEditorOpener::open(folder::QzAssociation& topic, const Request
     if (!stored)
         stored = folder::topicOpenRect(folder.header(), topic.value().record());
     // Without a rectangle of its own the window is placed as the frame
-    // places every window.
+    // places every window; with one, the frame leaves it alone.
     if (stored)
         editor->setGeometry(qrect(*stored));
     if (restored)
@@ -88,9 +88,12 @@ TopicEditor* TopicEditorOpener::open(folder::QzAssociation& topic, const Request
         if (maximized)
             editor->showMaximized();
     }
-    // A window opened maximized has no normal place yet.
-    const std::optional<QRect> normal =
-        editor->isMaximized() ? std::nullopt : std::optional<QRect>(editor->geometry());
+    // A window the frame opened maximized has no normal place yet.
+    std::optional<QRect> normal;
+    if (stored)
+        normal = qrect(*stored);
+    else if (!editor->isMaximized())
+        normal = editor->geometry();
     if (restored && restored->minimized) {
         editor->showMinimized();
         if (restored->iconX >= 0 && restored->iconY >= 0)
