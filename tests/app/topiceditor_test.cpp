@@ -311,6 +311,11 @@ TEST_F(TopicEditorTest, CloseAsksToSaveAChangedTopic) {
             EXPECT_EQ(script.recorded()[0].caption, "Topic Changed");
             EXPECT_EQ(script.recorded()[0].text, "Topic \"" + name + "\" has changed.  Save?");
         }
+        if (c.closes) {
+            // Until the window is gone, asking again asks nobody.
+            EXPECT_TRUE(editor->canClose());
+            EXPECT_FALSE(editor->hasUnsavedChanges());
+        }
         QApplication::processEvents();
         EXPECT_EQ(m_owner.workingCopy(name), c.workingCopy);
         EXPECT_EQ(m_owner.topicEditors().count(), c.closes ? 0u : 1u);

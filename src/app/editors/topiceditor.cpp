@@ -202,7 +202,8 @@ bool TopicEditor::discardChanges() {
 }
 
 bool TopicEditor::canClose() {
-    if (!modified())
+    // Closed already (the window goes later): its answer was given.
+    if (!m_topic || !modified())
         return true;
     if (m_noSavePrompt)
         return saveTopic();

@@ -95,7 +95,7 @@ public:
     void placeAnew() override;
 
     bool canClose() override;
-    bool hasUnsavedChanges() const override { return modified(); }
+    bool hasUnsavedChanges() const override { return m_topic && modified(); }
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
