@@ -85,7 +85,7 @@ public:
     QzMDIChild* activeChild() const;
     ChildKind activeKind() const;
     // False (after the message) when no further window may open.
-    bool windowLimitAllows() const;
+    bool windowLimitAllows() const override;
     TextFileEditor* newTextEditor();
     TextFileEditor* openTextEditor(const std::filesystem::path& file,
                                    std::optional<long> caret = {}, const QString& anchor = {});
@@ -122,6 +122,7 @@ public:
     bool openExternally(const QString& file) override;
     void documentRenamed(QzMDIChild* child) override;
     EditorServices& editorServices() override { return m_editorServices; }
+    void addChild(QzMDIChild* child) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,7 +136,6 @@ private:
     void listWindows(QMenu* menu);
     std::optional<CommandState> frameCommandState(int id) const;
     bool runFrameCommand(int id);
-    void addChild(QzMDIChild* child);
     void applyAlwaysOnTop(bool on);
     void tileHorizontally();
     void arrangeIcons();
