@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace topicraft::testing {
@@ -265,6 +266,23 @@ TEST_F(TopicList, FirstAndLastVisibleRows) {
     EXPECT_EQ(pane.list().lastVisibleRow(), 30 + perPage - 1);
     pane.list().scrollToBottom();
     EXPECT_EQ(pane.list().lastVisibleRow(), 99);
+}
+
+TEST_F(TopicList, RefreshingATopicRowRepaintsItOnlyWhenItIsOnScreen) {
+    FolderPane& pane = m_host.addPane(numberedNames(80), true);
+    m_host.showAt();
+    QSignalSpy changed(&pane.list().items(), &QAbstractItemModel::dataChanged);
+    const int last = pane.list().lastVisibleRow();
+    ASSERT_LT(last, 70);
+    pane.m_openEditors.insert("T03");
+    pane.list().refreshTopicRow("T03");
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 3);
+    EXPECT_EQ(pane.list().items().iconAt(3), NoteIcon::Open);
+    pane.list().refreshTopicRow("T75");
+    pane.list().refreshTopicRow("");
+    pane.list().refreshTopicRow("No such topic");
+    EXPECT_EQ(changed.size(), 1);
 }
 
 TEST_F(TopicList, UpAndDownClearAMultipleSelectionAndStopAtTheEnds) {

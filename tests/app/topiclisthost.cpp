@@ -93,8 +93,11 @@ void PaneHost::showAt(QRect geometry) {
 
 std::vector<std::string> numberedNames(int count) {
     std::vector<std::string> out;
-    for (int i = 0; i < count; ++i)
-        out.push_back("T" + std::to_string(i));
+    const size_t width = std::to_string(std::max(count - 1, 0)).size();
+    for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        out.push_back("T" + std::string(width - number.size(), '0') + number);
+    }
     return out;
 }
 

@@ -75,7 +75,8 @@ private:
     std::vector<QWidget*> m_panes;
 };
 
-// Names "T0", "T1", ... in the order of their numbers.
+// Names "T0", "T1", ... (with leading zeros from 11 names on), so that
+// name order is number order.
 std::vector<std::string> numberedNames(int count);
 
 } // namespace topicraft::testing

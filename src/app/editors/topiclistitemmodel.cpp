@@ -164,8 +164,10 @@ void TopicListItemModel::takeViewSelection(const QItemSelection& selected,
 }
 
 void TopicListItemModel::takeViewCaret(const QModelIndex& current) {
-    if (!m_syncing)
-        list().setCaretRow(current.isValid() ? current.row() : -1);
+    if (m_syncing)
+        return;
+    SyncScope scope(m_syncing);
+    list().setCaretRow(current.isValid() ? current.row() : -1);
 }
 
 } // namespace topicraft::app
