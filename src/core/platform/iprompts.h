@@ -25,11 +25,28 @@ struct SaveFileRequest {
     bool refuseReadOnly = true;
 };
 
+// A one-line input dialog: a caption, a prompt above one edit field.
+// Texts are UTF-8; lengths count characters.
+struct InputLineRequest {
+    std::string title;
+    std::string prompt;
+    std::string initial;
+    int maxLength = 255;
+    // Where the caret stands at first: after the initial text, or with the
+    // whole initial text selected so that typing replaces it.
+    bool selectInitial = false;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<std::filesystem::path> saveFileName(const SaveFileRequest& request) = 0;
+    // The text typed, or nothing when the user cancels (as a program with no
+    // one to ask does).
+    virtual std::optional<std::string> inputLine(const InputLineRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
 } // namespace topicraft::platform
