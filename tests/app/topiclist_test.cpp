@@ -117,6 +117,15 @@ TEST_F(TopicList, EachRowStateDrawsItsNote) {
 }
 
 TEST_F(TopicList, TheFiveNotesAreDifferentPictures) {
+    // The pictures live while a list does.
+    ASSERT_EQ(app::TopicListImages::holders(), 0);
+    {
+        PaneHost host;
+        host.addPane({"a"}, false);
+        host.addPane({"b"}, false);
+        EXPECT_EQ(app::TopicListImages::holders(), 2);
+    }
+    EXPECT_EQ(app::TopicListImages::holders(), 0);
     app::TopicListImages::Holder holder;
     const NoteIcon icons[] = {NoteIcon::Unopen, NoteIcon::Open, NoteIcon::Sized,
                               NoteIcon::OpenSized, NoteIcon::Link};

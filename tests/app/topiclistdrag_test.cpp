@@ -230,6 +230,75 @@ TEST_F(TopicDrag, ADropOutsideTheFrameOrOnTheOwnWindowDoesNothing) {
     EXPECT_EQ(source.names(), (std::vector<std::string>{"T0", "T1", "T2", "T3"}));
 }
 
+TEST_F(TopicDrag, DroppingOnARowMovesTheSelectedTopicsThere) {
+    using Names = std::vector<std::string>;
+    auto named = [](std::initializer_list<int> numbers) {
+        Names out;
+        for (int n : numbers)
+            out.push_back("T" + std::to_string(n));
+        return out;
+    };
+    struct {
+        std::vector<int> selected;
+        int target;
+        int answer; // 0: no question
+        bool noConfirm;
+        Names after;
+    } cases[] = {
+        {{2, 5, 8}, 6, platform::ResultYes, false, named({0, 1, 3, 4, 6, 2, 5, 8, 7, 9})},
+        {{5, 6}, 1, platform::ResultYes, false, named({0, 5, 6, 1, 2, 3, 4, 7, 8, 9})},
+        {{1, 3}, 7, platform::ResultYes, false, named({0, 2, 4, 5, 6, 7, 1, 3, 8, 9})},
+        {{2, 5, 8}, 6, 0, true, named({0, 1, 3, 4, 6, 2, 5, 8, 7, 9})},
+        // Any answer but Yes keeps the order.
+        {{2, 5, 8}, 6, platform::ResultNo, false, numberedNames(10)},
+        {{2, 5, 8}, 6, platform::ResultCancel, false, numberedNames(10)},
+        // A drop on a selected row does nothing and asks nothing.
+        {{2, 5, 8}, 5, 0, false, numberedNames(10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + " " + std::to_string(c.answer));
+        PaneHost host;
+        FolderPane& pane = host.addPane(numberedNames(10), true);
+        pane.m_noConfirm = c.noConfirm;
+        host.showAt();
+        select(pane, {});
+        for (int row : c.selected)
+            pane.folder().list().setSelected(row, true);
+        pane.folder().setModified(false);
+        const int from = c.selected.front();
+        press(pane.list(), pane.rowPoint(from));
+        moveTo(pane.list(), pane.list().viewport(), pane.rowPoint(from) + QPoint(0, 12));
+        ASSERT_TRUE(pane.list().dragging());
+        moveTo(pane.list(), pane.list().viewport(), pane.rowPoint(c.target));
+        ScriptedMessages script;
+        if (c.answer)
+            script.expect(msg::ConfirmMoveTopics, c.answer);
+        release(pane.list(), pane.list().viewport(), pane.rowPoint(c.target));
+        EXPECT_TRUE(script.allMet());
+        if (c.answer) {
+            ASSERT_EQ(script.recorded().size(), 1u);
+            EXPECT_NE(script.recorded()[0].text.find("'T" + std::to_string(c.target) + "'"),
+                      std::string::npos);
+            EXPECT_EQ(script.recorded()[0].caption, StringTable::text(msg::MoveTopicsTitle));
+        }
+        EXPECT_EQ(pane.names(), c.after);
+        const bool moved = c.after != numberedNames(10);
+        EXPECT_EQ(pane.folder().modified(), moved);
+        // The moved block stays selected; the view shows the same rows.
+        Names selected;
+        for (int row : c.selected)
+            selected.push_back("T" + std::to_string(row));
+        EXPECT_EQ(pane.selectedNames(), selected);
+        EXPECT_EQ(pane.list().selectionModel()->selectedRows().size(),
+                  static_cast<qsizetype>(c.selected.size()));
+        for (int row : pane.folder().list().selectedRows())
+            EXPECT_TRUE(pane.list().selectionModel()->isSelected(pane.list().items().index(row)));
+        // The user order is kept in the topics' order numbers.
+        for (int row = 0; row < 10; ++row)
+            EXPECT_EQ(pane.folder().list().at(row)->orderKeys()[0], row);
+    }
+}
+
 TEST_F(TopicDrag, ReorderingASortedListIsRefused) {
     FolderPane& pane = m_host.addPane(numberedNames(8), false);
     m_host.showAt();

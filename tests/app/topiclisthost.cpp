@@ -19,6 +19,9 @@ FolderPane::FolderPane(const std::vector<std::string>& names, bool userOrder, QW
     m_folder->list().setUserOrder(userOrder);
     for (const std::string& name : names)
         EXPECT_NE(folder::addTopicWithText(*m_folder, name, "text of " + name), nullptr) << name;
+    // As a folder read in user order has them.
+    if (userOrder)
+        m_folder->list().renumberFrom(0);
     m_list = new app::TopicListView(*m_folder, *this, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

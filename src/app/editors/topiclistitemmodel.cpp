@@ -81,11 +81,7 @@ int TopicListItemModel::rowOfName(std::string_view ansiName) const {
 }
 
 int TopicListItemModel::findPrefix(std::string_view ansiPrefix, int start) const {
-    for (int row = std::max(start, 0); row < list().count(); ++row)
-        if (const folder::QzAssociation* topic = topicAt(row);
-            topic && ansi::startsWithNoCase(topic->name(), ansiPrefix))
-            return row;
-    return -1;
+    return list().findPrefix(ansiPrefix, start);
 }
 
 void TopicListItemModel::aboutToInsertRows(int first, int last) {

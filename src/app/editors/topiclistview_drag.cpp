@@ -8,6 +8,7 @@
 #include "core/base/messageservice.h"
 #include "core/base/stringtable.h"
 #include "core/folder/folder.h"
+#include "core/folder/topicorder.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -239,10 +240,7 @@ void TopicListView::autoscrollStep() {
 }
 
 void TopicListView::dropOnRow(int row) {
-    if (selectionModel()->isSelected(m_items->index(row)))
-        return;
-    // Reordering by a drop waits for the folder's move-to-row operation.
-    (void)m_context;
+    folder::dropSelectedTopicsOnRow(folder(), row, m_context.noConfirmReorder());
 }
 
 } // namespace topicraft::app
