@@ -231,7 +231,7 @@ TEST_F(TopicList, FontCommandsNeedRows) {
 
 TEST_F(TopicList, HorizontalScrollingFollowsTheWidestName) {
     const std::string wide(60, 'W');
-    FolderPane& pane = m_host.addPane({"a", "b", wide}, false);
+    FolderPane& pane = m_host.addPane({"a", "bb", wide}, false);
     m_host.showAt(QRect(0, 0, 300, 300));
     TopicListView& list = pane.list();
     EXPECT_EQ(list.horizontalExtent(), 0);
@@ -255,6 +255,22 @@ TEST_F(TopicList, HorizontalScrollingFollowsTheWidestName) {
     list.refreshTopicRow();
     EXPECT_EQ(list.widestName(), wide);
     EXPECT_EQ(list.horizontalExtent(), wideWidth + icon);
+
+    // Renaming the widest to a short name forgets it; renaming another to a
+    // wider one widens at once.
+    ASSERT_TRUE(folder::renameTopic(pane.folder(), *pane.folder().index().find(wide), "c"));
+    EXPECT_EQ(list.widestName(), "");
+    list.refreshTopicRow();
+    EXPECT_EQ(list.widestName(), "bb");
+    const std::string widest(90, 'W');
+    ASSERT_TRUE(folder::renameTopic(pane.folder(), *pane.folder().index().find("bb"), widest));
+    EXPECT_EQ(list.widestName(), widest);
+    EXPECT_EQ(list.horizontalExtent(),
+              list.rows().nameWidth(QString::fromStdString(widest)) + icon);
+    // Opening an editor on the widest changes its icon, not its width.
+    pane.m_openEditors.insert(widest);
+    list.refreshTopicRow(widest);
+    EXPECT_EQ(list.widestName(), widest);
 
     list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
     list.setHorizontalScrolling(false);

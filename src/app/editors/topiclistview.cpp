@@ -33,9 +33,17 @@ TopicListView::TopicListView(folder::Folder& folder, const ITopicListContext& co
     m_autoscrollTimer.setInterval(kAutoscrollMs);
     connect(&m_autoscrollTimer, &QTimer::timeout, this, &TopicListView::autoscrollStep);
     connect(m_items, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { takeInsertedNames(first, last); });
+            [this](const QModelIndex&, int first, int last) { takeNames(first, last); });
     connect(m_items, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { forgetRemovedWidest(first, last); });
+            [this](const QModelIndex&, int first, int last) { forgetWidestIn(first, last); });
+    // A renamed row may have been the widest and be narrower now.
+    connect(m_items, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                namesChanged(first.row(), last.row());
+            });
+    // Its topic may not outlive a reset; the extent does (same names re-sorted).
+    connect(m_items, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_widest = nullptr; });
     applyListFont();
 }
 
@@ -129,7 +137,7 @@ void TopicListView::setHorizontalScrolling(bool on) {
     } else {
         horizontalScrollBar()->setValue(0);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_widestName.clear();
+        m_widest = nullptr;
         m_extent = 0;
     }
     updateRowWidth();
@@ -139,45 +147,52 @@ int TopicListView::horizontalExtent() const {
     return m_horizontal ? m_extent : 0;
 }
 
+std::string TopicListView::widestName() const {
+    return m_widest ? m_widest->name() : std::string();
+}
+
 void TopicListView::recomputeHorizontalExtent() {
-    int widest = 0;
-    m_widestName.clear();
-    for (int row = 0; row < m_items->rowCount(); ++row) {
-        const int w =
-            m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString());
-        if (w > widest || m_widestName.empty()) {
-            widest = w;
-            m_widestName = m_items->topicAt(row)->name();
-        }
-    }
-    m_extent = m_items->rowCount() > 0 ? widest + m_delegate->geometry().iconWidth : 0;
+    m_extent = 0;
+    m_widest = nullptr;
+    takeNames(0, m_items->rowCount() - 1, true);
     updateRowWidth();
 }
 
-void TopicListView::takeInsertedNames(int first, int last) {
-    if (!m_horizontal)
+void TopicListView::takeNames(int first, int last, bool measureAll) {
+    if (!m_horizontal && !measureAll)
         return;
     const int icon = m_delegate->geometry().iconWidth;
     bool wider = false;
     for (int row = first; row <= last; ++row) {
         const int w =
             m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString());
-        if (w + icon > m_extent) {
-            m_extent = w + icon;
-            m_widestName = m_items->topicAt(row)->name();
+        if (w + icon > m_extent || (measureAll && !m_widest)) {
+            m_extent = std::max(m_extent, w + icon);
+            m_widest = m_items->topicAt(row);
             wider = true;
         }
     }
-    if (wider)
+    if (wider && !measureAll)
         updateRowWidth();
 }
 
-void TopicListView::forgetRemovedWidest(int first, int last) {
-    if (!m_horizontal || m_widestName.empty())
+void TopicListView::namesChanged(int first, int last) {
+    if (!m_horizontal)
         return;
-    for (int row = first; row <= last; ++row)
-        if (const auto* topic = m_items->topicAt(row); topic && topic->name() == m_widestName)
-            m_widestName.clear();
+    const int icon = m_delegate->geometry().iconWidth;
+    for (int row = first; m_widest && row <= last; ++row)
+        if (m_items->topicAt(row) == m_widest &&
+            m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString()) +
+                    icon <
+                m_extent)
+            m_widest = nullptr;
+    takeNames(first, last);
+}
+
+void TopicListView::forgetWidestIn(int first, int last) {
+    for (int row = first; m_widest && row <= last; ++row)
+        if (m_items->topicAt(row) == m_widest)
+            m_widest = nullptr;
 }
 
 void TopicListView::updateRowWidth(bool force) {
@@ -216,7 +231,7 @@ int TopicListView::lastVisibleRow() const {
 
 void TopicListView::refreshTopicRow(std::string_view ansiName) {
     if (ansiName.empty()) {
-        if (m_horizontal && m_widestName.empty())
+        if (m_horizontal && !m_widest)
             recomputeHorizontalExtent();
         viewport()->update();
         return;

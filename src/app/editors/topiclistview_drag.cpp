@@ -118,6 +118,11 @@ void TopicListView::mouseDoubleClickEvent(QMouseEvent* event) {
         requestOpen();
 }
 
+void TopicListView::wheelEvent(QWheelEvent* event) {
+    if (!busy())
+        QListView::wheelEvent(event);
+}
+
 void TopicListView::startDrag() {
     m_dragging = true;
     m_multiDrag = selectedRows().size() > 1;
