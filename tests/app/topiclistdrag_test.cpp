@@ -299,6 +299,22 @@ TEST_F(TopicDrag, DroppingOnARowMovesTheSelectedTopicsThere) {
     }
 }
 
+TEST_F(TopicDrag, AListClosedMidDragLeavesNoCursorOrStatusText) {
+    auto* host = new PaneHost;
+    FolderPane& source = host->addPane(numberedNames(4), true);
+    FolderPane& target = host->addPane({"Other"}, true);
+    host->showAt();
+    ScriptedMessages script;
+    select(source, {1});
+    press(source.list(), source.rowPoint(1));
+    moveTo(source.list(), target.list().viewport(), QPoint(20, 10));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    delete host;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_FALSE(script.statusTexts().empty());
+    EXPECT_EQ(script.statusTexts().back(), "");
+}
+
 TEST_F(TopicDrag, ReorderingASortedListIsRefused) {
     FolderPane& pane = m_host.addPane(numberedNames(8), false);
     m_host.showAt();

@@ -1,5 +1,6 @@
 #include "app/editors/topiclistview.h"
 
+#include "app/editors/qzmdichild.h"
 #include "app/editors/topiclistdelegate.h"
 #include "app/editors/topiclistitemmodel.h"
 #include "core/base/ansi.h"
@@ -48,8 +49,8 @@ TopicListView::TopicListView(folder::Folder& folder, const ITopicListContext& co
 }
 
 TopicListView::~TopicListView() {
-    if (m_dragging)
-        QGuiApplication::restoreOverrideCursor();
+    // A list that goes mid-drag leaves neither its cursor nor its status text.
+    endTracking();
 }
 
 folder::Folder& TopicListView::folder() const {
@@ -57,7 +58,12 @@ folder::Folder& TopicListView::folder() const {
 }
 
 QWidget* TopicListView::folderWindow() const {
-    return m_folderWindow ? m_folderWindow.data() : parentWidget();
+    if (m_folderWindow)
+        return m_folderWindow;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QzMDIChild*>(w))
+            return child;
+    return parentWidget();
 }
 
 bool TopicListView::busy() {

@@ -46,7 +46,8 @@ public:
     TopicListItemModel& items() const { return *m_items; }
     TopicListDelegate& rows() const { return *m_delegate; }
     // The window whose inside counts as "the folder window" for the drag
-    // (autoscroll, drops that do nothing); the parent unless set.
+    // (autoscroll, drops that do nothing): unless set, the document window
+    // around the list, else its parent.
     void setFolderWindow(QWidget* window) { m_folderWindow = window; }
     QWidget* folderWindow() const;
 

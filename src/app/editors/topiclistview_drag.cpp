@@ -42,11 +42,8 @@ void TopicListView::mousePressEvent(QMouseEvent* event) {
         QListView::mousePressEvent(event);
         return;
     }
-    for (QWidget* w = this; w; w = w->parentWidget())
-        if (auto* child = qobject_cast<QzMDIChild*>(w)) {
-            child->setFreshlyActivated(false);
-            break;
-        }
+    if (auto* child = qobject_cast<QzMDIChild*>(folderWindow()))
+        child->setFreshlyActivated(false);
     const bool hadSelection = !selectedRows().empty();
     const QPoint pos = event->position().toPoint();
     const QModelIndex at = indexAt(pos);
