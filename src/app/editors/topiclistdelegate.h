@@ -8,6 +8,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QFont>
+#include <QFontMetrics>
 
 namespace topicraft::app {
 
@@ -45,6 +46,9 @@ public:
 private:
     const TopicListImages& m_images;
     QFont m_font;
+    // Made once per font: measuring every name of a large folder would
+    // otherwise build it anew for each.
+    QFontMetrics m_metrics;
     int m_rowHeight = 0;
     int m_rowWidth = 0;
 };
