@@ -7,6 +7,7 @@
 #include "app/editors/topiclistdelegate.h"
 #include "app/editors/topiclistitemmodel.h"
 #include "appfixture.h"
+#include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/qzassociation.h"
 #include "core/folder/topicoperations.h"
@@ -277,6 +278,32 @@ TEST_F(TopicList, HorizontalScrollingFollowsTheWidestName) {
     EXPECT_EQ(list.horizontalExtent(), 0);
     EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
     EXPECT_EQ(list.widestName(), "");
+}
+
+TEST_F(TopicList, TheExtentIsTheWidestNameWhateverItsLength) {
+    struct {
+        std::vector<std::string> names;
+        std::string widest;
+    } cases[] = {
+        {{"iiiiiiiiiiiiiiiiiiii", "WWWWWWWWW", "a"}, "WWWWWWWWW"},
+        {{"WWW", "MMMM", "iiiiiii", "W"}, "MMMM"},
+        {{"same", "SAME longer name", "x"}, "SAME longer name"},
+        {{"ÆÆÆÆÆÆ", "æææææ"}, "ÆÆÆÆÆÆ"},
+        {{"only"}, "only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widest);
+        PaneHost host;
+        FolderPane& pane = host.addPane(c.names, false);
+        host.showAt(QRect(0, 0, 300, 200));
+        pane.list().setHorizontalScrolling(true);
+        int widest = 0;
+        for (const std::string& name : c.names)
+            widest = std::max(
+                widest, pane.list().rows().nameWidth(QString::fromStdString(ansi::toUtf8(name))));
+        EXPECT_EQ(pane.list().widestName(), c.widest);
+        EXPECT_EQ(pane.list().horizontalExtent(), widest + pane.list().rows().geometry().iconWidth);
+    }
 }
 
 TEST_F(TopicList, FirstAndLastVisibleRows) {

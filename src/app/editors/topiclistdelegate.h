@@ -42,6 +42,8 @@ public:
     int rowWidth() const { return m_rowWidth; }
     // The drawn width of a name in the list font.
     int nameWidth(const QString& name) const;
+    // The advance of the list font's widest character.
+    int widestCharacter() const { return m_metrics.maxWidth(); }
 
 private:
     const TopicListImages& m_images;

@@ -160,25 +160,46 @@ std::string TopicListView::widestName() const {
 void TopicListView::recomputeHorizontalExtent() {
     m_extent = 0;
     m_widest = nullptr;
-    takeNames(0, m_items->rowCount() - 1, true);
+    // No name is wider than its length in the font's widest character (an
+    // ANSI name has a character a byte): measured longest first, the rest of
+    // a large folder need not be measured once none of them can be wider.
+    std::vector<std::pair<std::size_t, int>> byLength;
+    byLength.reserve(static_cast<std::size_t>(m_items->rowCount()));
+    for (int row = 0; row < m_items->rowCount(); ++row)
+        byLength.emplace_back(m_items->topicAt(row)->name().size(), row);
+    std::sort(byLength.begin(), byLength.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int widestChar = m_delegate->widestCharacter();
+    int widest = -1;
+    for (const auto& [length, row] : byLength) {
+        if (widest >= 0 && static_cast<long long>(length) * widestChar <= widest)
+            break;
+        const int w =
+            m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString());
+        if (w > widest) {
+            widest = w;
+            m_widest = m_items->topicAt(row);
+        }
+    }
+    m_extent = m_widest ? widest + m_delegate->geometry().iconWidth : 0;
     updateRowWidth();
 }
 
-void TopicListView::takeNames(int first, int last, bool measureAll) {
-    if (!m_horizontal && !measureAll)
+void TopicListView::takeNames(int first, int last) {
+    if (!m_horizontal)
         return;
     const int icon = m_delegate->geometry().iconWidth;
     bool wider = false;
     for (int row = first; row <= last; ++row) {
         const int w =
             m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString());
-        if (w + icon > m_extent || (measureAll && !m_widest)) {
+        if (w + icon > m_extent) {
             m_extent = std::max(m_extent, w + icon);
             m_widest = m_items->topicAt(row);
             wider = true;
         }
     }
-    if (wider && !measureAll)
+    if (wider)
         updateRowWidth();
 }
 

@@ -118,9 +118,8 @@ protected:
 private:
     static bool busy();
     void setListFontSize(int points);
-    // Widens the extent for rows first..last where wider (all of them are
-    // measured with `measureAll`, relayout left to the caller).
-    void takeNames(int first, int last, bool measureAll = false);
+    // Widens the extent for rows first..last where wider.
+    void takeNames(int first, int last);
     // Rows first..last show other names: a widest one that got narrower is
     // forgotten (measured again at the next refresh), a wider one widens.
     void namesChanged(int first, int last);
