@@ -15,6 +15,7 @@
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/editing/itextbuffer.h"
+#include "topiclistshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     folderOptions.show();
     ok &= save(&folderOptions, dir, "options-folder.png");
     folderOptions.hide();
+    ok &= testing::takeTopicListShots(frame, dir);
 
     if (editor)
         editor->setModified(false);
