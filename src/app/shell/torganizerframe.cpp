@@ -541,7 +541,21 @@ void TOrganizerFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 platform::IPrompts& TOrganizerFrame::prompts() {
+    if (m_promptsOverride)
+        return *m_promptsOverride;
     return *m_prompts;
+}
+
+void TOrganizerFrame::showContextMenu(std::string_view name, const QPoint& globalPos) {
+    const QList<QMenu*>& menus = m_commands->menuBar(qtext(name));
+    if (menus.isEmpty())
+        return;
+    // Its items' states are set as it opens, as for every menu.
+    menus.front()->exec(globalPos);
+}
+
+void TOrganizerFrame::commandStatesChanged() {
+    refreshToolBar();
 }
 
 void TOrganizerFrame::documentRenamed(QzMDIChild* child) {

@@ -25,11 +25,25 @@ struct SaveFileRequest {
     bool refuseReadOnly = true;
 };
 
+struct OpenFileRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string defaultExtension; // without the dot
+    std::filesystem::path initial;
+    // The dialog itself refuses a name without the default extension.
+    bool requireExtension = false;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<std::filesystem::path> saveFileName(const SaveFileRequest& request) = 0;
+    // An existing file to open, or nothing when the user cancels (as does
+    // a program that cannot ask).
+    virtual std::optional<std::filesystem::path> openFileName(const OpenFileRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
 } // namespace topicraft::platform

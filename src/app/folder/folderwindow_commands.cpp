@@ -1,0 +1,147 @@
+// The folder window's commands: their states by the folder command rules,
+// and what each one runs. The operations on topics are core's; the window
+// brings their results on screen.
+#include "app/editors/idocumenthost.h"
+#include "app/editors/qtext.h"
+#include "app/folder/foldercommandrules.h"
+#include "app/folder/folderlistmodel.h"
+#include "app/folder/folderwindow.h"
+#include "core/base/messageservice.h"
+#include "resources/commandids.h"
+
+#include <QFont>
+#include <QListView>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace topicraft::app {
+
+namespace {
+
+// The commands this window runs today; the others of its menu stay grayed
+// until their windows and dialogs are part of the program.
+constexpr int kRunHere[] = {
+    cmd::SaveFolder,     cmd::SaveFolderAs,        cmd::CloseFolder,    cmd::OpenSelectedTopics,
+    cmd::SelectAll,      cmd::SortedList,          cmd::ShowListStatus, cmd::EnlargeListFont,
+    cmd::ReduceListFont, cmd::HorizontalScrolling,
+};
+
+} // namespace
+
+bool FolderWindow::commandRunsHere(int id) const {
+    return std::find(std::begin(kRunHere), std::end(kRunHere), id) != std::end(kRunHere);
+}
+
+std::optional<CommandState> FolderWindow::commandState(int id) const {
+    if (!commandRunsHere(id))
+        return std::nullopt;
+    return folderCommandState(id, FolderCommandFacts::of(*m_folder));
+}
+
+bool FolderWindow::runCommand(int id) {
+    const std::optional<CommandState> state = commandState(id);
+    if (!state)
+        return false;
+    if (!state->enabled)
+        return true;
+    switch (id) {
+    case cmd::SaveFolder:
+        m_folder->saveCommand();
+        break;
+    case cmd::SaveFolderAs:
+        m_folder->saveAsCommand();
+        break;
+    case cmd::CloseFolder:
+        close();
+        return true;
+    case cmd::OpenSelectedTopics:
+        // Topic editors open here once the program has them.
+        break;
+    case cmd::SelectAll:
+        selectAll();
+        break;
+    case cmd::SortedList:
+        toggleSorted();
+        break;
+    case cmd::ShowListStatus:
+        showListStatus();
+        break;
+    case cmd::EnlargeListFont:
+        changeListFont(+1);
+        break;
+    case cmd::ReduceListFont:
+        changeListFont(-1);
+        break;
+    case cmd::HorizontalScrolling:
+        toggleHorizontalScrolling();
+        break;
+    default:
+        return false;
+    }
+    refreshState();
+    return true;
+}
+
+void FolderWindow::showListStatus() {
+    const folder::TopicListModel& rows = m_folder->list();
+    if (rows.count() == 0)
+        return;
+    const int first = std::max(0, m_list->indexAt(QPoint(0, 0)).row());
+    const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
+    const int last =
+        std::min(rows.count() - 1, first + m_list->viewport()->height() / rowHeight - 1);
+    const std::string file = m_folder->untitled()
+                                 ? std::string(StringTable::text(msg::UntitledName))
+                                 : m_folder->path().string();
+    messages().information(MessageService::programName(), msg::ListStatus, rows.count(), first + 1,
+                           std::max(first, last) + 1, static_cast<int>(rows.selectedRows().size()),
+                           file);
+}
+
+void FolderWindow::selectAll() {
+    // Through the view: it hands the core the rows in one pass.
+    m_list->selectAll();
+}
+
+void FolderWindow::toggleSorted() {
+    folder::TopicListModel& rows = m_folder->list();
+    const bool userOrder = !rows.userOrder();
+    rows.setUserOrder(userOrder);
+    m_folder->header().setUserOrder(userOrder);
+    m_folder->setModified();
+    const std::vector<int> selected = rows.selectedRows();
+    if (!selected.empty())
+        m_list->scrollTo(m_model->index(selected.front()), QAbstractItemView::PositionAtTop);
+}
+
+void FolderWindow::changeListFont(int step) {
+    folder::FolderHeader& header = m_folder->header();
+    const int size =
+        std::clamp(int(header.listFontSize()) + step, kSmallestListFont, kLargestListFont);
+    header.setWord(folder::FolderHeader::ListFontSize, static_cast<std::uint16_t>(size));
+    m_folder->setDesktopChanged();
+    applyListFont();
+}
+
+void FolderWindow::applyListFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    font.setPointSize(
+        std::clamp(int(m_folder->header().listFontSize()), kSmallestListFont, kLargestListFont));
+    m_list->setFont(font);
+    const bool horizontal = m_folder->header().word(folder::FolderHeader::HorizontalScrolling) != 0;
+    m_list->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded
+                                                    : Qt::ScrollBarAlwaysOff);
+}
+
+void FolderWindow::toggleHorizontalScrolling() {
+    folder::FolderHeader& header = m_folder->header();
+    const bool on = header.word(folder::FolderHeader::HorizontalScrolling) == 0;
+    header.setWord(folder::FolderHeader::HorizontalScrolling, on ? 1 : 0);
+    m_folder->setDesktopChanged();
+    if (!on)
+        m_list->horizontalScrollBar()->setValue(0);
+    applyListFont();
+}
+
+} // namespace topicraft::app
