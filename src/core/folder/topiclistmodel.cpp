@@ -1,6 +1,7 @@
 #include "core/folder/topiclistmodel.h"
 
 #include "core/base/ansi.h"
+#include "core/folder/qzassociation.h"
 
 #include <algorithm>
 #include <new>
@@ -24,6 +25,7 @@ struct TopicListModel::Less {
     bool user;
     bool operator()(const Row& a, const Row& b) const { return inOrder(user, *a.topic, *b.topic); }
     bool operator()(const Row& a, const VTopic* b) const { return inOrder(user, *a.topic, *b); }
+    bool operator()(const VTopic* a, const Row& b) const { return inOrder(user, *a, *b.topic); }
 };
 
 void TopicListModel::applyOrder(const ListSortKeys& keys) {
@@ -31,7 +33,7 @@ void TopicListModel::applyOrder(const ListSortKeys& keys) {
     // usually in order already, which the keys tell without sorting.
     if (keys.inOrder())
         return;
-    VTopic* caret = m_caret >= 0 && m_caret < count() ? at(m_caret) : nullptr;
+    VTopic* caret = validRow(m_caret) ? at(m_caret) : nullptr;
     const std::vector<std::uint32_t> order = keys.order();
     Rows sorted;
     sorted.reserve(m_rows.size());
@@ -52,58 +54,199 @@ void TopicListModel::sortRows() {
 void TopicListModel::setUserOrder(bool on) {
     if (on == m_userOrder)
         return;
+    notify([](ITopicListObserver& o) { o.aboutToReset(); });
     m_userOrder = on;
     dropBulkKeys();
     sortRows();
-    if (m_observer)
-        m_observer->reset();
+    if (on)
+        renumberFrom(0);
+    notify([](ITopicListObserver& o) { o.reset(); });
 }
 
 int TopicListModel::rowOf(const VTopic* topic) const {
+    if (!topic)
+        return -1;
     auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
     if (it != m_rows.end() && it->topic == topic)
         return static_cast<int>(it - m_rows.begin());
-    // Not at its sorted place (keys changed while listed): look it up plainly.
+    // Only while a bulk insert has not sorted yet, or with order numbers
+    // that ran past 16 bits: look it up plainly.
     for (size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i].topic == topic)
             return static_cast<int>(i);
     return -1;
 }
 
-int TopicListModel::insert(VTopic* topic) {
+int TopicListModel::insertRow(VTopic* topic, int row) {
     if (count() >= m_rowLimit)
         return -1;
-    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
-    int row = static_cast<int>(it - m_rows.begin());
-    m_rows.insert(it, Row{topic, false});
+    notify([row](ITopicListObserver& o) { o.aboutToInsertRows(row, row); });
+    m_rows.insert(m_rows.begin() + row, Row{topic, false});
     dropBulkKeys();
     if (m_caret >= row)
         ++m_caret;
-    if (m_observer)
-        m_observer->rowInserted(row);
+    notify([row](ITopicListObserver& o) { o.rowsInserted(row, row); });
     return row;
+}
+
+int TopicListModel::insert(VTopic* topic) {
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
+    return insertRow(topic, static_cast<int>(it - m_rows.begin()));
+}
+
+int TopicListModel::insertAt(VTopic* topic, int row) {
+    TOPICRAFT_ASSERT(row >= 0 && row <= count(), row = count());
+    if (count() >= m_rowLimit)
+        return -1;
+    if (m_userOrder) {
+        // The numbers are those of the rows after the insert, given before
+        // it: views never see the rows out of order.
+        const bool above = row == 0 || orderNumber(row - 1) == row - 1;
+        for (int r = above ? row : 0; r < count(); ++r)
+            setOrderNumber(r, static_cast<std::uint16_t>(r < row ? r : r + 1));
+        if (QzAssociation* e = topic->entry()) {
+            e->value().record().setOrderNumber(static_cast<std::uint16_t>(row));
+            topic->takeOrderKeys(e->value().record());
+        }
+    }
+    return insertRow(topic, row);
+}
+
+int TopicListModel::insertPlaced(VTopic* topic, bool afterCurrent) {
+    if (!m_userOrder)
+        return insert(topic);
+    if (m_rows.empty())
+        return insertAt(topic, 0);
+    int reference = count() - 1;
+    for (int r = 0; r < count(); ++r)
+        if (m_rows[static_cast<size_t>(r)].selected) {
+            reference = r;
+            break;
+        }
+    return insertAt(topic, afterCurrent ? reference + 1 : reference);
+}
+
+void TopicListModel::setOrderNumber(int row, std::uint16_t number) {
+    if (!m_userOrder)
+        return;
+    VTopic* topic = m_rows[static_cast<size_t>(row)].topic;
+    QzAssociation* e = topic->entry();
+    if (!e || e->value().record().orderNumber() == number)
+        return;
+    e->value().record().setOrderNumber(number);
+    topic->takeOrderKeys(e->value().record());
+}
+
+void TopicListModel::renumberFrom(int first) {
+    if (!m_userOrder || m_rows.empty())
+        return;
+    first = std::clamp(first, 0, count());
+    if (first > 0 && orderNumber(first - 1) != first - 1)
+        first = 0;
+    for (int r = first; r < count(); ++r)
+        setOrderNumber(r, static_cast<std::uint16_t>(r));
+}
+
+void TopicListModel::renumberSpan(int first, int last) {
+    if (!m_userOrder)
+        return;
+    const bool framed = (first == 0 || orderNumber(first - 1) == first - 1) &&
+                        (last + 1 == count() || orderNumber(last + 1) == last + 1);
+    if (!framed) {
+        renumberFrom(0);
+        return;
+    }
+    for (int r = first; r <= last; ++r)
+        setOrderNumber(r, static_cast<std::uint16_t>(r));
 }
 
 void TopicListModel::removeRow(int row) {
     TOPICRAFT_ASSERT(validRow(row), return );
+    const bool wasSelected = m_rows[static_cast<size_t>(row)].selected;
+    const int caretBefore = m_caret;
+    notify([row](ITopicListObserver& o) { o.aboutToRemoveRows(row, row); });
     m_rows.erase(m_rows.begin() + row);
     dropBulkKeys();
     if (m_caret > row || m_caret >= count())
         --m_caret;
-    if (m_observer)
-        m_observer->rowRemoved(row);
+    if (m_userOrder)
+        for (int r = row; r < count(); ++r) {
+            const int n = orderNumber(r);
+            if (n > 0)
+                setOrderNumber(r, static_cast<std::uint16_t>(n - 1));
+        }
+    notify([row](ITopicListObserver& o) { o.rowsRemoved(row, row); });
+    if (wasSelected || caretBefore == row)
+        notify([](ITopicListObserver& o) { o.selectionChanged(); });
 }
 
 void TopicListModel::clear() {
+    notify([](ITopicListObserver& o) { o.aboutToReset(); });
     m_rows.clear();
     m_bulkKeys.clear(m_userOrder);
     m_bulkKeysValid = m_bulk;
     m_caret = -1;
-    if (m_observer)
-        m_observer->reset();
+    notify([](ITopicListObserver& o) { o.reset(); });
+}
+
+int TopicListModel::placeOf(int row) const {
+    const VTopic* topic = m_rows[static_cast<size_t>(row)].topic;
+    const Less less{m_userOrder};
+    // Every other row is in order: look only on the side it now belongs to.
+    if (row > 0 && less(topic, m_rows[static_cast<size_t>(row - 1)])) {
+        auto it = std::upper_bound(m_rows.begin(), m_rows.begin() + row, topic, less);
+        return static_cast<int>(it - m_rows.begin());
+    }
+    if (row + 1 < count() && less(m_rows[static_cast<size_t>(row + 1)], topic)) {
+        auto it = std::lower_bound(m_rows.begin() + row + 1, m_rows.end(), topic, less);
+        return static_cast<int>(it - m_rows.begin()) - 1;
+    }
+    return row;
+}
+
+int TopicListModel::rename(int row, const std::function<bool()>& changeName) {
+    TOPICRAFT_ASSERT(validRow(row), return -1);
+    if (!changeName())
+        return -1;
+    const int to = placeOf(row);
+    moveRows(row, row, to);
+    notify([to](ITopicListObserver& o) { o.rowChanged(to); });
+    return to;
+}
+
+void TopicListModel::moveRows(int first, int last, int to) {
+    TOPICRAFT_ASSERT(validRow(first) && validRow(last) && first <= last, return );
+    const int size = last - first + 1;
+    TOPICRAFT_ASSERT(to >= 0 && to + size <= count(), return );
+    if (to == first)
+        return;
+    const int destination = to < first ? to : to + size;
+    notify([=](ITopicListObserver& o) { o.aboutToMoveRows(first, last, destination); });
+    auto begin = m_rows.begin();
+    if (to < first)
+        std::rotate(begin + to, begin + first, begin + last + 1);
+    else
+        std::rotate(begin + first, begin + last + 1, begin + to + size);
+    dropBulkKeys();
+    renumberSpan(std::min(first, to), std::max(last, to + size - 1));
+    if (m_caret >= first && m_caret <= last)
+        m_caret += to - first;
+    else if (to < first && m_caret >= to && m_caret < first)
+        m_caret += size;
+    else if (to > first && m_caret > last && m_caret < to + size)
+        m_caret -= size;
+    notify([=](ITopicListObserver& o) { o.rowsMoved(first, last, destination); });
+}
+
+void TopicListModel::refreshRow(int row) {
+    TOPICRAFT_ASSERT(validRow(row), return );
+    notify([row](ITopicListObserver& o) { o.rowChanged(row); });
 }
 
 void TopicListModel::beginBulkInsert() {
+    if (m_bulk)
+        return;
+    notify([](ITopicListObserver& o) { o.aboutToReset(); });
     m_bulk = true;
     m_bulkKeys.clear(m_userOrder);
     m_bulkKeys.reserve(m_rows.size());
@@ -136,7 +279,6 @@ bool TopicListModel::appendBulk(VTopic* topic) {
 void TopicListModel::endBulkInsert() {
     if (!m_bulk)
         return;
-    m_bulk = false;
     if (m_bulkKeysValid && m_bulkKeys.userOrder() == m_userOrder &&
         m_bulkKeys.size() == m_rows.size())
         applyOrder(m_bulkKeys);
@@ -144,33 +286,40 @@ void TopicListModel::endBulkInsert() {
         sortRows();
     m_bulkKeys.clear(m_userOrder);
     m_bulkKeysValid = false;
-    if (m_observer)
-        m_observer->reset();
+    m_bulk = false;
+    notify([](ITopicListObserver& o) { o.reset(); });
 }
 
 void TopicListModel::setSelected(int row, bool on) {
     TOPICRAFT_ASSERT(validRow(row), return );
-    m_rows[static_cast<size_t>(row)].selected = on;
-    if (m_observer)
-        m_observer->selectionChanged();
+    bool& selected = m_rows[static_cast<size_t>(row)].selected;
+    if (selected == on)
+        return;
+    selected = on;
+    notify([](ITopicListObserver& o) { o.selectionChanged(); });
 }
 
 void TopicListModel::selectOnly(int row) {
     for (auto& r : m_rows)
         r.selected = false;
-    if (row >= 0 && row < count()) {
+    if (validRow(row)) {
         m_rows[static_cast<size_t>(row)].selected = true;
         m_caret = row;
     }
-    if (m_observer)
-        m_observer->selectionChanged();
+    notify([](ITopicListObserver& o) { o.selectionChanged(); });
 }
 
 void TopicListModel::clearSelection() {
     for (auto& r : m_rows)
         r.selected = false;
-    if (m_observer)
-        m_observer->selectionChanged();
+    notify([](ITopicListObserver& o) { o.selectionChanged(); });
+}
+
+void TopicListModel::setCaretRow(int row) {
+    if (row == m_caret)
+        return;
+    m_caret = row;
+    notify([](ITopicListObserver& o) { o.selectionChanged(); });
 }
 
 std::vector<int> TopicListModel::selectedRows() const {
@@ -179,6 +328,21 @@ std::vector<int> TopicListModel::selectedRows() const {
         if (m_rows[i].selected)
             rows.push_back(static_cast<int>(i));
     return rows;
+}
+
+int TopicListModel::selectedCount() const {
+    return static_cast<int>(
+        std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
+}
+
+void TopicListModel::addObserver(ITopicListObserver* observer) {
+    if (observer &&
+        std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void TopicListModel::removeObserver(ITopicListObserver* observer) {
+    std::erase(m_observers, observer);
 }
 
 } // namespace topicraft::folder
