@@ -7,11 +7,11 @@ namespace topicraft::app {
 
 FolderListModel::FolderListModel(folder::TopicListModel& rows, QObject* parent)
     : QAbstractListModel(parent), m_rows(rows) {
-    m_rows.setObserver(this);
+    m_rows.addObserver(this);
 }
 
 FolderListModel::~FolderListModel() {
-    m_rows.setObserver(nullptr);
+    m_rows.removeObserver(this);
 }
 
 int FolderListModel::rowCount(const QModelIndex& parent) const {
@@ -25,19 +25,43 @@ QVariant FolderListModel::data(const QModelIndex& index, int role) const {
     return topic ? qtext(ansi::toUtf8(topic->text())) : QVariant();
 }
 
-// The core list tells after the change, too late for the paired insert and
-// remove notices a view expects, so every change reloads: the view asks
-// only for the rows it paints, which keeps a reload cheap at any size.
-void FolderListModel::rowInserted(int) {
-    reset();
+void FolderListModel::aboutToInsertRows(int first, int last) {
+    beginInsertRows({}, first, last);
 }
 
-void FolderListModel::rowRemoved(int) {
-    reset();
+void FolderListModel::rowsInserted(int, int) {
+    endInsertRows();
+    emit coreSelectionChanged();
+}
+
+void FolderListModel::aboutToRemoveRows(int first, int last) {
+    beginRemoveRows({}, first, last);
+}
+
+void FolderListModel::rowsRemoved(int, int) {
+    endRemoveRows();
+    emit coreSelectionChanged();
+}
+
+void FolderListModel::aboutToMoveRows(int first, int last, int destination) {
+    beginMoveRows({}, first, last, {}, destination);
+}
+
+void FolderListModel::rowsMoved(int, int, int) {
+    endMoveRows();
+    emit coreSelectionChanged();
+}
+
+void FolderListModel::rowChanged(int row) {
+    const QModelIndex i = index(row);
+    emit dataChanged(i, i);
+}
+
+void FolderListModel::aboutToReset() {
+    beginResetModel();
 }
 
 void FolderListModel::reset() {
-    beginResetModel();
     endResetModel();
     emit coreSelectionChanged();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The folder's topic rows for a Qt list view: the names of the core list in
 // its order. The core list is the truth (rows and selection); this adapter
-// only shows it and reloads when the rows change.
+// passes its paired notices on as the item model's.
 
 #include "core/folder/topiclistmodel.h"
 
@@ -17,16 +17,22 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // Reloads every row (the core list changed as a whole).
-    void reset() override;
 
 signals:
-    // The core selection changed; the view takes it over.
+    // The core selection changed, or rows came or went; the view takes the
+    // selection over.
     void coreSelectionChanged();
 
 private:
-    void rowInserted(int row) override;
-    void rowRemoved(int row) override;
+    void aboutToInsertRows(int first, int last) override;
+    void rowsInserted(int first, int last) override;
+    void aboutToRemoveRows(int first, int last) override;
+    void rowsRemoved(int first, int last) override;
+    void aboutToMoveRows(int first, int last, int destination) override;
+    void rowsMoved(int first, int last, int destination) override;
+    void rowChanged(int row) override;
+    void aboutToReset() override;
+    void reset() override;
     void selectionChanged() override;
 
     folder::TopicListModel& m_rows;

@@ -93,7 +93,7 @@ void FolderWindow::buildWidgets() {
                 if (!m_takingCoreSelection)
                     m_folder->list().setCaretRow(current.isValid() ? current.row() : -1);
             });
-    // A reload drops the view's selection model state: the core's is put back.
+    // The core's selection is the one shown, after rows came, went or moved too.
     connect(m_model, &FolderListModel::coreSelectionChanged, this, [this] {
         takeCoreSelection();
         refreshState();
@@ -143,12 +143,11 @@ void FolderWindow::buildWidgets() {
 }
 
 bool FolderWindow::openFile(const std::filesystem::path& file) {
-    // The view is not told of each row while the file is read: it is
-    // filled once, after the last topic.
+    // The list hears one reset around the whole read; nothing is painted
+    // before the last topic is in.
     m_list->setUpdatesEnabled(false);
     const bool ok = m_folder->open(file);
     m_list->setUpdatesEnabled(true);
-    m_model->reset();
     if (ok)
         applyListFont();
     refreshState();
