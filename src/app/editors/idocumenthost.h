@@ -38,6 +38,8 @@ public:
     virtual void showContextMenu(std::string_view /*name*/, const QPoint& /*globalPos*/) {}
     // The states of the child's commands changed (tool bar buttons follow).
     virtual void commandStatesChanged() {}
+    // False (after the message) when no further window may open.
+    virtual bool windowLimitAllows() const = 0;
 };
 
 } // namespace topicraft::app

@@ -53,7 +53,7 @@ std::optional<CommandState> folderCommandState(int id, const FolderCommandFacts&
     case cmd::FindNext:
     case cmd::CreateHelp:
     case cmd::TestHelp:
-    case cmd::MissingHelpTopics:
+    case cmd::ShowNoHelpTopic:
     case cmd::LocateGlobalHelpOptions:
         return CommandState::on(topics);
     // What acts on the selected topics.

@@ -50,6 +50,10 @@ FolderWindow::FolderWindow(IDocumentHost& host, Registries& registries,
 }
 
 FolderWindow::~FolderWindow() {
+    // Editors still open (a window closed without questions) let go of their
+    // topics before the folder goes.
+    for (folder::ITopicEditor* editor : m_folder->editors())
+        editor->close();
     // The view and its adapter refer to the folder's rows: they go first,
     // then the folder clears its working copies, then the scratch directory.
     delete m_list;
@@ -304,6 +308,19 @@ void FolderWindow::bringToFront() {
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);
     raise();
+}
+
+void FolderWindow::activateFolderWindow() {
+    if (isMinimized())
+        showNormal();
+    bringToFront();
+}
+
+void FolderWindow::topicRowChanged(const folder::QzAssociation& topic) {
+    folder::TopicListModel& rows = m_folder->list();
+    const int row = rows.rowOf(&topic.key());
+    if (row >= 0)
+        rows.refreshRow(row);
 }
 
 void FolderWindow::closeWithoutQuestions() {

@@ -4,6 +4,7 @@
 // (file, topics, saving, the close questions) is core's; the window shows it,
 // answers for the commands of menu ORGDIRMENU and forwards them.
 
+#include "app/editors/itopiceditorowner.h"
 #include "app/editors/qzmdichild.h"
 #include "core/folder/folder.h"
 #include "core/folder/ifolderhost.h"
@@ -28,7 +29,7 @@ namespace topicraft::app {
 
 class FolderListModel;
 
-class FolderWindow : public QzMDIChild, public folder::IFolderHost {
+class FolderWindow : public QzMDIChild, public folder::IFolderHost, public ITopicEditorOwner {
     Q_OBJECT
 public:
     // Control ids, kept as object names so that tests find the controls.
@@ -58,7 +59,7 @@ public:
     // Set-up is over: the window may close, its list is filled.
     void finishSetUp();
 
-    folder::Folder& folder() { return *m_folder; }
+    folder::Folder& folder() override { return *m_folder; }
     const folder::Folder& folder() const { return *m_folder; }
     QListView* listView() const { return m_list; }
     QLabel* countLabel() const { return m_count; }
@@ -78,6 +79,15 @@ public:
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
+    // ITopicEditorOwner
+    folder::NameRegistry<folder::ITopicEditor>& topicEditors() override {
+        return m_registries.editors;
+    }
+    void runFolderCommand(int id) override;
+    bool folderCommandEnabled(int id) const override;
+    void activateFolderWindow() override;
+    void topicRowChanged(const folder::QzAssociation& topic) override;
+
     // IFolderHost
     std::optional<Rect16> windowRect() const override;
     void folderOpened(const std::filesystem::path& path) override;
@@ -95,6 +105,7 @@ private:
     void takeCoreSelection();
     void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     bool commandRunsHere(int id) const;
+    void openSelectedTopics();
     void showListStatus();
     void selectAll();
     void toggleSorted();

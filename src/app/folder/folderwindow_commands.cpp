@@ -3,6 +3,7 @@
 // brings their results on screen.
 #include "app/editors/idocumenthost.h"
 #include "app/editors/qtext.h"
+#include "app/editors/topiceditoropener.h"
 #include "app/folder/foldercommandrules.h"
 #include "app/folder/folderlistmodel.h"
 #include "app/folder/folderwindow.h"
@@ -11,6 +12,7 @@
 
 #include <QFont>
 #include <QListView>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -55,8 +57,9 @@ bool FolderWindow::runCommand(int id) {
         close();
         return true;
     case cmd::OpenSelectedTopics:
-        // Topic editors open here once the program has them.
-        break;
+        openSelectedTopics();
+        // The editor has the focus now; the list's states need no refresh.
+        return true;
     case cmd::SelectAll:
         selectAll();
         break;
@@ -80,6 +83,26 @@ bool FolderWindow::runCommand(int id) {
     }
     refreshState();
     return true;
+}
+
+void FolderWindow::runFolderCommand(int id) {
+    runCommand(id);
+}
+
+bool FolderWindow::folderCommandEnabled(int id) const {
+    const std::optional<CommandState> state = commandState(id);
+    return state && state->enabled;
+}
+
+void FolderWindow::openSelectedTopics() {
+    QMdiArea* area = mdiArea();
+    if (!area)
+        return;
+    const folder::TopicListModel& rows = m_folder->list();
+    std::vector<std::string> names;
+    for (int row : rows.selectedRows())
+        names.push_back(rows.at(row)->text());
+    TopicEditorOpener(*this, host(), *area).openTopics(names);
 }
 
 void FolderWindow::showListStatus() {

@@ -85,7 +85,7 @@ public:
     QzMDIChild* activeChild() const;
     ChildKind activeKind() const;
     // False (after the message) when no further window may open.
-    bool windowLimitAllows() const;
+    bool windowLimitAllows() const override;
     TextFileEditor* newTextEditor();
     TextFileEditor* openTextEditor(const std::filesystem::path& file,
                                    std::optional<long> caret = {}, const QString& anchor = {});

@@ -1,0 +1,26 @@
+#pragma once
+// Where a folder's topic windows open, and what their moves leave behind in
+// the folder: the three open modes of the folder options and the "previous
+// topic window" rectangle that the third of them opens new windows on.
+
+#include "core/folder/folderheader.h"
+#include "core/folder/topicwindowrecord.h"
+
+#include <optional>
+
+namespace topicraft::folder {
+
+enum class TopicOpenMode { Cascade, LastPosition, OnTopOfPrevious };
+
+TopicOpenMode topicOpenMode(const FolderHeader& header);
+
+// The rectangle a new topic window takes; nothing means the area's cascade.
+std::optional<Rect16> topicOpenRect(const FolderHeader& header, const TopicWindowRecord& record);
+
+// A topic window of the folder now stands at `rect`. The previous-topic
+// rectangle follows every move while topics open on top of previous ones,
+// and is otherwise only filled while it is still empty. True when the header
+// changed (the desktop then counts as changed).
+bool notePreviousTopicRect(FolderHeader& header, const Rect16& rect);
+
+} // namespace topicraft::folder
