@@ -76,6 +76,9 @@ public:
     // Closes without asking: the folder has asked agreeToClose() already.
     // (QWidget::close(), which asks, is reached through the base.)
     void close() override { closeApproved(); }
+    // Both bases know word wrap: the folder's view of it is the control's.
+    bool wordWrap() const override { return QzMDIEditChild::wordWrap(); }
+    void setWordWrap(bool on) override { QzMDIEditChild::setWordWrap(on); }
 
     bool canClose() override;
     bool hasUnsavedChanges() const override { return modified(); }

@@ -4,8 +4,13 @@
 #include "core/base/ansi.h"
 #include "core/base/fileio.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace topicraft::app {
 
@@ -57,6 +62,34 @@ QtPrompts::openFileName(const platform::OpenFileRequest& request) {
         if (!request.requireExtension || ansi::endsWithNoCase(chosen.string(), suffix))
             return chosen;
     }
+}
+
+std::optional<std::string> QtPrompts::inputLine(const platform::InputLineRequest& request) {
+    QDialog dialog(m_owner);
+    dialog.setWindowTitle(qtext(request.title));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(qtext(request.prompt), &dialog);
+    auto* edit = new QLineEdit(&dialog);
+    // Object names as the dialog's control numbers, for tests and tools.
+    edit->setObjectName(QStringLiteral("4090"));
+    label->setObjectName(QStringLiteral("4091"));
+    label->setBuddy(edit);
+    edit->setMaxLength(request.maxLength);
+    edit->setText(qtext(request.initial));
+    if (request.selectInitial)
+        edit->selectAll();
+    else
+        edit->setCursorPosition(static_cast<int>(edit->text().size()));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(buttons);
+    dialog.setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 48);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return utf8(edit->text());
 }
 
 } // namespace topicraft::app

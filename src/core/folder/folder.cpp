@@ -115,6 +115,12 @@ std::vector<ITopicEditor*> Folder::editors() const {
     return out;
 }
 
+ITopicEditor* Folder::editorOf(const QzAssociation& topic) const {
+    if (!m_editors || !topic.value().hasWorkingCopy())
+        return nullptr;
+    return m_editors->find(topic.value().workingCopyName());
+}
+
 bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
     TopicValue& value = topic.value();
     if (m_editors && value.hasWorkingCopy()) {

@@ -46,6 +46,7 @@ public:
     // The save-file dialog of Save As; without prompts Save As has no name
     // to save under and stops as if cancelled.
     void setPrompts(platform::IPrompts* prompts) { m_prompts = prompts; }
+    platform::IPrompts* prompts() const { return m_prompts; }
     void setDesktopFile(IDesktopFile* desktop) { m_desktop = desktop; }
     void setEditorRegistry(NameRegistry<ITopicEditor>* editors) { m_editors = editors; }
     void setFolderRegistry(NameRegistry<Folder>* folders) { m_folders = folders; }
@@ -140,6 +141,9 @@ public:
 
     // The open topic editors of this folder.
     std::vector<ITopicEditor*> editors() const;
+    // The editor open on the topic, or null.
+    ITopicEditor* editorOf(const QzAssociation& topic) const;
+    IFolderHost& host() const { return *m_host; }
 
     // The open folder (this one included) whose file is `path`, if any.
     Folder* findOpenFolder(const std::filesystem::path& path) const;

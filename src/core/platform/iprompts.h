@@ -34,6 +34,18 @@ struct OpenFileRequest {
     bool requireExtension = false;
 };
 
+// A one-line input dialog: a caption, a prompt above one edit field.
+// Texts are UTF-8; lengths count characters.
+struct InputLineRequest {
+    std::string title;
+    std::string prompt;
+    std::string initial;
+    int maxLength = 255;
+    // Where the caret stands at first: after the initial text, or with the
+    // whole initial text selected so that typing replaces it.
+    bool selectInitial = false;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
@@ -42,6 +54,11 @@ public:
     // An existing file to open, or nothing when the user cancels (as does
     // a program that cannot ask).
     virtual std::optional<std::filesystem::path> openFileName(const OpenFileRequest& /*request*/) {
+        return std::nullopt;
+    }
+    // The text typed, or nothing when the user cancels (as a program with no
+    // one to ask does).
+    virtual std::optional<std::string> inputLine(const InputLineRequest& /*request*/) {
         return std::nullopt;
     }
 };
