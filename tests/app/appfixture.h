@@ -31,6 +31,7 @@ protected:
     // Closes and deletes the frame; true when it agreed to close.
     bool closeFrame();
     app::TOrganizerFrame& frame() { return *m_frame; }
+    bool hasFrame() const { return m_frame != nullptr; }
 
     std::filesystem::path configDir() const { return m_config.path(); }
     std::filesystem::path runtimeDir() const { return m_runtime.path(); }

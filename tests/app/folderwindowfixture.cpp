@@ -15,13 +15,15 @@ namespace topicraft::testing {
 ScriptedPrompts::~ScriptedPrompts() {
     EXPECT_TRUE(m_save.empty()) << "a save dialog was announced and never shown";
     EXPECT_TRUE(m_open.empty()) << "an open dialog was announced and never shown";
+    EXPECT_TRUE(m_input.empty()) << "an input dialog was announced and never shown";
 }
 
-std::optional<std::filesystem::path> ScriptedPrompts::take(Answers& answers,
-                                                           const std::string& title) {
+template <class T>
+std::optional<T> ScriptedPrompts::take(std::deque<std::optional<T>>& answers,
+                                       const std::string& title) {
     titles.push_back(title);
     if (answers.empty()) {
-        ADD_FAILURE() << "unannounced file dialog: " << title;
+        ADD_FAILURE() << "unannounced dialog: " << title;
         return std::nullopt;
     }
     auto answer = answers.front();
@@ -39,10 +41,18 @@ ScriptedPrompts::openFileName(const platform::OpenFileRequest& r) {
     return take(m_open, r.title);
 }
 
+std::optional<std::string> ScriptedPrompts::inputLine(const platform::InputLineRequest& r) {
+    return take(m_input, r.title);
+}
+
 FolderWindowFixture::~FolderWindowFixture() {
-    // The windows go before the factory that holds their registries.
-    if (m_factory)
-        closeFrame();
+    // The windows go before the factory that holds their registries. A
+    // frame that refuses has failed its test; its windows still point into
+    // the registries, which must then outlive them.
+    if (m_factory && hasFrame() && !closeFrame()) {
+        ADD_FAILURE() << "the frame refused to close";
+        (void)m_factory.release();
+    }
 }
 
 void FolderWindowFixture::prepareFrame(app::TOrganizerFrame& frame) {

@@ -16,7 +16,8 @@
 
 namespace topicraft::testing {
 
-// File dialogs answered in order; a dialog nobody announced fails the test.
+// File and input dialogs answered in order; a dialog nobody announced
+// fails the test.
 class ScriptedPrompts : public platform::IPrompts {
 public:
     ~ScriptedPrompts() override;
@@ -26,16 +27,19 @@ public:
     void answerOpen(std::optional<std::filesystem::path> file) {
         m_open.push_back(std::move(file));
     }
+    void answerInput(std::optional<std::string> text) { m_input.push_back(std::move(text)); }
     std::optional<std::filesystem::path> saveFileName(const platform::SaveFileRequest& r) override;
     std::optional<std::filesystem::path> openFileName(const platform::OpenFileRequest& r) override;
+    std::optional<std::string> inputLine(const platform::InputLineRequest& r) override;
 
     std::vector<std::string> titles; // of every dialog shown, in order
 
 private:
-    using Answers = std::deque<std::optional<std::filesystem::path>>;
-    std::optional<std::filesystem::path> take(Answers& answers, const std::string& title);
-    Answers m_save;
-    Answers m_open;
+    template <class T>
+    std::optional<T> take(std::deque<std::optional<T>>& answers, const std::string& title);
+    std::deque<std::optional<std::filesystem::path>> m_save;
+    std::deque<std::optional<std::filesystem::path>> m_open;
+    std::deque<std::optional<std::string>> m_input;
 };
 
 class FolderWindowFixture : public AppFixture {

@@ -106,6 +106,7 @@ private:
     void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     bool commandRunsHere(int id) const;
     void openSelectedTopics();
+    void addTopic(bool pasteClipboard);
     void showListStatus();
     void selectAll();
     void toggleSorted();

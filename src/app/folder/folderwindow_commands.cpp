@@ -8,6 +8,7 @@
 #include "app/folder/folderlistmodel.h"
 #include "app/folder/folderwindow.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topicoperations.h"
 #include "resources/commandids.h"
 
 #include <QFont>
@@ -25,7 +26,8 @@ namespace {
 constexpr int kRunHere[] = {
     cmd::SaveFolder,     cmd::SaveFolderAs,        cmd::CloseFolder,    cmd::OpenSelectedTopics,
     cmd::SelectAll,      cmd::SortedList,          cmd::ShowListStatus, cmd::EnlargeListFont,
-    cmd::ReduceListFont, cmd::HorizontalScrolling,
+    cmd::ReduceListFont, cmd::HorizontalScrolling, cmd::AddTopic,       cmd::Paste,
+    cmd::RenameTopic,    cmd::DeleteTopic,
 };
 
 } // namespace
@@ -60,6 +62,16 @@ bool FolderWindow::runCommand(int id) {
         openSelectedTopics();
         // The editor has the focus now; the list's states need no refresh.
         return true;
+    case cmd::AddTopic:
+    case cmd::Paste:
+        addTopic(id == cmd::Paste);
+        break;
+    case cmd::RenameTopic:
+        folder::renameSelectedTopic(*m_folder);
+        break;
+    case cmd::DeleteTopic:
+        folder::deleteSelectedTopics(*m_folder);
+        break;
     case cmd::SelectAll:
         selectAll();
         break;
@@ -103,6 +115,24 @@ void FolderWindow::openSelectedTopics() {
     for (int row : rows.selectedRows())
         names.push_back(rows.at(row)->text());
     TopicEditorOpener(*this, host(), *area).openTopics(names);
+}
+
+void FolderWindow::addTopic(bool pasteClipboard) {
+    // A new topic usually opens in an editor: no topic is added that could
+    // not be shown.
+    if (!host().windowLimitAllows())
+        return;
+    const folder::AddedTopic added = folder::addTopic(*m_folder, {.pasteNewTopic = pasteClipboard});
+    if (!added.topic)
+        return;
+    const std::vector<int> rows = m_folder->list().selectedRows();
+    if (!rows.empty())
+        m_list->scrollTo(m_model->index(rows.front()));
+    QMdiArea* area = mdiArea();
+    if (!added.openEditor || !area)
+        return;
+    TopicEditorOpener(*this, host(), *area)
+        .open(*added.topic, {.pasteClipboard = added.pasteClipboard});
 }
 
 void FolderWindow::showListStatus() {

@@ -146,6 +146,9 @@ private:
     void tileHorizontally();
     void arrangeIcons();
     bool closeAll(ChildKind kind);
+    // Asks every window that is still open, in turn, then closes them all;
+    // false when one refused.
+    bool askThenClose(const QList<QzMDIChild*>& children);
     void openTextFileDialog();
     void openFolderDialog();
     void newFolder();
