@@ -238,6 +238,146 @@ void TopicListModel::moveRows(int first, int last, int to) {
     notify([=](ITopicListObserver& o) { o.rowsMoved(first, last, destination); });
 }
 
+bool TopicListModel::moveSelectionToRow(int target) {
+    if (!m_userOrder || !validRow(target) || isSelected(target))
+        return false;
+    std::vector<std::pair<int, int>> runs;
+    for (int r = 0; r < count(); ++r)
+        if (m_rows[static_cast<size_t>(r)].selected) {
+            if (!runs.empty() && runs.back().second == r - 1)
+                runs.back().second = r;
+            else
+                runs.emplace_back(r, r);
+        }
+    if (runs.empty())
+        return false;
+    const bool before = target < runs.front().first;
+    if (runs.size() > kMaxRunMoves) {
+        reorderWithReset(target, before);
+        return true;
+    }
+    auto size = [](const std::pair<int, int>& run) { return run.second - run.first + 1; };
+    if (before) {
+        // Every run lies below the target; each goes just above it in turn,
+        // which leaves the rows below the run where they were.
+        int at = target;
+        for (const auto& run : runs) {
+            moveRows(run.first, run.second, at);
+            at += size(run);
+        }
+        return true;
+    }
+    // Runs above the target go just below it, the nearest first, so that
+    // the block keeps its order; runs below it follow the block.
+    int anchor = target;
+    int placed = 0;
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+        if (it->first > target)
+            continue;
+        moveRows(it->first, it->second, anchor - size(*it) + 1);
+        anchor -= size(*it);
+        placed += size(*it);
+    }
+    for (const auto& run : runs) {
+        if (run.first < target)
+            continue;
+        moveRows(run.first, run.second, anchor + 1 + placed);
+        placed += size(run);
+    }
+    return true;
+}
+
+void TopicListModel::reorderWithReset(int target, bool before) {
+    Rows reordered;
+    reordered.reserve(m_rows.size());
+    Rows block;
+    for (const Row& r : m_rows)
+        if (r.selected)
+            block.push_back(r);
+    VTopic* caret = validRow(m_caret) ? at(m_caret) : nullptr;
+    for (int r = 0; r < count(); ++r) {
+        const Row& row = m_rows[static_cast<size_t>(r)];
+        if (row.selected)
+            continue;
+        if (r == target && before)
+            reordered.insert(reordered.end(), block.begin(), block.end());
+        reordered.push_back(row);
+        if (r == target && !before)
+            reordered.insert(reordered.end(), block.begin(), block.end());
+    }
+    notify([](ITopicListObserver& o) { o.aboutToReset(); });
+    m_rows.swap(reordered);
+    dropBulkKeys();
+    renumberFrom(0);
+    m_caret = caret ? rowOf(caret) : -1;
+    notify([](ITopicListObserver& o) { o.reset(); });
+}
+
+int TopicListModel::moveTarget(MoveKind kind) const {
+    if (!m_userOrder)
+        return -1;
+    int first = -1, last = -1;
+    for (int r = 0; r < count(); ++r)
+        if (m_rows[static_cast<size_t>(r)].selected) {
+            if (first < 0)
+                first = r;
+            last = r;
+        }
+    if (first < 0)
+        return -1;
+    switch (kind) {
+    case MoveKind::Up:
+        return first > 0 ? first - 1 : -1;
+    case MoveKind::Top:
+        return first > 0 ? 0 : -1;
+    case MoveKind::Down:
+        return last + 1 < count() ? last + 1 : -1;
+    case MoveKind::Bottom:
+        return last + 1 < count() ? count() - 1 : -1;
+    }
+    return -1;
+}
+
+bool TopicListModel::moveSelection(MoveKind kind) {
+    const int target = moveTarget(kind);
+    return target >= 0 && moveSelectionToRow(target);
+}
+
+int TopicListModel::findFrom(std::string_view text, int start,
+                             bool (*matches)(std::string_view, std::string_view)) const {
+    start = std::clamp(start, 0, count());
+    if (!m_userOrder) {
+        // Sorted by name: a name equal to the text, or beginning with it,
+        // sorts at or after the text itself, and before any that does not.
+        auto it = std::lower_bound(m_rows.begin() + start, m_rows.end(), text,
+                                   [](const Row& r, std::string_view t) {
+                                       return ansi::compareNoCase(r.topic->text(), t) < 0;
+                                   });
+        return it != m_rows.end() && matches(it->topic->text(), text)
+                   ? static_cast<int>(it - m_rows.begin())
+                   : -1;
+    }
+    for (int r = start; r < count(); ++r)
+        if (matches(m_rows[static_cast<size_t>(r)].topic->text(), text))
+            return r;
+    return -1;
+}
+
+int TopicListModel::findExact(std::string_view name, int start) const {
+    return findFrom(name, start, ansi::equalNoCase);
+}
+
+int TopicListModel::findPrefix(std::string_view prefix, int start) const {
+    return findFrom(prefix, start, ansi::startsWithNoCase);
+}
+
+int TopicListModel::findTopic(const VTopic* topic, int first, int last) const {
+    const int row = rowOf(topic);
+    if (row < 0 || row < first || (last >= 0 && row > last))
+        return -1;
+    return row;
+}
+
 void TopicListModel::refreshRow(int row) {
     TOPICRAFT_ASSERT(validRow(row), return );
     notify([row](ITopicListObserver& o) { o.rowChanged(row); });

@@ -20,6 +20,10 @@ namespace topicraft::folder {
 
 class TopicListModel {
 public:
+    // The four move commands: up one row, down one row, to the top, to the
+    // bottom.
+    enum class MoveKind { Up = 0, Down = 1, Top = 2, Bottom = 3 };
+
     // Topic-list order: by name ignoring case; in user order by the seven
     // order keys as unsigned words, then by name.
     static bool inOrder(bool userOrder, const VTopic& a, const VTopic& b);
@@ -63,6 +67,24 @@ public:
     void renumberFrom(int first);
     // The row's name or icon changed outside (an editor opened or closed).
     void refreshRow(int row);
+
+    // User order only. The selected rows, in their order, go before the
+    // target row when it stands above all of them, else just after it; the
+    // other rows keep their order and the moved rows stay selected. False
+    // (nothing done) in sorted order, with nothing selected, or when the
+    // target is selected itself.
+    bool moveSelectionToRow(int target);
+    // The row a move command takes the selection to, or -1 when the command
+    // cannot run (sorted order, nothing selected, already at that end).
+    int moveTarget(MoveKind kind) const;
+    bool moveSelection(MoveKind kind);
+
+    // The first row from `start` on whose name equals `name` / begins with
+    // `prefix`, ignoring case; -1 when there is none.
+    int findExact(std::string_view name, int start = 0) const;
+    int findPrefix(std::string_view prefix, int start = 0) const;
+    // The topic's row when it lies within first..last (-1: to the end), else -1.
+    int findTopic(const VTopic* topic, int first = 0, int last = -1) const;
 
     // While a folder is read, rows are appended and sorted once at the end,
     // so loading stays linear in the number of topics. Views hear one reset
@@ -110,6 +132,12 @@ private:
     int placeOf(int row) const;
     int insertRow(VTopic* topic, int row);
     void setOrderNumber(int row, std::uint16_t number);
+    // Past this many separate runs of selected rows one reset is cheaper for
+    // a view than a move notice per run.
+    static constexpr std::size_t kMaxRunMoves = 32;
+    void reorderWithReset(int target, bool before);
+    int findFrom(std::string_view text, int start,
+                 bool (*matches)(std::string_view, std::string_view)) const;
     // User order: rows first..last take their row as order number (all rows
     // when the rows around them are not numbered so).
     void renumberSpan(int first, int last);

@@ -21,8 +21,8 @@ namespace {
 
 enum class Placement { ByKey, AtSelection };
 
-// Writes the working copy before the topic has a row, so a failure leaves
-// no row behind that a view would have shown.
+// Written before the topic has a row, so a failure leaves no row behind
+// that a view would have shown.
 bool writeWorkingCopy(const std::filesystem::path& wc, std::string_view text) {
     fileio::UniqueFd fd(
         ::open(wc.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -40,34 +40,46 @@ bool writeWorkingCopy(const std::filesystem::path& wc, std::string_view text) {
     return false;
 }
 
-// The one way a topic comes into a folder: the list's room is checked
-// first, the index entry and its working copy made next, the row last.
-QzAssociation* addComplete(Folder& folder, const std::string& name, const std::filesystem::path& wc,
-                           std::string_view text, Placement placement, bool reportExisting) {
+std::filesystem::path newWorkingCopy(Folder& folder) {
+    std::filesystem::path wc = folder.newWorkingCopyName();
+    if (wc.empty())
+        messages().error(msg::CantCreateTempFile, folder.scratchDirectory().string());
+    return wc;
+}
+
+QzAssociation* addComplete(Folder& folder, const NewTopic& topic, const std::filesystem::path& wc,
+                           Placement placement) {
     TopicListModel& list = folder.list();
     if (list.count() >= list.rowLimit()) {
         messages().error(msg::NoMoreTopics);
         return nullptr;
     }
-    QzAssociation* e = folder.index().addTopic(name, wc.string());
+    QzAssociation* e = folder.index().addTopic(topic.name, wc.string());
     if (!e) {
-        if (reportExisting)
+        if (topic.reportExisting)
             messages().information(MessageService::programName(), msg::TopicExists,
-                                   ansi::toUtf8(name));
+                                   ansi::toUtf8(topic.name));
         return nullptr;
     }
-    if (!writeWorkingCopy(wc, text)) {
-        folder.index().removeTopic(name);
+    if (!writeWorkingCopy(wc, topic.text)) {
+        folder.index().removeTopic(topic.name);
         return nullptr;
     }
-    const FolderHeader& h = folder.header();
-    e->value().record().setWordWrap(h.word(FolderHeader::WordWrapDefault) != 0);
-    e->value().record().setAutoIndent(h.word(FolderHeader::AutoIndentDefault) != 0);
-    e->key().takeOrderKeys(e->value().record());
+    TopicWindowRecord& record = e->value().record();
+    if (topic.record) {
+        record = *topic.record;
+        for (int i = 0; i < TopicWindowRecord::kOrderKeyCount; ++i)
+            record.setOrderKey(i, 0);
+    } else {
+        const FolderHeader& h = folder.header();
+        record.setWordWrap(h.word(FolderHeader::WordWrapDefault) != 0);
+        record.setAutoIndent(h.word(FolderHeader::AutoIndentDefault) != 0);
+    }
+    e->key().takeOrderKeys(record);
     const int row = placement == Placement::AtSelection ? list.insertPlaced(&e->key(), false)
                                                         : list.insert(&e->key());
     if (row < 0) {
-        folder.index().removeTopic(name);
+        folder.index().removeTopic(topic.name);
         fileio::removeFile(wc);
         messages().error(msg::NoMoreTopics);
         return nullptr;
@@ -76,13 +88,6 @@ QzAssociation* addComplete(Folder& folder, const std::string& name, const std::f
         list.selectOnly(row);
     folder.setModified();
     return e;
-}
-
-std::filesystem::path newWorkingCopy(Folder& folder) {
-    std::filesystem::path wc = folder.newWorkingCopyName();
-    if (wc.empty())
-        messages().error(msg::CantCreateTempFile, folder.scratchDirectory().string());
-    return wc;
 }
 
 // Asks for a name and brings it into the form the index keeps; nothing when
@@ -125,6 +130,20 @@ std::string namePrefix(const Folder& folder, const datetime::Clock& clock) {
 
 } // namespace
 
+QzAssociation* addCompleteTopic(Folder& folder, const NewTopic& topic) {
+    std::filesystem::path wc = newWorkingCopy(folder);
+    if (wc.empty())
+        return nullptr;
+    return addComplete(folder, topic, wc, Placement::AtSelection);
+}
+
+std::filesystem::path writeNewWorkingCopy(Folder& folder, std::string_view text) {
+    std::filesystem::path wc = newWorkingCopy(folder);
+    if (!wc.empty() && !writeWorkingCopy(wc, text))
+        return {};
+    return wc;
+}
+
 QzAssociation* addTopicWithText(Folder& folder, std::string_view rawName, std::string_view text) {
     return guardMemory([&]() -> QzAssociation* {
         std::string name = cleanTopicName(rawName);
@@ -135,7 +154,7 @@ QzAssociation* addTopicWithText(Folder& folder, std::string_view rawName, std::s
         std::filesystem::path wc = newWorkingCopy(folder);
         if (wc.empty())
             return nullptr;
-        return addComplete(folder, name, wc, text, Placement::ByKey, false);
+        return addComplete(folder, NewTopic{name, text, nullptr, false}, wc, Placement::ByKey);
     });
 }
 
@@ -152,8 +171,8 @@ AddedTopic addTopic(Folder& folder, const AddTopicRequest& request) {
         const std::optional<std::string> builtin = defaultTopicText(*name);
         // A new topic is never empty: an empty working copy reads as a
         // topic without text.
-        out.topic = addComplete(folder, *name, wc, builtin ? std::string_view(*builtin) : " ",
-                                Placement::AtSelection, true);
+        out.topic = addComplete(folder, NewTopic{*name, builtin ? std::string_view(*builtin) : " "},
+                                wc, Placement::AtSelection);
         if (!out.topic)
             return AddedTopic{};
         out.defaultText = builtin.has_value();

@@ -7,12 +7,30 @@
 
 #include "core/datetime/datetimetext.h"
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace topicraft::folder {
 
 class Folder;
 class QzAssociation;
+class TopicWindowRecord;
+
+// The step every way of adding a topic shares: the list's room is checked
+// first, then the topic goes into the index with its working copy written,
+// and only then into the list (selected alone). Its window record is the
+// folder's defaults, or `record` with the order keys of a new topic. Null
+// after the message; a name that exists is reported only when asked.
+struct NewTopic {
+    std::string name;
+    std::string_view text;
+    const TopicWindowRecord* record = nullptr;
+    bool reportExisting = true;
+};
+QzAssociation* addCompleteTopic(Folder& folder, const NewTopic& topic);
+// A new working copy holding `text`; empty after the message.
+std::filesystem::path writeNewWorkingCopy(Folder& folder, std::string_view text);
 
 // Adds a topic whose text is `text` (ANSI bytes) in a new working copy and
 // inserts its row; null after the message, or when the name exists. The name

@@ -22,6 +22,7 @@ struct FakeEditor : folder::ITopicEditor {
     bool closed = false;
     bool closedWithoutSaving = false;
     bool wrap = false;
+    bool refuseClose = false;
     int stores = 0;
     std::string title;
     // What storeText writes into the working copy (when set).
@@ -30,7 +31,7 @@ struct FakeEditor : folder::ITopicEditor {
 
     bool isModified() const override { return modified; }
     bool storeText() override;
-    bool agreeToClose() override { return true; }
+    bool agreeToClose() override { return !refuseClose; }
     void close() override { closed = true; }
     void closeWithoutSaving() override { closedWithoutSaving = true; }
     void setTopicName(std::string_view name) override { title = name; }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -330,4 +331,188 @@ TEST(TopicListModel, RowLimitRefusesWithoutANotice) {
     EXPECT_EQ(f.list.insertPlaced(&e->key(), false), -1);
     EXPECT_TRUE(mirror.notices.empty());
     f.list.removeObserver(&mirror);
+}
+
+namespace {
+
+// Rows R0, R1, ... in user order, named by their first row.
+struct NumberedRows : ListFixture {
+    explicit NumberedRows(int n) {
+        list.setUserOrder(true);
+        for (int i = 0; i < n; ++i)
+            add("R" + std::to_string(i), static_cast<std::uint16_t>(i));
+    }
+    void select(const std::vector<int>& rows) {
+        list.clearSelection();
+        for (int r : rows)
+            list.setSelected(r, true);
+    }
+    std::vector<int> order() const {
+        std::vector<int> out;
+        for (int r = 0; r < list.count(); ++r)
+            out.push_back(std::stoi(list.at(r)->text().substr(1)));
+        return out;
+    }
+    std::vector<int> selectedTopics() const {
+        std::vector<int> out;
+        for (int r : list.selectedRows())
+            out.push_back(std::stoi(list.at(r)->text().substr(1)));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(TopicListModel, MovingTheSelectionToARow) {
+    struct {
+        std::vector<int> selected;
+        int target;
+        std::vector<int> order;
+    } cases[] = {
+        // Dropped between the selected rows: the block follows the target.
+        {{2, 5, 8}, 6, {0, 1, 3, 4, 6, 2, 5, 8, 7, 9}},
+        // Above all of them: the block takes the target's place.
+        {{2, 5, 8}, 1, {0, 2, 5, 8, 1, 3, 4, 6, 7, 9}},
+        {{2, 5, 8}, 0, {2, 5, 8, 0, 1, 3, 4, 6, 7, 9}},
+        // Below all of them: the block ends at the target's row.
+        {{2, 5, 8}, 9, {0, 1, 3, 4, 6, 7, 9, 2, 5, 8}},
+        {{1, 2}, 5, {0, 3, 4, 5, 1, 2, 6, 7, 8, 9}},
+        {{0, 9}, 4, {1, 2, 3, 4, 0, 9, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        NumberedRows rows(10);
+        rows.select(c.selected);
+        MirrorObserver mirror(rows.list);
+        rows.list.addObserver(&mirror);
+        EXPECT_TRUE(rows.list.moveSelectionToRow(c.target));
+        rows.list.removeObserver(&mirror);
+        EXPECT_EQ(rows.order(), c.order);
+        EXPECT_EQ(rows.selectedTopics(), c.selected);
+        EXPECT_EQ(mirror.faults, std::vector<std::string>{});
+        // Order numbers follow the rows, so the order survives a save.
+        std::vector<int> numbers(10);
+        std::iota(numbers.begin(), numbers.end(), 0);
+        EXPECT_EQ(rows.orderNumbers(), numbers);
+    }
+}
+
+TEST(TopicListModel, MovesThatDoNothing) {
+    NumberedRows rows(5);
+    rows.select({1, 3});
+    EXPECT_FALSE(rows.list.moveSelectionToRow(3)); // onto a selected row
+    rows.list.clearSelection();
+    EXPECT_FALSE(rows.list.moveSelectionToRow(2)); // nothing selected
+    rows.select({1});
+    rows.list.setUserOrder(false);
+    EXPECT_FALSE(rows.list.moveSelectionToRow(3)); // sorted
+    for (auto kind : {TopicListModel::MoveKind::Up, TopicListModel::MoveKind::Down,
+                      TopicListModel::MoveKind::Top, TopicListModel::MoveKind::Bottom})
+        EXPECT_EQ(rows.list.moveTarget(kind), -1);
+    EXPECT_EQ(rows.order(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(TopicListModel, TheFourMoveCommands) {
+    using K = TopicListModel::MoveKind;
+    struct {
+        std::vector<int> selected;
+        K kind;
+        bool moves;
+        std::vector<int> order;
+    } cases[] = {
+        {{2, 3}, K::Up, true, {0, 2, 3, 1, 4}},
+        {{2, 3}, K::Down, true, {0, 1, 4, 2, 3}},
+        {{1, 3}, K::Top, true, {1, 3, 0, 2, 4}},
+        {{1, 3}, K::Bottom, true, {0, 2, 4, 1, 3}},
+        // Scattered rows close up as a block on the first move.
+        {{1, 3}, K::Up, true, {1, 3, 0, 2, 4}},
+        {{1, 3}, K::Down, true, {0, 2, 4, 1, 3}},
+        {{0, 2}, K::Up, false, {0, 1, 2, 3, 4}},
+        {{0, 2}, K::Top, false, {0, 1, 2, 3, 4}},
+        {{2, 4}, K::Down, false, {0, 1, 2, 3, 4}},
+        {{2, 4}, K::Bottom, false, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        NumberedRows rows(5);
+        rows.select(c.selected);
+        EXPECT_EQ(rows.list.moveSelection(c.kind), c.moves);
+        EXPECT_EQ(rows.order(), c.order);
+        EXPECT_EQ(rows.selectedTopics(), c.selected);
+    }
+}
+
+// Many scattered rows go in one reset instead of a move notice each; the
+// result is the same as the rule says: the other rows in order, the block
+// before or after the target.
+TEST(TopicListModel, ScatteredSelectionsMoveAsTheRuleSays) {
+    for (int every : {2, 3, 7}) {
+        for (int target : {1, 40, 99}) {
+            SCOPED_TRACE(::testing::Message() << every << " " << target);
+            NumberedRows rows(100);
+            std::vector<int> selected, others;
+            for (int i = 0; i < 100; ++i)
+                (i % every == 0 && i != target ? selected : others).push_back(i);
+            rows.select(selected);
+            std::vector<int> expected;
+            const bool before = target < selected.front();
+            for (int i : others) {
+                if (i == target && before)
+                    expected.insert(expected.end(), selected.begin(), selected.end());
+                expected.push_back(i);
+                if (i == target && !before)
+                    expected.insert(expected.end(), selected.begin(), selected.end());
+            }
+            MirrorObserver mirror(rows.list);
+            rows.list.addObserver(&mirror);
+            ASSERT_TRUE(rows.list.moveSelectionToRow(target));
+            rows.list.removeObserver(&mirror);
+            EXPECT_EQ(rows.order(), expected);
+            EXPECT_EQ(rows.selectedTopics(), selected);
+            EXPECT_EQ(mirror.faults, std::vector<std::string>{});
+            for (int r = 0; r < rows.list.count(); ++r)
+                ASSERT_EQ(rows.list.rowOf(rows.list.at(r)), r);
+        }
+    }
+}
+
+TEST(TopicListModel, FindingRows) {
+    for (bool user : {false, true}) {
+        SCOPED_TRACE(user);
+        ListFixture f;
+        f.list.setUserOrder(user);
+        // In user order the rows stand Gamma, Alphabet, alpha, Beta.
+        f.add("alpha", 2);
+        f.add("Alphabet", 1);
+        f.add("Beta", 3);
+        f.add("Gamma", 0);
+        struct {
+            bool exact;
+            const char* text;
+            const char* found; // null: -1
+        } cases[] = {
+            {true, "ALPHA", "alpha"},
+            {true, "Alph", nullptr},
+            {false, "alph", user ? "Alphabet" : "alpha"},
+            {false, "ALPHAB", "Alphabet"},
+            {false, "g", "Gamma"},
+            {false, "x", nullptr},
+            {false, "", user ? "Gamma" : "alpha"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            const int row = c.exact ? f.list.findExact(c.text) : f.list.findPrefix(c.text);
+            if (!c.found)
+                EXPECT_EQ(row, -1);
+            else
+                EXPECT_EQ(row, f.rowOfName(c.found));
+        }
+        // From a start past the only match there is none.
+        const int alpha = f.rowOfName("alpha");
+        EXPECT_EQ(f.list.findExact("alpha", alpha + 1), -1);
+        EXPECT_EQ(f.list.findPrefix("alpha", alpha + 1), user ? -1 : f.rowOfName("Alphabet"));
+        const VTopic* beta = &f.index.find("beta")->key();
+        EXPECT_EQ(f.list.findTopic(beta), f.rowOfName("Beta"));
+        EXPECT_EQ(f.list.findTopic(beta, 0, f.rowOfName("Beta") - 1), -1);
+    }
 }
