@@ -11,6 +11,7 @@
 #include "core/folder/nameregistry.h"
 #include "core/folder/scratchdirectory.h"
 
+#include <QAbstractItemView>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,7 +110,7 @@ private:
     void addTopic(bool pasteClipboard);
     void showListStatus();
     void selectAll();
-    void toggleSorted();
+    void scrollToSelection(QAbstractItemView::ScrollHint hint);
     void changeListFont(int step);
     void toggleHorizontalScrolling();
     void applyListFont();

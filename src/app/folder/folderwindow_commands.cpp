@@ -8,7 +8,9 @@
 #include "app/folder/folderlistmodel.h"
 #include "app/folder/folderwindow.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topicmaintenance.h"
 #include "core/folder/topicoperations.h"
+#include "core/folder/topicorder.h"
 #include "resources/commandids.h"
 
 #include <QFont>
@@ -24,11 +26,28 @@ namespace {
 // The commands this window runs today; the others of its menu stay grayed
 // until their windows and dialogs are part of the program.
 constexpr int kRunHere[] = {
-    cmd::SaveFolder,     cmd::SaveFolderAs,        cmd::CloseFolder,    cmd::OpenSelectedTopics,
-    cmd::SelectAll,      cmd::SortedList,          cmd::ShowListStatus, cmd::EnlargeListFont,
-    cmd::ReduceListFont, cmd::HorizontalScrolling, cmd::AddTopic,       cmd::Paste,
-    cmd::RenameTopic,    cmd::DeleteTopic,
+    cmd::SaveFolder,           cmd::SaveFolderAs,       cmd::CloseFolder,
+    cmd::OpenSelectedTopics,   cmd::AddTopic,           cmd::Paste,
+    cmd::RenameTopic,          cmd::DeleteTopic,        cmd::SelectAll,
+    cmd::SortedList,           cmd::MoveTopicsUp,       cmd::MoveTopicsDown,
+    cmd::MoveTopicsToTop,      cmd::MoveTopicsToBottom, cmd::ShowListStatus,
+    cmd::EnlargeListFont,      cmd::ReduceListFont,     cmd::HorizontalScrolling,
+    cmd::ResetTopicSizes,      cmd::WordWrap,           cmd::WordCount,
+    cmd::PrepareDistributable,
 };
+
+folder::TopicListModel::MoveKind moveKindOf(int id) {
+    switch (id) {
+    case cmd::MoveTopicsUp:
+        return folder::TopicListModel::MoveKind::Up;
+    case cmd::MoveTopicsDown:
+        return folder::TopicListModel::MoveKind::Down;
+    case cmd::MoveTopicsToTop:
+        return folder::TopicListModel::MoveKind::Top;
+    default:
+        return folder::TopicListModel::MoveKind::Bottom;
+    }
+}
 
 } // namespace
 
@@ -76,7 +95,27 @@ bool FolderWindow::runCommand(int id) {
         selectAll();
         break;
     case cmd::SortedList:
-        toggleSorted();
+        folder::toggleSortedList(*m_folder);
+        scrollToSelection(QAbstractItemView::PositionAtTop);
+        break;
+    case cmd::MoveTopicsUp:
+    case cmd::MoveTopicsDown:
+    case cmd::MoveTopicsToTop:
+    case cmd::MoveTopicsToBottom:
+        folder::moveSelectedTopics(*m_folder, moveKindOf(id));
+        scrollToSelection(QAbstractItemView::EnsureVisible);
+        break;
+    case cmd::ResetTopicSizes:
+        folder::resetSelectedSizes(*m_folder);
+        break;
+    case cmd::WordWrap:
+        folder::forceWordWrap(*m_folder);
+        break;
+    case cmd::WordCount:
+        folder::countSelectedWords(*m_folder);
+        break;
+    case cmd::PrepareDistributable:
+        folder::prepareDistributable(*m_folder, {});
         break;
     case cmd::ShowListStatus:
         showListStatus();
@@ -125,9 +164,7 @@ void FolderWindow::addTopic(bool pasteClipboard) {
     const folder::AddedTopic added = folder::addTopic(*m_folder, {.pasteNewTopic = pasteClipboard});
     if (!added.topic)
         return;
-    const std::vector<int> rows = m_folder->list().selectedRows();
-    if (!rows.empty())
-        m_list->scrollTo(m_model->index(rows.front()));
+    scrollToSelection(QAbstractItemView::EnsureVisible);
     QMdiArea* area = mdiArea();
     if (!added.openEditor || !area)
         return;
@@ -136,35 +173,23 @@ void FolderWindow::addTopic(bool pasteClipboard) {
 }
 
 void FolderWindow::showListStatus() {
-    const folder::TopicListModel& rows = m_folder->list();
-    if (rows.count() == 0)
-        return;
+    const int count = m_folder->list().count();
     const int first = std::max(0, m_list->indexAt(QPoint(0, 0)).row());
     const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
     const int last =
-        std::min(rows.count() - 1, first + m_list->viewport()->height() / rowHeight - 1);
-    const std::string file = m_folder->untitled()
-                                 ? std::string(StringTable::text(msg::UntitledName))
-                                 : m_folder->path().string();
-    messages().information(MessageService::programName(), msg::ListStatus, rows.count(), first + 1,
-                           std::max(first, last) + 1, static_cast<int>(rows.selectedRows().size()),
-                           file);
+        std::max(first, std::min(count - 1, first + m_list->viewport()->height() / rowHeight - 1));
+    folder::showListStatus(*m_folder, first, last);
+}
+
+void FolderWindow::scrollToSelection(QAbstractItemView::ScrollHint hint) {
+    const std::vector<int> selected = m_folder->list().selectedRows();
+    if (!selected.empty())
+        m_list->scrollTo(m_model->index(selected.front()), hint);
 }
 
 void FolderWindow::selectAll() {
     // Through the view: it hands the core the rows in one pass.
     m_list->selectAll();
-}
-
-void FolderWindow::toggleSorted() {
-    folder::TopicListModel& rows = m_folder->list();
-    const bool userOrder = !rows.userOrder();
-    rows.setUserOrder(userOrder);
-    m_folder->header().setUserOrder(userOrder);
-    m_folder->setModified();
-    const std::vector<int> selected = rows.selectedRows();
-    if (!selected.empty())
-        m_list->scrollTo(m_model->index(selected.front()), QAbstractItemView::PositionAtTop);
 }
 
 void FolderWindow::changeListFont(int step) {
