@@ -151,20 +151,20 @@ TEST_F(FolderWindows, MenuAndButtonStatesFollowTheListAfterEveryChange) {
 TEST_F(FolderWindows, ListFontStaysWithinEightAndEighteenPoints) {
     auto& f = startFrame();
     FolderWindow* w = open(folderFile("Font.QXN", {{"A", "a"}}));
+    m_messages.expect(msg::FolderChangedSave, platform::ResultNo);
     ASSERT_NE(w, nullptr);
     for (int i = 0; i < 12; ++i)
         f.runCommand(cmd::EnlargeListFont);
     EXPECT_EQ(w->folder().header().listFontSize(), 18);
-    EXPECT_EQ(w->listView()->font().pointSize(), 18);
+    EXPECT_EQ(w->listView()->listFontSize(), 18);
     EXPECT_FALSE(enabled(f, cmd::EnlargeListFont));
     for (int i = 0; i < 12; ++i)
         f.runCommand(cmd::ReduceListFont);
     EXPECT_EQ(w->folder().header().listFontSize(), 8);
     EXPECT_FALSE(enabled(f, cmd::ReduceListFont));
     EXPECT_TRUE(enabled(f, cmd::EnlargeListFont));
-    // Display options are the desktop's, not the folder's contents.
-    EXPECT_TRUE(w->folder().desktopChanged());
-    EXPECT_FALSE(w->folder().modified());
+    // The size is one of the folder's options: it is saved with it.
+    EXPECT_TRUE(w->folder().modified());
 }
 
 TEST_F(FolderWindows, ListStatusCountsRowsVisibleRowsAndSelection) {

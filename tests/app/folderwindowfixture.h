@@ -3,6 +3,7 @@
 // answer from a script, and folders to open: the sample folder (a copy, so
 // that saving never touches the build's) and folders built by hand.
 
+#include "app/editors/topiclistview.h"
 #include "app/folder/folderwindow.h"
 #include "app/folder/folderwindowfactory.h"
 #include "appfixture.h"

@@ -14,6 +14,7 @@
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/editing/itextbuffer.h"
+#include "topiclistshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
     printing.show();
     ok &= save(&printing, dir, "options-printing.png");
     printing.hide();
+
+    ok &= testing::takeTopicListShots(frame, dir);
 
     if (editor)
         editor->setModified(false);

@@ -2,18 +2,18 @@
 
 #include "app/editors/idocumenthost.h"
 #include "app/editors/qtext.h"
-#include "app/folder/folderlistmodel.h"
+#include "app/editors/topiceditoropener.h"
+#include "app/editors/topiclistview.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
+#include "core/folder/topiccopy.h"
 #include "core/settings/preferences.h"
 #include "resources/commandids.h"
 
 #include <QGridLayout>
-#include <QItemSelection>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,12 +54,10 @@ FolderWindow::~FolderWindow() {
     // topics before the folder goes.
     for (folder::ITopicEditor* editor : m_folder->editors())
         editor->close();
-    // The view and its adapter refer to the folder's rows: they go first,
-    // then the folder clears its working copies, then the scratch directory.
+    // The list refers to the folder's rows: it goes first, then the folder
+    // clears its working copies, then the scratch directory.
     delete m_list;
     m_list = nullptr;
-    delete m_model;
-    m_model = nullptr;
     m_folder.reset();
 }
 
@@ -72,36 +70,23 @@ void FolderWindow::buildWidgets() {
     m_count = new QLabel(body);
     m_count->setObjectName(controlName(kCountLabel));
 
-    m_model = new FolderListModel(m_folder->list(), this);
-    m_list = new QListView(body);
+    m_list = new TopicListView(*m_folder, *this, body);
     m_list->setObjectName(controlName(kList));
-    m_list->setModel(m_model);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every row is one line of one font: the view need not measure 100,000
-    // of them to lay itself out.
-    m_list->setUniformItemSizes(true);
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->installEventFilter(this);
-    connect(m_list, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { showContextMenu(true, m_list->viewport()->mapToGlobal(p)); });
-    connect(m_list, &QListView::doubleClicked, this, [this] {
-        if (!messages().longOperation())
-            runCommand(cmd::OpenSelectedTopics);
-    });
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &FolderWindow::viewSelectionChanged);
-    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (!m_takingCoreSelection)
-                    m_folder->list().setCaretRow(current.isValid() ? current.row() : -1);
-            });
-    // The core's selection is the one shown, after rows came, went or moved too.
-    connect(m_model, &FolderListModel::coreSelectionChanged, this, [this] {
-        takeCoreSelection();
-        refreshState();
-    });
+    m_list->setFolderWindow(this);
+    connect(m_list, &TopicListView::openRequested, this,
+            [this] { runCommand(cmd::OpenSelectedTopics); });
+    connect(m_list, &TopicListView::contextMenuRequested, this,
+            [this](QPoint globalPos, bool fromList) { showContextMenu(fromList, globalPos); });
+    connect(m_list, &TopicListView::topicsDroppedHere, this, &FolderWindow::topicsDropped);
+    // Every change of the rows or the selection brings the count, the
+    // buttons and the tool bar up to date.
+    QAbstractItemModel* rows = m_list->model();
+    auto refresh = [this] { refreshState(); };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, refresh);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, refresh);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, refresh);
+    connect(rows, &QAbstractItemModel::modelReset, this, refresh);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, refresh);
 
     auto* buttons = new QVBoxLayout;
     const struct {
@@ -142,7 +127,6 @@ void FolderWindow::buildWidgets() {
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
     setWidget(body);
-    applyListFont();
     setFocusProxy(m_list);
 }
 
@@ -152,17 +136,17 @@ bool FolderWindow::openFile(const std::filesystem::path& file) {
     m_list->setUpdatesEnabled(false);
     const bool ok = m_folder->open(file);
     m_list->setUpdatesEnabled(true);
-    if (ok)
-        applyListFont();
     refreshState();
     return ok;
 }
 
 void FolderWindow::finishSetUp() {
-    if (m_folder->list().count() > 0 && m_folder->list().selectedRows().empty())
+    m_list->applyListFont();
+    m_list->setHorizontalScrolling(
+        m_folder->header().word(folder::FolderHeader::HorizontalScrolling) != 0);
+    if (m_folder->list().count() > 0 && m_folder->list().selectedCount() == 0)
         m_folder->list().selectOnly(0);
     m_folder->setSetUp(true);
-    takeCoreSelection();
     refreshState();
 }
 
@@ -210,50 +194,6 @@ void FolderWindow::refreshState() {
     host().commandStatesChanged();
 }
 
-void FolderWindow::takeCoreSelection() {
-    const folder::TopicListModel& rows = m_folder->list();
-    QItemSelection selection;
-    int start = -1;
-    int previous = -2;
-    auto close = [&] {
-        if (start >= 0)
-            selection.select(m_model->index(start), m_model->index(previous));
-    };
-    for (int row : rows.selectedRows()) {
-        if (row != previous + 1) {
-            close();
-            start = row;
-        }
-        previous = row;
-    }
-    close();
-    m_takingCoreSelection = true;
-    QItemSelectionModel* model = m_list->selectionModel();
-    model->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (rows.validRow(rows.caretRow()))
-        model->setCurrentIndex(m_model->index(rows.caretRow()), QItemSelectionModel::NoUpdate);
-    m_takingCoreSelection = false;
-}
-
-void FolderWindow::viewSelectionChanged(const QItemSelection& selected,
-                                        const QItemSelection& deselected) {
-    if (m_takingCoreSelection)
-        return;
-    folder::TopicListModel& rows = m_folder->list();
-    // The core hears of each row; the view already shows them all.
-    m_takingCoreSelection = true;
-    for (const QItemSelectionRange& r : deselected)
-        for (int row = r.top(); row <= r.bottom(); ++row)
-            if (rows.validRow(row))
-                rows.setSelected(row, false);
-    for (const QItemSelectionRange& r : selected)
-        for (int row = r.top(); row <= r.bottom(); ++row)
-            if (rows.validRow(row))
-                rows.setSelected(row, true);
-    m_takingCoreSelection = false;
-    refreshState();
-}
-
 bool FolderWindow::selectTopic(std::string_view topic) {
     folder::QzAssociation* entry = m_folder->index().find(topic);
     if (!entry)
@@ -261,8 +201,7 @@ bool FolderWindow::selectTopic(std::string_view topic) {
     const int row = m_folder->list().rowOf(&entry->key());
     if (row < 0)
         return false;
-    m_folder->list().selectOnly(row);
-    m_list->scrollTo(m_model->index(row));
+    m_list->selectOnlyAtTop(row);
     return true;
 }
 
@@ -280,16 +219,38 @@ void FolderWindow::showContextMenu(bool onList, const QPoint& globalPos) {
     host().showContextMenu(name, globalPos);
 }
 
-bool FolderWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!messages().longOperation())
-                runCommand(cmd::OpenSelectedTopics);
-            return true;
-        }
-    }
-    return QzMDIChild::eventFilter(watched, event);
+bool FolderWindow::editorOpen(const folder::QzAssociation& topic) const {
+    return TopicEditorOpener::editorOf(const_cast<FolderWindow&>(*this), topic) != nullptr;
+}
+
+bool FolderWindow::opensAtLastPosition() const {
+    return m_folder->header().word(folder::FolderHeader::OpenAtLastPosition) != 0;
+}
+
+bool FolderWindow::noConfirmReorder() const {
+    return host().preferences().general.noConfirmReorder;
+}
+
+void FolderWindow::topicsDropped(const TopicDrop& drop) {
+    if (!drop.source)
+        return;
+    folder::Folder& source = drop.source->folder();
+    if (&source == m_folder.get())
+        return;
+    // The target comes forward while its topics arrive (its questions are
+    // about it); the window that was active before is active again after.
+    QMdiArea* area = mdiArea();
+    QPointer<QMdiSubWindow> before = area ? area->activeSubWindow() : nullptr;
+    bringToFront();
+    if (drop.link)
+        folder::linkDroppedTopics(*m_folder, source);
+    else
+        folder::copyDroppedTopics(
+            *m_folder, source,
+            {.move = drop.move, .noConfirmMove = host().preferences().general.noConfirmMove});
+    if (area && before)
+        area->setActiveSubWindow(before);
+    refreshState();
 }
 
 std::optional<Rect16> FolderWindow::windowRect() const {

@@ -5,6 +5,7 @@
 // answers for the commands of menu ORGDIRMENU and forwards them.
 
 #include "app/editors/itopiceditorowner.h"
+#include "app/editors/itopiclistcontext.h"
 #include "app/editors/qzmdichild.h"
 #include "core/folder/folder.h"
 #include "core/folder/ifolderhost.h"
@@ -18,9 +19,7 @@
 #include <string_view>
 
 class QAbstractButton;
-class QItemSelection;
 class QLabel;
-class QListView;
 
 namespace topicraft::folder {
 class ITopicEditor;
@@ -28,9 +27,13 @@ class ITopicEditor;
 
 namespace topicraft::app {
 
-class FolderListModel;
+class TopicListView;
+struct TopicDrop;
 
-class FolderWindow : public QzMDIChild, public folder::IFolderHost, public ITopicEditorOwner {
+class FolderWindow : public QzMDIChild,
+                     public folder::IFolderHost,
+                     public ITopicEditorOwner,
+                     public ITopicListContext {
     Q_OBJECT
 public:
     // Control ids, kept as object names so that tests find the controls.
@@ -62,7 +65,7 @@ public:
 
     folder::Folder& folder() override { return *m_folder; }
     const folder::Folder& folder() const { return *m_folder; }
-    QListView* listView() const { return m_list; }
+    TopicListView* listView() const { return m_list; }
     QLabel* countLabel() const { return m_count; }
     QAbstractButton* button(int id) const;
     // The title the window shows by the title rules.
@@ -89,6 +92,11 @@ public:
     void activateFolderWindow() override;
     void topicRowChanged(const folder::QzAssociation& topic) override;
 
+    // ITopicListContext
+    bool editorOpen(const folder::QzAssociation& topic) const override;
+    bool opensAtLastPosition() const override;
+    bool noConfirmReorder() const override;
+
     // IFolderHost
     std::optional<Rect16> windowRect() const override;
     void folderOpened(const std::filesystem::path& path) override;
@@ -96,24 +104,19 @@ public:
     void bringToFront() override;
     void closeWithoutQuestions() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildWidgets();
     // Title, count, buttons and the frame's tool bar after any change.
     void refreshState();
-    void takeCoreSelection();
-    void viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    // Topics dragged here from another folder's list.
+    void topicsDropped(const TopicDrop& drop);
     bool commandRunsHere(int id) const;
     void openSelectedTopics();
     void addTopic(bool pasteClipboard);
     void showListStatus();
     void selectAll();
     void scrollToSelection(QAbstractItemView::ScrollHint hint);
-    void changeListFont(int step);
     void toggleHorizontalScrolling();
-    void applyListFont();
     void showContextMenu(bool onList, const QPoint& globalPos);
 
     Registries& m_registries;
@@ -121,10 +124,8 @@ private:
     // cleared its working copies out of it.
     folder::ScratchDirectory m_scratch;
     std::unique_ptr<folder::Folder> m_folder;
-    FolderListModel* m_model = nullptr;
-    QListView* m_list = nullptr;
+    TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
-    bool m_takingCoreSelection = false;
 };
 
 } // namespace topicraft::app

@@ -4,8 +4,8 @@
 #include "app/editors/idocumenthost.h"
 #include "app/editors/qtext.h"
 #include "app/editors/topiceditoropener.h"
+#include "app/editors/topiclistview.h"
 #include "app/folder/foldercommandrules.h"
-#include "app/folder/folderlistmodel.h"
 #include "app/folder/folderwindow.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topicmaintenance.h"
@@ -13,10 +13,7 @@
 #include "core/folder/topicorder.h"
 #include "resources/commandids.h"
 
-#include <QFont>
-#include <QListView>
 #include <QMdiArea>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace topicraft::app {
@@ -121,10 +118,10 @@ bool FolderWindow::runCommand(int id) {
         showListStatus();
         break;
     case cmd::EnlargeListFont:
-        changeListFont(+1);
+        m_list->enlargeFont();
         break;
     case cmd::ReduceListFont:
-        changeListFont(-1);
+        m_list->reduceFont();
         break;
     case cmd::HorizontalScrolling:
         toggleHorizontalScrolling();
@@ -173,18 +170,13 @@ void FolderWindow::addTopic(bool pasteClipboard) {
 }
 
 void FolderWindow::showListStatus() {
-    const int count = m_folder->list().count();
-    const int first = std::max(0, m_list->indexAt(QPoint(0, 0)).row());
-    const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
-    const int last =
-        std::max(first, std::min(count - 1, first + m_list->viewport()->height() / rowHeight - 1));
-    folder::showListStatus(*m_folder, first, last);
+    folder::showListStatus(*m_folder, m_list->firstVisibleRow(), m_list->lastVisibleRow());
 }
 
 void FolderWindow::scrollToSelection(QAbstractItemView::ScrollHint hint) {
     const std::vector<int> selected = m_folder->list().selectedRows();
     if (!selected.empty())
-        m_list->scrollTo(m_model->index(selected.front()), hint);
+        m_list->scrollTo(m_list->model()->index(selected.front(), 0), hint);
 }
 
 void FolderWindow::selectAll() {
@@ -192,34 +184,12 @@ void FolderWindow::selectAll() {
     m_list->selectAll();
 }
 
-void FolderWindow::changeListFont(int step) {
-    folder::FolderHeader& header = m_folder->header();
-    const int size =
-        std::clamp(int(header.listFontSize()) + step, kSmallestListFont, kLargestListFont);
-    header.setWord(folder::FolderHeader::ListFontSize, static_cast<std::uint16_t>(size));
-    m_folder->setDesktopChanged();
-    applyListFont();
-}
-
-void FolderWindow::applyListFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    font.setPointSize(
-        std::clamp(int(m_folder->header().listFontSize()), kSmallestListFont, kLargestListFont));
-    m_list->setFont(font);
-    const bool horizontal = m_folder->header().word(folder::FolderHeader::HorizontalScrolling) != 0;
-    m_list->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded
-                                                    : Qt::ScrollBarAlwaysOff);
-}
-
 void FolderWindow::toggleHorizontalScrolling() {
     folder::FolderHeader& header = m_folder->header();
     const bool on = header.word(folder::FolderHeader::HorizontalScrolling) == 0;
     header.setWord(folder::FolderHeader::HorizontalScrolling, on ? 1 : 0);
-    m_folder->setDesktopChanged();
-    if (!on)
-        m_list->horizontalScrollBar()->setValue(0);
-    applyListFont();
+    m_folder->setModified();
+    m_list->setHorizontalScrolling(on);
 }
 
 } // namespace topicraft::app
