@@ -9,7 +9,9 @@
 #include "appfixture.h"
 #include "core/editing/edittext.h"
 #include "core/editing/itextbuffer.h"
+#include "core/folder/desktoprecorder.h"
 #include "core/folder/folder.h"
+#include "core/folder/folderoptions.h"
 #include "core/folder/topicoperations.h"
 #include "core/helpgen/smartbuildstate.h"
 #include "core/settings/logfont.h"
@@ -51,6 +53,7 @@ public:
         repainted.push_back(topic.name());
     }
     helpgen::SmartBuildState* smartBuild() override { return &m_smart; }
+    bool folderSearchRunning() const override { return searchRunning; }
 
     folder::QzAssociation& add(std::string_view name, std::string_view text) {
         folder::QzAssociation* topic = folder::addTopicWithText(*m_folder, name, text);
@@ -67,6 +70,7 @@ public:
     std::vector<std::vector<int>> selectedWhenRun;
     std::vector<std::string> repainted;
     int activations = 0;
+    bool searchRunning = false;
 
 private:
     TempDir m_dir;
@@ -307,6 +311,11 @@ TEST_F(TopicEditorTest, CloseAsksToSaveAChangedTopic) {
             EXPECT_EQ(script.recorded()[0].caption, "Topic Changed");
             EXPECT_EQ(script.recorded()[0].text, "Topic \"" + name + "\" has changed.  Save?");
         }
+        if (c.closes) {
+            // Until the window is gone, asking again asks nobody.
+            EXPECT_TRUE(editor->canClose());
+            EXPECT_FALSE(editor->hasUnsavedChanges());
+        }
         QApplication::processEvents();
         EXPECT_EQ(m_owner.workingCopy(name), c.workingCopy);
         EXPECT_EQ(m_owner.topicEditors().count(), c.closes ? 0u : 1u);
@@ -391,6 +400,24 @@ TEST_F(TopicEditorTest, DiscardChangesGoesBackToTheLastSave) {
     EXPECT_FALSE(editor->modified());
     EXPECT_EQ(editor->buffer().caret(), 0u);
     EXPECT_EQ(m_owner.workingCopy("Draft"), "one\r\ntwo three");
+
+    // A lone carriage return at the end goes; a whole line break stays.
+    struct {
+        const char* saved;
+        const char* shown;
+    } cases[] = {{"end\r", "end"}, {"end\r\n", "end\r\n"}, {"", ""}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string name = "Ending " + std::to_string(n++);
+        m_owner.add(name, c.saved);
+        app::TopicEditor* ending = open(name);
+        ASSERT_TRUE(ending);
+        ending->editor()->insertPlainText("typed");
+        run(cmd::DiscardChanges);
+        EXPECT_EQ(text(ending), c.shown);
+        EXPECT_FALSE(ending->modified());
+    }
 }
 
 TEST_F(TopicEditorTest, NextAndPreviousFollowTheListRows) {
@@ -452,6 +479,12 @@ TEST_F(TopicEditorTest, FolderCommandsGoToTheFolderWindowWithTheTopicSelected) {
     EXPECT_EQ(list.selectedRows(), std::vector<int>{1});
     run(cmd::GoToParentFolder); // Shift+F4
     EXPECT_EQ(m_owner.activations, 2);
+    // While the folder searches all its topics, F3 continues that search.
+    m_owner.commands.clear();
+    m_owner.searchRunning = true;
+    run(cmd::FindNext);
+    EXPECT_EQ(m_owner.commands, std::vector<int>{cmd::FindNext});
+    EXPECT_EQ(m_owner.activations, 3);
 }
 
 TEST_F(TopicEditorTest, SavingMarksTheSmartBuild) {
@@ -477,6 +510,30 @@ TEST_F(TopicEditorTest, SavingMarksTheSmartBuild) {
         EXPECT_FALSE(smart.hasTopicRtf("Ordinary"));
         // Only a special topic's text reaches other topics' RTF.
         EXPECT_EQ(smart.hasTopicRtf("Other"), c.analysisStays);
+        editor->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(TopicEditorTest, SaveTopicWritesASpecialTopicEvenUnchanged) {
+    start();
+    struct {
+        const char* topic;
+        bool written;
+    } cases[] = {{"~RtfMacros", true}, {"~plain tilde", true}, {"Ordinary", false}};
+    helpgen::SmartBuildState& smart = m_owner.smart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.topic);
+        m_owner.add(c.topic, "text");
+        app::TopicEditor* editor = open(c.topic);
+        ASSERT_TRUE(editor);
+        m_owner.folder().setModified(false);
+        smart.markValid();
+        ASSERT_TRUE(smart.storeTopicRtf(c.topic, "{rtf}"));
+        run(cmd::SaveFile); // F2
+        EXPECT_EQ(m_owner.folder().modified(), c.written);
+        EXPECT_EQ(smart.hasTopicRtf(c.topic), !c.written);
+        EXPECT_FALSE(editor->modified());
         editor->close();
         QApplication::processEvents();
     }
@@ -520,8 +577,8 @@ TEST_F(TopicEditorTest, MovesWriteTheRectangleAndSelectionIntoTheTopic) {
     // Minimized, the record keeps the normal rectangle.
     editor->showMinimized();
     EXPECT_EQ(qrect(record.rect()), QRect(50, 60, 400, 300));
-    EXPECT_EQ(qrect(editor->placement()), QRect(50, 60, 400, 300));
-    EXPECT_TRUE(editor->iconPosition().has_value());
+    EXPECT_EQ(qrect(editor->placement().rect), QRect(50, 60, 400, 300));
+    EXPECT_TRUE(editor->placement().minimized);
     editor->showNormal();
     editor->close();
     QApplication::processEvents();
@@ -583,24 +640,49 @@ TEST_F(TopicEditorTest, TheClickThatActivatesAnEditorLeavesItsCaret) {
     EXPECT_GT(left->buffer().caret(), 20u);
 }
 
-TEST_F(TopicEditorTest, ARestoredDesktopOpensMinimizedWithItsRectangleKept) {
+TEST_F(TopicEditorTest, ARestoredDesktopOpensWindowsAsRecorded) {
     start();
-    folder::QzAssociation& topic = m_owner.add("Iconic", "text");
+    folder::QzAssociation& iconic = m_owner.add("Iconic", "text");
+    folder::QzAssociation& placed = m_owner.add("Placed", "0123456789");
     const QRect stored(80, 90, 300, 200);
-    topic.value().record().setRect({80, 90, 300, 200});
-    setOpenMode(1, 0);
+    // The recorded rectangle wins over the open mode, which would cascade.
+    setOpenMode(0, 0);
+    folder::EditorPlacement minimized;
+    minimized.rect = {80, 90, 300, 200};
+    minimized.minimized = true;
+    folder::EditorPlacement normal;
+    normal.rect = {120, 40, 350, 260};
+    normal.selectionStart = 2;
+    normal.selectionEnd = 5;
     app::TopicOpenRequest request;
-    request.minimized = true;
-    app::TopicEditor* editor = opener().open(topic, request);
+    request.restored = minimized;
+    app::TopicEditor* editor = opener().open(iconic, request);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isMinimized());
-    EXPECT_EQ(qrect(editor->placement()), stored);
-    EXPECT_EQ(qrect(topic.value().record().rect()), stored);
+    const folder::EditorPlacement given = editor->placement();
+    EXPECT_EQ(qrect(given.rect), stored);
+    EXPECT_TRUE(given.minimized);
+    EXPECT_GE(given.iconX, 0);
+
+    request.restored = normal;
+    app::TopicEditor* other = opener().open(placed, request);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->geometry(), QRect(120, 40, 350, 260));
+    EXPECT_EQ(other->buffer().selectionStart(), 2u);
+    EXPECT_EQ(other->buffer().selectionEnd(), 5u);
+    EXPECT_TRUE(other->isActive());
+    EXPECT_EQ(other->placement(), (folder::EditorPlacement{{120, 40, 350, 260}, 2, 5}));
+
     // Opening it again is how a minimized editor is asked for: it comes back
-    // where it was.
+    // where it was, and so does activate().
     EXPECT_EQ(open("Iconic"), editor);
     EXPECT_FALSE(editor->isMinimized());
     EXPECT_EQ(editor->geometry(), stored);
+    editor->showMinimized();
+    other->activate();
+    editor->activate();
+    EXPECT_FALSE(editor->isMinimized());
+    EXPECT_TRUE(editor->isActive());
 }
 
 TEST_F(TopicEditorTest, APasteForTheNewTopicGoesAtTheEndOfItsText) {
@@ -659,6 +741,104 @@ TEST_F(TopicEditorTest, TheMenuKeysReachTheTopicEditor) {
     EXPECT_EQ(active(), editor);
     QTest::keyClick(editor->editor(), Qt::Key_F4, Qt::ShiftModifier);
     EXPECT_EQ(m_owner.activations, 1);
+}
+
+TEST_F(TopicEditorTest, ClosingTheFolderRecordsEachEditorsWindow) {
+    start();
+    m_owner.add("Kept", "kept text");
+    m_owner.add("Last", "last text");
+    app::TopicEditor* kept = open("Kept");
+    app::TopicEditor* last = open("Last");
+    ASSERT_TRUE(kept && last);
+    kept->setGeometry(10, 20, 300, 200);
+    kept->editText().select(2, 4);
+    kept->showMinimized();
+    last->setGeometry(200, 100, 400, 250);
+    frame().mdiArea()->setActiveSubWindow(last);
+    folder::Folder& f = m_owner.folder();
+    f.header().setWord(FolderHeader::RestoreDesktop, 1);
+    ASSERT_TRUE(folder::DesktopRecorder::start(f, false));
+    ASSERT_TRUE(folder::DesktopRecorder::closeEditors(f));
+    QApplication::processEvents();
+    EXPECT_TRUE(frame().documentWindows(app::ChildKind::TopicEditor).isEmpty());
+    const folder::TopicWindowRecord& k = m_owner.topic("Kept").value().record();
+    const folder::TopicWindowRecord& l = m_owner.topic("Last").value().record();
+    EXPECT_EQ(qrect(k.rect()), QRect(10, 20, 300, 200));
+    EXPECT_EQ(k.selectionStart(), 2);
+    EXPECT_EQ(k.selectionEnd(), 4);
+    EXPECT_TRUE(k.desktopFlags() & folder::TopicWindowRecord::Minimized);
+    EXPECT_GE(k.iconX(), 0);
+    EXPECT_EQ(qrect(l.rect()), QRect(200, 100, 400, 250));
+    EXPECT_TRUE(l.desktopFlags() & folder::TopicWindowRecord::WindowOpen);
+    EXPECT_FALSE(l.desktopFlags() & folder::TopicWindowRecord::Minimized);
+    EXPECT_EQ(
+        f.header().fixedString(FolderHeader::LastActiveTopic, FolderHeader::kLastActiveTopicSize),
+        "Last");
+    folder::DesktopRecorder::stop(f);
+}
+
+TEST_F(TopicEditorTest, ChangedFolderOptionsReachOpenEditors) {
+    start();
+    m_owner.add("Shown", "a\tb");
+    app::TopicEditor* editor = open("Shown");
+    ASSERT_TRUE(editor);
+    editor->setGeometry(30, 30, 300, 200);
+    folder::Folder& f = m_owner.folder();
+    FolderHeader chosen = f.header();
+    chosen.setWord(FolderHeader::TabSize, 12);
+    chosen.setWord(FolderHeader::FontPointSize, 20);
+    chosen.setWord(FolderHeader::OpenOnTop, 1);
+    chosen.setRect(FolderHeader::PreviousTopicRect, {100, 120, 500, 300});
+    folder::FolderOptions::apply(f, chosen);
+    EXPECT_EQ(editor->editor()->font().pointSize(), 20);
+    EXPECT_DOUBLE_EQ(editor->editor()->tabStopDistance(),
+                     QFontMetricsF(editor->editor()->font()).averageCharWidth() * 12);
+    EXPECT_EQ(editor->geometry(), QRect(100, 120, 500, 300));
+}
+
+TEST_F(TopicEditorTest, TheFolderDeletesRenamesAndWrapsThroughTheEditor) {
+    start();
+    folder::QzAssociation& topic = m_owner.add("Old name", "kept");
+    m_owner.add("Doomed", "saved");
+    app::TopicEditor* editor = open("Old name");
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(m_owner.folder().index().renameTopic("Old name", "New name"));
+    editor->setTopicName(topic.name());
+    EXPECT_EQ(editor->windowTitle().toStdString(), "New name[*]");
+
+    m_owner.folder().setModified(false);
+    editor->setWordWrap(true);
+    EXPECT_TRUE(editor->wordWrap());
+    EXPECT_TRUE(topic.value().record().wordWrap());
+    EXPECT_EQ(m_owner.folder().header().word(FolderHeader::WordWrapDefault), 0);
+    EXPECT_FALSE(m_owner.folder().modified());
+
+    app::TopicEditor* doomed = open("Doomed");
+    ASSERT_TRUE(doomed);
+    doomed->editor()->insertPlainText("lost ");
+    // No question: the strict sink fails the test on any box.
+    doomed->closeWithoutSaving();
+    QApplication::processEvents();
+    EXPECT_EQ(m_owner.workingCopy("Doomed"), "saved");
+    EXPECT_EQ(m_owner.topicEditors().count(), 1u);
+}
+
+TEST_F(TopicEditorTest, BesideAMaximizedWindowAnEditorOpensMaximizedAndKeepsItsPlace) {
+    start();
+    m_owner.add("Big", "b");
+    folder::QzAssociation& small = m_owner.add("Small", "s");
+    small.value().record().setRect({60, 70, 320, 240});
+    setOpenMode(1, 0);
+    app::TopicEditor* big = open("Big");
+    ASSERT_TRUE(big);
+    big->showMaximized();
+    app::TopicEditor* editor = open("Small");
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isMaximized());
+    // The maximized window leaves the topic's rectangle alone.
+    EXPECT_EQ(qrect(small.value().record().rect()), QRect(60, 70, 320, 240));
+    editor->showNormal();
+    EXPECT_EQ(editor->geometry(), QRect(60, 70, 320, 240));
 }
 
 } // namespace

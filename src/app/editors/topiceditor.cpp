@@ -86,7 +86,22 @@ std::string TopicEditor::topicName() const {
 
 void TopicEditor::updateTitle() {
     if (m_topic)
-        setWindowTitle(qtext(ansi::toUtf8(m_topic->name())) + QStringLiteral("[*]"));
+        setTopicName(m_topic->name());
+}
+
+void TopicEditor::setTopicName(std::string_view name) {
+    setWindowTitle(qtext(ansi::toUtf8(name)) + QStringLiteral("[*]"));
+}
+
+void TopicEditor::closeWithoutSaving() {
+    setModified(false);
+    closeApproved();
+}
+
+void TopicEditor::setWordWrap(bool on) {
+    QzMDIEditChild::setWordWrap(on);
+    if (m_topic)
+        m_topic->value().record().setWordWrap(on);
 }
 
 bool TopicEditor::enter() {
@@ -115,29 +130,37 @@ bool TopicEditor::loadText() {
     return true;
 }
 
-void TopicEditor::startTracking(const QRect& normal) {
+void TopicEditor::startTracking(const std::optional<QRect>& normal) {
     m_tracking = true;
-    m_normalRect = rect16(normal);
+    if (normal)
+        m_normalRect = rect16(*normal);
     noteGeometry();
 }
 
 void TopicEditor::applyFolderFont() {
     const folder::FolderHeader& header = m_folder.header();
-    settings::LogFont font =
-        settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont);
-    if (font.faceName.empty())
-        font.faceName = settings::kStandardTextFace;
-    const QFont qfont =
-        FontChooser::toQFont(font, header.word(folder::FolderHeader::FontPointSize));
-    editor()->setFont(qfont);
-    int tabSize = header.word(folder::FolderHeader::TabSize);
+    applyTopicFont(
+        settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont),
+        header.word(folder::FolderHeader::FontPointSize));
+    applyTabSize(header.word(folder::FolderHeader::TabSize));
+}
+
+void TopicEditor::applyTopicFont(const settings::LogFont& font, int pointSize) {
+    settings::LogFont face = font;
+    if (face.faceName.empty())
+        face.faceName = settings::kStandardTextFace;
+    editor()->setFont(FontChooser::toQFont(face, pointSize));
+    // Tab stops are measured in the font's characters.
+    applyTabSize(m_tabSize);
+}
+
+void TopicEditor::applyTabSize(int tabSize) {
     // A header that never went through the options dialog holds no tab
     // size; the control's own stops are eight characters apart.
-    if (tabSize < 2 || tabSize > 16)
-        tabSize = 8;
+    m_tabSize = tabSize >= 2 && tabSize <= 16 ? tabSize : 8;
     // Tab stops of tab size x 4 dialog units: a dialog unit is a quarter of
     // the average character width.
-    editor()->setTabStopDistance(QFontMetricsF(qfont).averageCharWidth() * tabSize);
+    editor()->setTabStopDistance(QFontMetricsF(editor()->font()).averageCharWidth() * m_tabSize);
 }
 
 bool TopicEditor::textHasAnsiForm() const {
@@ -179,7 +202,8 @@ bool TopicEditor::discardChanges() {
 }
 
 bool TopicEditor::canClose() {
-    if (!modified())
+    // Closed already (the window goes later): its answer was given.
+    if (!m_topic || !modified())
         return true;
     if (m_noSavePrompt)
         return saveTopic();
@@ -287,6 +311,10 @@ bool TopicEditor::runCommand(int id) {
     }
     switch (id) {
     case cmd::SaveFile:
+        // A special topic's text is what tables are built from: saving it
+        // on request writes it even unchanged.
+        if (m_topic && m_topic->name().starts_with('~'))
+            setModified(true);
         saveTopic();
         return true;
     case cmd::DiscardChanges:
@@ -337,22 +365,47 @@ void TopicEditor::autoIndentToggled(bool on) {
     m_folder.setModified();
 }
 
-folder::Rect16 TopicEditor::placement() const {
-    if (isMinimized() || isMaximized())
-        return m_normalRect;
-    return rect16(geometry());
+folder::EditorPlacement TopicEditor::placement() const {
+    folder::EditorPlacement out;
+    out.rect = isMinimized() || isMaximized() ? m_normalRect : rect16(geometry());
+    const auto [start, end] = selectionForRecord();
+    out.selectionStart = start;
+    out.selectionEnd = end;
+    out.minimized = isMinimized();
+    if (out.minimized) {
+        out.iconX = word16(geometry().x());
+        out.iconY = word16(geometry().y());
+    }
+    return out;
 }
 
 std::pair<std::uint16_t, std::uint16_t> TopicEditor::selectionForRecord() const {
-    QzMDIEditChild* self = const_cast<TopicEditor*>(this);
-    const editing::ITextBuffer& text = self->buffer();
+    // The selection in the record's 16-bit offsets of the topic's bytes.
+    const editing::ITextBuffer& text = const_cast<TopicEditor*>(this)->buffer();
     return {offset16(text.selectionStart()), offset16(text.selectionEnd())};
 }
 
-std::optional<QPoint> TopicEditor::iconPosition() const {
-    if (!isMinimized())
-        return std::nullopt;
-    return geometry().topLeft();
+bool TopicEditor::isActive() const {
+    return mdiArea() && mdiArea()->activeSubWindow() == this;
+}
+
+void TopicEditor::activate() {
+    if (isMinimized())
+        showNormal();
+    if (mdiArea())
+        mdiArea()->setActiveSubWindow(this);
+}
+
+void TopicEditor::placeAnew() {
+    if (!m_topic)
+        return;
+    const std::optional<folder::Rect16> rect =
+        folder::topicOpenRect(m_folder.header(), m_topic->value().record());
+    if (!rect)
+        return;
+    if (isMinimized() || isMaximized())
+        showNormal();
+    setGeometry(rect->x, rect->y, rect->width, rect->height);
 }
 
 void TopicEditor::noteGeometry() {

@@ -7,19 +7,24 @@
 // the folder window.
 
 #include "app/editors/qzmdieditchild.h"
+#include "core/folder/editorplacement.h"
 #include "core/folder/itopiceditor.h"
 #include "core/folder/rect16.h"
 
-#include <QPoint>
 #include <QRect>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace topicraft::folder {
 class Folder;
 class QzAssociation;
 } // namespace topicraft::folder
+
+namespace topicraft::settings {
+struct LogFont;
+}
 
 namespace topicraft::app {
 
@@ -34,7 +39,7 @@ public:
     static constexpr std::size_t kTopicTextLimit = 40767;
 
     // An editor of `topic`, which must already have a working copy. It is
-    // not in the table of open editors until register() succeeds.
+    // not in the table of open editors until enter() succeeds.
     TopicEditor(ITopicEditorOwner& owner, folder::QzAssociation& topic, IDocumentHost& host,
                 QWidget* parent = nullptr);
     ~TopicEditor() override;
@@ -45,9 +50,9 @@ public:
     // Reads the working copy into the control; false after the message.
     bool loadText();
     // From now on moves and sizes are recorded; `normal` is where the
-    // window stands when neither minimized nor maximized.
-    void startTracking(const QRect& normal);
-    // The folder's topic font and tab size (again, after they changed).
+    // window stands when neither minimized nor maximized, if known.
+    void startTracking(const std::optional<QRect>& normal);
+    // The folder's topic font and tab size.
     void applyFolderFont();
 
     folder::QzAssociation* topic() const { return m_topic; }
@@ -62,13 +67,6 @@ public:
     // Discard Changes Since Last Save: the last saved text again.
     bool discardChanges();
 
-    // Where the window stands for the topic's record: its rectangle in the
-    // area (the normal one while minimized or maximized), the selection and
-    // the minimized icon's place.
-    folder::Rect16 placement() const;
-    std::pair<std::uint16_t, std::uint16_t> selectionForRecord() const;
-    std::optional<QPoint> iconPosition() const;
-
     // folder::ITopicEditor
     bool isModified() const override { return modified(); }
     bool storeText() override { return saveTopic(); }
@@ -76,12 +74,28 @@ public:
     // Closes without asking: the folder has asked agreeToClose() already.
     // (QWidget::close(), which asks, is reached through the base.)
     void close() override { closeApproved(); }
-    // Both bases know word wrap: the folder's view of it is the control's.
+    // What the folder's topic operations ask of an open editor.
+    // The topic is being deleted: its changes go with it, unasked.
+    void closeWithoutSaving() override;
+    // The folder renamed the topic (`name` is ANSI): the title follows.
+    void setTopicName(std::string_view name) override;
+    // Word wrap switched from outside (Force Word Wrap): the control and the
+    // topic's record follow; the folder's default is the operation's.
     bool wordWrap() const override { return QzMDIEditChild::wordWrap(); }
-    void setWordWrap(bool on) override { QzMDIEditChild::setWordWrap(on); }
+    void setWordWrap(bool on) override;
+    // Where the window stands: its normal rectangle in the area (also while
+    // minimized or maximized), the selection and the minimized icon's place.
+    folder::EditorPlacement placement() const override;
+    bool isActive() const override;
+    void activate() override;
+    void applyTopicFont(const settings::LogFont& font, int pointSize) override;
+    void applyTabSize(int tabSize) override;
+    // Where the folder's open mode puts the window now (a cascaded window
+    // stays where it is).
+    void placeAnew() override;
 
     bool canClose() override;
-    bool hasUnsavedChanges() const override { return modified(); }
+    bool hasUnsavedChanges() const override { return m_topic && modified(); }
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
@@ -100,8 +114,10 @@ private:
     void runOnTopic(int id);
     // A move or size: the folder's previous rectangle and the topic's record.
     void noteGeometry();
-    // Leaves the table of open editors and lets go of the topic; the window
-    // may be deleted later, the topic not outlive it.
+    std::pair<std::uint16_t, std::uint16_t> selectionForRecord() const;
+    // Leaves the table of open editors and lets go of the topic as the
+    // window closes: the window is deleted later, and the topic may be gone
+    // by then (a delete closes its editor first).
     void detach();
     bool textHasAnsiForm() const;
 
@@ -115,6 +131,7 @@ private:
     // last one while neither minimized nor maximized.
     folder::Rect16 m_lastRect;
     folder::Rect16 m_normalRect;
+    int m_tabSize = 8;
 };
 
 } // namespace topicraft::app

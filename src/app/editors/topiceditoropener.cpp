@@ -5,13 +5,14 @@
 #include "app/editors/qztextcontrol.h"
 #include "app/editors/topiceditor.h"
 #include "core/base/messageservice.h"
+#include "core/editing/edittext.h"
+#include "core/editing/itextbuffer.h"
 #include "core/folder/folder.h"
 #include "core/folder/topicwindowplacement.h"
 #include "resources/commandids.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStyle>
 #include <algorithm>
 
 namespace topicraft::app {
@@ -59,29 +60,46 @@ TopicEditor* TopicEditorOpener::open(folder::QzAssociation& topic, const Request
         delete editor;
         return nullptr;
     }
-    const QMdiSubWindow* active = m_area.activeSubWindow();
-    const bool maximized = active && active->isMaximized();
-    const std::optional<folder::Rect16> stored =
-        folder::topicOpenRect(folder.header(), topic.value().record());
-    const QRect rect = stored ? qrect(*stored) : cascadeRect();
-    m_area.addSubWindow(editor);
-    editor->setGeometry(rect);
+    const std::optional<folder::EditorPlacement>& restored = request.restored;
+    std::optional<folder::Rect16> stored =
+        restored ? folder::usableRect(restored->rect) : std::nullopt;
+    if (!stored)
+        stored = folder::topicOpenRect(folder.header(), topic.value().record());
+    // Without a rectangle of its own the window is placed as the frame
+    // places every window; with one, the frame leaves it alone.
+    if (stored)
+        editor->setGeometry(qrect(*stored));
+    if (restored)
+        editor->editText().select(
+            std::min<std::size_t>(restored->selectionStart, editor->buffer().length()),
+            std::min<std::size_t>(restored->selectionEnd, editor->buffer().length()));
     if (request.pasteClipboard) {
         editor->editor()->moveCursor(QTextCursor::End);
         editor->runCommand(cmd::Paste);
     }
-    if (request.minimized) {
-        editor->showMinimized();
-        if (request.iconPosition)
-            editor->move(*request.iconPosition);
-    } else if (maximized) {
-        editor->showMaximized();
-    } else {
-        editor->show();
+    m_host.addChild(editor);
+    // Taking the window into the area put it at the area's corner; opened
+    // maximized, it still comes back to its own rectangle.
+    if (stored) {
+        const bool maximized = editor->isMaximized();
+        if (maximized)
+            editor->showNormal();
+        editor->setGeometry(qrect(*stored));
+        if (maximized)
+            editor->showMaximized();
     }
-    editor->startTracking(rect);
-    if (!request.minimized)
-        m_area.setActiveSubWindow(editor);
+    // A window the frame opened maximized has no normal place yet.
+    std::optional<QRect> normal;
+    if (stored)
+        normal = qrect(*stored);
+    else if (!editor->isMaximized())
+        normal = editor->geometry();
+    if (restored && restored->minimized) {
+        editor->showMinimized();
+        if (restored->iconX >= 0 && restored->iconY >= 0)
+            editor->move(restored->iconX, restored->iconY);
+    }
+    editor->startTracking(normal);
     return editor;
 }
 
@@ -92,9 +110,8 @@ TopicEditor* TopicEditorOpener::openRow(int row) {
     return open(*topic);
 }
 
-TopicEditor* TopicEditorOpener::openTopics(const std::vector<std::string>& names,
-                                           bool restoringDesktop) {
-    const bool progress = names.size() > kQuietOpenCount && !restoringDesktop;
+TopicEditor* TopicEditorOpener::openTopics(const std::vector<std::string>& names) {
+    const bool progress = names.size() > kQuietOpenCount && !m_owner.folder().restoring();
     if (progress)
         messages().longOperationOn(StringTable::text(msg::OpeningTopics));
     TopicEditor* last = nullptr;
@@ -121,22 +138,6 @@ TopicEditor* TopicEditorOpener::openTopics(const std::vector<std::string>& names
         last->editor()->setFocus();
     }
     return last;
-}
-
-QRect TopicEditorOpener::cascadeRect() const {
-    const QSize area = m_area.viewport()->size();
-    int step = m_area.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    if (step <= 0)
-        step = 24;
-    const QSize size(std::max(area.width() * 3 / 4, 200), std::max(area.height() * 3 / 4, 150));
-    int shown = 0;
-    for (const QMdiSubWindow* w : m_area.subWindowList())
-        if (w->isVisible() && !w->isMinimized())
-            ++shown;
-    const int room = std::min(area.width() - size.width(), area.height() - size.height());
-    const int places = std::max(1, room / step + 1);
-    const int at = (shown % places) * step;
-    return QRect(QPoint(at, at), size);
 }
 
 } // namespace topicraft::app

@@ -5,7 +5,8 @@
 // double click and Enter, the editors' Next and Previous and the desktop
 // restore all come through here.
 
-#include <QPoint>
+#include "core/folder/editorplacement.h"
+
 #include <QRect>
 #include <optional>
 #include <string>
@@ -24,9 +25,9 @@ class ITopicEditorOwner;
 class TopicEditor;
 
 struct TopicOpenRequest {
-    // The desktop being restored had the window minimized, its icon here.
-    bool minimized = false;
-    std::optional<QPoint> iconPosition;
+    // A desktop being played back: the window's recorded rectangle (the
+    // open mode decides when none is recorded), selection and minimized state.
+    std::optional<folder::EditorPlacement> restored;
     // The clipboard goes at the end of the text once the window exists.
     bool pasteClipboard = false;
 };
@@ -42,16 +43,13 @@ public:
     TopicEditor* openRow(int row);
     // Open Selected Topics: each named topic in turn, the focus ending on the
     // last editor opened. More than five show a progress text and stop at
-    // Escape, unless a desktop is being restored (which has its own).
-    TopicEditor* openTopics(const std::vector<std::string>& names, bool restoringDesktop = false);
+    // Escape, unless the folder is restoring its desktop (which has its own).
+    TopicEditor* openTopics(const std::vector<std::string>& names);
 
     // The open editor of `topic`, if any.
     static TopicEditor* editorOf(ITopicEditorOwner& owner, const folder::QzAssociation& topic);
 
 private:
-    // Where the area's next cascaded window goes.
-    QRect cascadeRect() const;
-
     ITopicEditorOwner& m_owner;
     IDocumentHost& m_host;
     QMdiArea& m_area;

@@ -128,6 +128,7 @@ public:
     EditorServices& editorServices() override { return m_editorServices; }
     void showContextMenu(std::string_view name, const QPoint& globalPos) override;
     void commandStatesChanged() override;
+    void addChild(QzMDIChild* child) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,7 +142,6 @@ private:
     void listWindows(QMenu* menu);
     std::optional<CommandState> frameCommandState(int id) const;
     bool runFrameCommand(int id);
-    void addChild(QzMDIChild* child);
     void applyAlwaysOnTop(bool on);
     void tileHorizontally();
     void arrangeIcons();

@@ -1,37 +1,43 @@
 #include "core/folder/topicwindowplacement.h"
 
+#include "core/folder/folderoptions.h"
+
 namespace topicraft::folder {
 
-TopicOpenMode topicOpenMode(const FolderHeader& header) {
-    if (header.word(FolderHeader::OpenOnTop) != 0)
-        return TopicOpenMode::OnTopOfPrevious;
-    if (header.word(FolderHeader::OpenAtLastPosition) != 0)
-        return TopicOpenMode::LastPosition;
-    return TopicOpenMode::Cascade;
+namespace {
+
+using OpenMode = FolderOptions::OpenMode;
+
+OpenMode openMode(const FolderHeader& header) {
+    return FolderOptions::fromHeader(header, false).openMode;
 }
 
-std::optional<Rect16> topicOpenRect(const FolderHeader& header, const TopicWindowRecord& record) {
-    Rect16 rect;
-    switch (topicOpenMode(header)) {
-    case TopicOpenMode::Cascade:
-        return std::nullopt;
-    case TopicOpenMode::LastPosition:
-        rect = record.rect();
-        break;
-    case TopicOpenMode::OnTopOfPrevious:
-        rect = header.rect(FolderHeader::PreviousTopicRect);
-        break;
-    }
-    // A stored rectangle without area cannot show a window.
+} // namespace
+
+std::optional<Rect16> usableRect(const Rect16& rect) {
     if (!rect.recorded() || rect.width <= 0 || rect.height <= 0)
         return std::nullopt;
     return rect;
 }
 
+std::optional<Rect16> topicOpenRect(const FolderHeader& header, const TopicWindowRecord& record) {
+    Rect16 rect;
+    switch (openMode(header)) {
+    case OpenMode::Cascaded:
+        return std::nullopt;
+    case OpenMode::LastPosition:
+        rect = record.rect();
+        break;
+    case OpenMode::OnTop:
+        rect = header.rect(FolderHeader::PreviousTopicRect);
+        break;
+    }
+    return usableRect(rect);
+}
+
 bool notePreviousTopicRect(FolderHeader& header, const Rect16& rect) {
     const Rect16 previous = header.rect(FolderHeader::PreviousTopicRect);
-    const bool follow =
-        topicOpenMode(header) == TopicOpenMode::OnTopOfPrevious || !previous.recorded();
+    const bool follow = openMode(header) == OpenMode::OnTop || !previous.recorded();
     if (!follow || previous == rect)
         return false;
     header.setRect(FolderHeader::PreviousTopicRect, rect);

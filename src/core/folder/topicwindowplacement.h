@@ -1,7 +1,8 @@
 #pragma once
 // Where a folder's topic windows open, and what their moves leave behind in
-// the folder: the three open modes of the folder options and the "previous
-// topic window" rectangle that the third of them opens new windows on.
+// the folder: the rectangle the folder's open mode gives a new window, and
+// the "previous topic window" rectangle that windows opened on top of
+// previous ones take.
 
 #include "core/folder/folderheader.h"
 #include "core/folder/topicwindowrecord.h"
@@ -10,9 +11,9 @@
 
 namespace topicraft::folder {
 
-enum class TopicOpenMode { Cascade, LastPosition, OnTopOfPrevious };
-
-TopicOpenMode topicOpenMode(const FolderHeader& header);
+// A stored rectangle that can show a window: nothing for one not recorded
+// or without area.
+std::optional<Rect16> usableRect(const Rect16& rect);
 
 // The rectangle a new topic window takes; nothing means the area's cascade.
 std::optional<Rect16> topicOpenRect(const FolderHeader& header, const TopicWindowRecord& record);
