@@ -88,7 +88,9 @@ struct EditorDesk : folder::IFolderHost {
     void minimizeWindow() override { ++minimized; }
     bool canMakeTopicFont(const settings::LogFont&, int) override { return fontMade; }
     void titleChanged() override { ++titles; }
-    void setNewFolderDefaults(std::span<const unsigned char, 88> bytes) override {
+    void setNewFolderDefaults(
+        std::span<const unsigned char, folder::FolderHeader::kNewFolderDefaultsSize> bytes)
+        override {
         defaults.assign(bytes.begin(), bytes.end());
     }
     void repaintList() override { ++repaints; }
