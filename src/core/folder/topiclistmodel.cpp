@@ -131,7 +131,7 @@ void TopicListModel::setOrderNumber(int row, std::uint16_t number) {
         return;
     VTopic* topic = m_rows[static_cast<size_t>(row)].topic;
     QzAssociation* e = topic->entry();
-    if (!e || e->value().record().orderNumber() == number)
+    if (!e || (e->value().record().orderNumber() == number && topic->orderKeys()[0] == number))
         return;
     e->value().record().setOrderNumber(number);
     topic->takeOrderKeys(e->value().record());
@@ -162,21 +162,64 @@ void TopicListModel::renumberSpan(int first, int last) {
 
 void TopicListModel::removeRow(int row) {
     TOPICRAFT_ASSERT(validRow(row), return );
-    const bool wasSelected = m_rows[static_cast<size_t>(row)].selected;
+    removeRows({row});
+}
+
+void TopicListModel::removeRows(std::vector<int> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [this](int r) { return !validRow(r); });
+    if (rows.empty())
+        return;
+    std::vector<std::pair<int, int>> runs;
+    for (int r : rows)
+        if (!runs.empty() && runs.back().second == r - 1)
+            runs.back().second = r;
+        else
+            runs.emplace_back(r, r);
     const int caretBefore = m_caret;
-    notify([row](ITopicListObserver& o) { o.aboutToRemoveRows(row, row); });
-    m_rows.erase(m_rows.begin() + row);
-    dropBulkKeys();
-    if (m_caret > row || m_caret >= count())
-        --m_caret;
-    if (m_userOrder)
-        for (int r = row; r < count(); ++r) {
-            const int n = orderNumber(r);
-            if (n > 0)
-                setOrderNumber(r, static_cast<std::uint16_t>(n - 1));
+    bool selectionGone = std::binary_search(rows.begin(), rows.end(), m_caret);
+    for (int r : rows)
+        selectionGone = selectionGone || m_rows[static_cast<size_t>(r)].selected;
+    auto moveCaret = [this](int first, int last) {
+        if (m_caret > last)
+            m_caret -= last - first + 1;
+        else if (m_caret >= first)
+            m_caret = first;
+    };
+    if (runs.size() > kMaxRunMoves) {
+        notify([](ITopicListObserver& o) { o.aboutToReset(); });
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+            moveCaret(it->first, it->second);
+        std::size_t kept = 0, next = 0;
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            if (next < rows.size() && static_cast<std::size_t>(rows[next]) == i) {
+                ++next;
+                continue;
+            }
+            m_rows[kept++] = m_rows[i];
         }
-    notify([row](ITopicListObserver& o) { o.rowsRemoved(row, row); });
-    if (wasSelected || caretBefore == row)
+        m_rows.resize(kept);
+    } else {
+        // The last run first, so the numbers of the runs before it hold.
+        for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
+            const auto [first, last] = *it;
+            notify([=](ITopicListObserver& o) { o.aboutToRemoveRows(first, last); });
+            m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+            moveCaret(first, last);
+            if (m_caret >= count())
+                m_caret = count() - 1;
+            // Order numbers keep their gaps until the end: the rows stay in order.
+            notify([=](ITopicListObserver& o) { o.rowsRemoved(first, last); });
+        }
+    }
+    dropBulkKeys();
+    if (m_caret >= count())
+        m_caret = count() - 1;
+    renumberFrom(rows.front());
+    if (runs.size() > kMaxRunMoves)
+        notify([](ITopicListObserver& o) { o.reset(); });
+    if (selectionGone || caretBefore != m_caret)
         notify([](ITopicListObserver& o) { o.selectionChanged(); });
 }
 

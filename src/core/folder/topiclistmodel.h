@@ -53,6 +53,9 @@ public:
     int insertAt(VTopic* topic, int row);
     // In user order the rows below close up their order numbers.
     void removeRow(int row);
+    // The rows (any order) go at once: a notice pair per run of adjacent
+    // rows, or one reset for rows scattered into many runs.
+    void removeRows(std::vector<int> rows);
     void clear();
 
     // The topic's name changes through `changeName` (the index's rename);

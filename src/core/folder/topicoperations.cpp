@@ -240,7 +240,9 @@ bool deleteSelectedTopics(Folder& folder, bool ask) {
             if (answer != platform::ResultYes)
                 return false;
         }
-        bool deleted = false;
+        // Last first, as far as the working copies let go; the rows then
+        // leave the list at once, which stays linear however many there are.
+        std::vector<int> gone;
         for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
             QzAssociation* topic = list.at(*it)->entry();
             if (ITopicEditor* editor = folder.editorOf(*topic))
@@ -251,12 +253,18 @@ bool deleteSelectedTopics(Folder& folder, bool ask) {
                                  value.workingCopyName());
                 break;
             }
-            const std::string name = topic->name();
-            list.removeRow(*it);
-            folder.index().removeTopic(name);
-            folder.setModified();
-            deleted = true;
+            gone.push_back(*it);
         }
+        std::vector<std::string> names;
+        names.reserve(gone.size());
+        for (int row : gone)
+            names.push_back(list.at(row)->text());
+        list.removeRows(gone);
+        for (const std::string& name : names)
+            folder.index().removeTopic(name);
+        const bool deleted = !gone.empty();
+        if (deleted)
+            folder.setModified();
         if (deleted && list.count() > 0)
             list.selectOnly(std::min(rows.front(), list.count() - 1));
         return deleted;

@@ -516,3 +516,25 @@ TEST(TopicListModel, FindingRows) {
         EXPECT_EQ(f.list.findTopic(beta, 0, f.rowOfName("Beta") - 1), -1);
     }
 }
+
+TEST(TopicListModel, ScatteredRowsGoInOneReset) {
+    NumberedRows rows(100);
+    std::vector<int> gone, kept;
+    for (int i = 0; i < 100; ++i)
+        (i % 3 == 1 ? gone : kept).push_back(i);
+    rows.select({1, 2});
+    rows.list.setCaretRow(4);
+    MirrorObserver mirror(rows.list);
+    rows.list.addObserver(&mirror);
+    rows.list.removeRows(gone);
+    rows.list.removeObserver(&mirror);
+    EXPECT_EQ(mirror.notices, (std::vector<std::string>{"+reset", "reset", "sel"}));
+    EXPECT_EQ(mirror.faults, std::vector<std::string>{});
+    EXPECT_EQ(rows.order(), kept);
+    EXPECT_EQ(rows.selectedTopics(), std::vector<int>{2});
+    // The caret stood on 4, which went: the row after it takes its place.
+    EXPECT_EQ(rows.list.caretRow(), 3);
+    std::vector<int> numbers(kept.size());
+    std::iota(numbers.begin(), numbers.end(), 0);
+    EXPECT_EQ(rows.orderNumbers(), numbers);
+}
