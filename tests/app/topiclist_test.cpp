@@ -7,6 +7,7 @@
 #include "app/editors/topiclistdelegate.h"
 #include "app/editors/topiclistitemmodel.h"
 #include "appfixture.h"
+#include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/qzassociation.h"
 #include "core/folder/topicoperations.h"
@@ -231,7 +232,7 @@ TEST_F(TopicList, FontCommandsNeedRows) {
 
 TEST_F(TopicList, HorizontalScrollingFollowsTheWidestName) {
     const std::string wide(60, 'W');
-    FolderPane& pane = m_host.addPane({"a", "b", wide}, false);
+    FolderPane& pane = m_host.addPane({"a", "bb", wide}, false);
     m_host.showAt(QRect(0, 0, 300, 300));
     TopicListView& list = pane.list();
     EXPECT_EQ(list.horizontalExtent(), 0);
@@ -256,11 +257,53 @@ TEST_F(TopicList, HorizontalScrollingFollowsTheWidestName) {
     EXPECT_EQ(list.widestName(), wide);
     EXPECT_EQ(list.horizontalExtent(), wideWidth + icon);
 
+    // Renaming the widest to a short name forgets it; renaming another to a
+    // wider one widens at once.
+    ASSERT_TRUE(folder::renameTopic(pane.folder(), *pane.folder().index().find(wide), "c"));
+    EXPECT_EQ(list.widestName(), "");
+    list.refreshTopicRow();
+    EXPECT_EQ(list.widestName(), "bb");
+    const std::string widest(90, 'W');
+    ASSERT_TRUE(folder::renameTopic(pane.folder(), *pane.folder().index().find("bb"), widest));
+    EXPECT_EQ(list.widestName(), widest);
+    EXPECT_EQ(list.horizontalExtent(),
+              list.rows().nameWidth(QString::fromStdString(widest)) + icon);
+    // Opening an editor on the widest changes its icon, not its width.
+    pane.m_openEditors.insert(widest);
+    list.refreshTopicRow(widest);
+    EXPECT_EQ(list.widestName(), widest);
+
     list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
     list.setHorizontalScrolling(false);
     EXPECT_EQ(list.horizontalExtent(), 0);
     EXPECT_EQ(list.horizontalScrollBar()->value(), 0);
     EXPECT_EQ(list.widestName(), "");
+}
+
+TEST_F(TopicList, TheExtentIsTheWidestNameWhateverItsLength) {
+    struct {
+        std::vector<std::string> names;
+        std::string widest;
+    } cases[] = {
+        {{"iiiiiiiiiiiiiiiiiiii", "WWWWWWWWW", "a"}, "WWWWWWWWW"},
+        {{"WWW", "MMMM", "iiiiiii", "W"}, "MMMM"},
+        {{"same", "SAME longer name", "x"}, "SAME longer name"},
+        {{"ÆÆÆÆÆÆ", "æææææ"}, "ÆÆÆÆÆÆ"},
+        {{"only"}, "only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widest);
+        PaneHost host;
+        FolderPane& pane = host.addPane(c.names, false);
+        host.showAt(QRect(0, 0, 300, 200));
+        pane.list().setHorizontalScrolling(true);
+        int widest = 0;
+        for (const std::string& name : c.names)
+            widest = std::max(
+                widest, pane.list().rows().nameWidth(QString::fromStdString(ansi::toUtf8(name))));
+        EXPECT_EQ(pane.list().widestName(), c.widest);
+        EXPECT_EQ(pane.list().horizontalExtent(), widest + pane.list().rows().geometry().iconWidth);
+    }
 }
 
 TEST_F(TopicList, FirstAndLastVisibleRows) {

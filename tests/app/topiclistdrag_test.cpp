@@ -2,15 +2,19 @@
 // the press that keeps a multiple selection, the cursors and status text over
 // other windows, Shift and Ctrl during the drag, autoscroll, and the drops on
 // another folder's list, on a topic editor and on a sorted list.
+#include "app/editors/qzmdichild.h"
 #include "app/editors/topiclistitemmodel.h"
 #include "appfixture.h"
 #include "core/base/stringtable.h"
 #include "topiclisthost.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace topicraft::testing {
 namespace {
@@ -297,6 +301,78 @@ TEST_F(TopicDrag, DroppingOnARowMovesTheSelectedTopicsThere) {
         for (int row = 0; row < 10; ++row)
             EXPECT_EQ(pane.folder().list().at(row)->orderKeys()[0], row);
     }
+}
+
+TEST_F(TopicDrag, AListClosedMidDragLeavesNoCursorOrStatusText) {
+    auto* host = new PaneHost;
+    FolderPane& source = host->addPane(numberedNames(4), true);
+    FolderPane& target = host->addPane({"Other"}, true);
+    host->showAt();
+    ScriptedMessages script;
+    select(source, {1});
+    press(source.list(), source.rowPoint(1));
+    moveTo(source.list(), target.list().viewport(), QPoint(20, 10));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    delete host;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_FALSE(script.statusTexts().empty());
+    EXPECT_EQ(script.statusTexts().back(), "");
+}
+
+// A document window of the frame holding a folder's list beside a button;
+// the window itself takes topics dropped on it.
+class ListChild : public app::QzMDIChild, public app::ITopicDropTarget {
+public:
+    explicit ListChild(app::IDocumentHost& host)
+        : QzMDIChild(app::ChildKind::FolderWindow, host),
+          m_pane(new FolderPane(numberedNames(4), true)) {
+        auto* inside = new QWidget;
+        auto* layout = new QVBoxLayout(inside);
+        layout->addWidget(m_pane);
+        m_button = new QPushButton(QStringLiteral("Top"), inside);
+        layout->addWidget(m_button);
+        setWidget(inside);
+    }
+    bool canClose() override { return true; }
+    void topicsDropped(const app::TopicDrop& drop) override { m_drops.push_back(drop); }
+
+    FolderPane* m_pane;
+    QPushButton* m_button;
+    std::vector<app::TopicDrop> m_drops;
+};
+
+TEST_F(TopicDrag, TheDocumentWindowAroundTheListIsItsFolderWindow) {
+    startFrame();
+    auto* first = new ListChild(frame());
+    auto* second = new ListChild(frame());
+    frame().mdiArea()->addSubWindow(first);
+    frame().mdiArea()->addSubWindow(second);
+    first->setGeometry(0, 0, 300, 300);
+    second->setGeometry(320, 0, 300, 300);
+    first->show();
+    second->show();
+    QApplication::processEvents();
+    TopicListView& list = first->m_pane->list();
+    EXPECT_EQ(list.folderWindow(), first);
+
+    // The first press into the list ends the window's fresh activation.
+    first->setFreshlyActivated(true);
+    select(*first->m_pane, {1});
+    press(list, first->m_pane->rowPoint(1));
+    EXPECT_FALSE(first->freshlyActivated());
+    // A drop on another part of the own window does nothing...
+    moveTo(list, first->m_button, QPoint(5, 5));
+    ASSERT_TRUE(list.dragging());
+    release(list, first->m_button, QPoint(5, 5));
+    EXPECT_TRUE(first->m_drops.empty());
+    // ...and on another folder window outside its list reaches that window.
+    press(list, first->m_pane->rowPoint(1));
+    moveTo(list, second->m_button, QPoint(5, 5));
+    release(list, second->m_button, QPoint(5, 5));
+    ASSERT_EQ(second->m_drops.size(), 1u);
+    EXPECT_EQ(second->m_drops[0].source, &list);
+    EXPECT_TRUE(first->m_drops.empty());
+    closeFrame();
 }
 
 TEST_F(TopicDrag, ReorderingASortedListIsRefused) {

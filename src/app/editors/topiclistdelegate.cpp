@@ -17,13 +17,14 @@ TopicListDelegate::Geometry TopicListDelegate::geometryFor(int rowHeight, int ba
 }
 
 TopicListDelegate::TopicListDelegate(const TopicListImages& images, QObject* parent)
-    : QAbstractItemDelegate(parent), m_images(images) {
+    : QAbstractItemDelegate(parent), m_images(images), m_metrics(QApplication::font()) {
     setFont(QApplication::font());
 }
 
 void TopicListDelegate::setFont(const QFont& font) {
     m_font = font;
-    m_rowHeight = QFontMetrics(m_font).height();
+    m_metrics = QFontMetrics(m_font);
+    m_rowHeight = m_metrics.height();
 }
 
 TopicListDelegate::Geometry TopicListDelegate::geometry() const {
@@ -32,7 +33,7 @@ TopicListDelegate::Geometry TopicListDelegate::geometry() const {
 }
 
 int TopicListDelegate::nameWidth(const QString& name) const {
-    return QFontMetrics(m_font).horizontalAdvance(name);
+    return m_metrics.horizontalAdvance(name);
 }
 
 void TopicListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

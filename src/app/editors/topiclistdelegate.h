@@ -8,6 +8,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QFont>
+#include <QFontMetrics>
 
 namespace topicraft::app {
 
@@ -41,10 +42,15 @@ public:
     int rowWidth() const { return m_rowWidth; }
     // The drawn width of a name in the list font.
     int nameWidth(const QString& name) const;
+    // The advance of the list font's widest character.
+    int widestCharacter() const { return m_metrics.maxWidth(); }
 
 private:
     const TopicListImages& m_images;
     QFont m_font;
+    // Made once per font: measuring every name of a large folder would
+    // otherwise build it anew for each.
+    QFontMetrics m_metrics;
     int m_rowHeight = 0;
     int m_rowWidth = 0;
 };

@@ -1,5 +1,6 @@
 #include "app/editors/topiclistview.h"
 
+#include "app/editors/qzmdichild.h"
 #include "app/editors/topiclistdelegate.h"
 #include "app/editors/topiclistitemmodel.h"
 #include "core/base/ansi.h"
@@ -33,15 +34,23 @@ TopicListView::TopicListView(folder::Folder& folder, const ITopicListContext& co
     m_autoscrollTimer.setInterval(kAutoscrollMs);
     connect(&m_autoscrollTimer, &QTimer::timeout, this, &TopicListView::autoscrollStep);
     connect(m_items, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { takeInsertedNames(first, last); });
+            [this](const QModelIndex&, int first, int last) { takeNames(first, last); });
     connect(m_items, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int first, int last) { forgetRemovedWidest(first, last); });
+            [this](const QModelIndex&, int first, int last) { forgetWidestIn(first, last); });
+    // A renamed row may have been the widest and be narrower now.
+    connect(m_items, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                namesChanged(first.row(), last.row());
+            });
+    // Its topic may not outlive a reset; the extent does (same names re-sorted).
+    connect(m_items, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_widest = nullptr; });
     applyListFont();
 }
 
 TopicListView::~TopicListView() {
-    if (m_dragging)
-        QGuiApplication::restoreOverrideCursor();
+    // A list that goes mid-drag leaves neither its cursor nor its status text.
+    endTracking();
 }
 
 folder::Folder& TopicListView::folder() const {
@@ -49,7 +58,12 @@ folder::Folder& TopicListView::folder() const {
 }
 
 QWidget* TopicListView::folderWindow() const {
-    return m_folderWindow ? m_folderWindow.data() : parentWidget();
+    if (m_folderWindow)
+        return m_folderWindow;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* child = qobject_cast<QzMDIChild*>(w))
+            return child;
+    return parentWidget();
 }
 
 bool TopicListView::busy() {
@@ -129,7 +143,7 @@ void TopicListView::setHorizontalScrolling(bool on) {
     } else {
         horizontalScrollBar()->setValue(0);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_widestName.clear();
+        m_widest = nullptr;
         m_extent = 0;
     }
     updateRowWidth();
@@ -139,22 +153,39 @@ int TopicListView::horizontalExtent() const {
     return m_horizontal ? m_extent : 0;
 }
 
+std::string TopicListView::widestName() const {
+    return m_widest ? m_widest->name() : std::string();
+}
+
 void TopicListView::recomputeHorizontalExtent() {
-    int widest = 0;
-    m_widestName.clear();
-    for (int row = 0; row < m_items->rowCount(); ++row) {
+    m_extent = 0;
+    m_widest = nullptr;
+    // No name is wider than its length in the font's widest character (an
+    // ANSI name has a character a byte): measured longest first, the rest of
+    // a large folder need not be measured once none of them can be wider.
+    std::vector<std::pair<std::size_t, int>> byLength;
+    byLength.reserve(static_cast<std::size_t>(m_items->rowCount()));
+    for (int row = 0; row < m_items->rowCount(); ++row)
+        byLength.emplace_back(m_items->topicAt(row)->name().size(), row);
+    std::sort(byLength.begin(), byLength.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
+    const int widestChar = m_delegate->widestCharacter();
+    int widest = -1;
+    for (const auto& [length, row] : byLength) {
+        if (widest >= 0 && static_cast<long long>(length) * widestChar <= widest)
+            break;
         const int w =
             m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString());
-        if (w > widest || m_widestName.empty()) {
+        if (w > widest) {
             widest = w;
-            m_widestName = m_items->topicAt(row)->name();
+            m_widest = m_items->topicAt(row);
         }
     }
-    m_extent = m_items->rowCount() > 0 ? widest + m_delegate->geometry().iconWidth : 0;
+    m_extent = m_widest ? widest + m_delegate->geometry().iconWidth : 0;
     updateRowWidth();
 }
 
-void TopicListView::takeInsertedNames(int first, int last) {
+void TopicListView::takeNames(int first, int last) {
     if (!m_horizontal)
         return;
     const int icon = m_delegate->geometry().iconWidth;
@@ -163,8 +194,8 @@ void TopicListView::takeInsertedNames(int first, int last) {
         const int w =
             m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString());
         if (w + icon > m_extent) {
-            m_extent = w + icon;
-            m_widestName = m_items->topicAt(row)->name();
+            m_extent = std::max(m_extent, w + icon);
+            m_widest = m_items->topicAt(row);
             wider = true;
         }
     }
@@ -172,12 +203,23 @@ void TopicListView::takeInsertedNames(int first, int last) {
         updateRowWidth();
 }
 
-void TopicListView::forgetRemovedWidest(int first, int last) {
-    if (!m_horizontal || m_widestName.empty())
+void TopicListView::namesChanged(int first, int last) {
+    if (!m_horizontal)
         return;
-    for (int row = first; row <= last; ++row)
-        if (const auto* topic = m_items->topicAt(row); topic && topic->name() == m_widestName)
-            m_widestName.clear();
+    const int icon = m_delegate->geometry().iconWidth;
+    for (int row = first; m_widest && row <= last; ++row)
+        if (m_items->topicAt(row) == m_widest &&
+            m_delegate->nameWidth(m_items->data(m_items->index(row), Qt::DisplayRole).toString()) +
+                    icon <
+                m_extent)
+            m_widest = nullptr;
+    takeNames(first, last);
+}
+
+void TopicListView::forgetWidestIn(int first, int last) {
+    for (int row = first; m_widest && row <= last; ++row)
+        if (m_items->topicAt(row) == m_widest)
+            m_widest = nullptr;
 }
 
 void TopicListView::updateRowWidth(bool force) {
@@ -216,7 +258,7 @@ int TopicListView::lastVisibleRow() const {
 
 void TopicListView::refreshTopicRow(std::string_view ansiName) {
     if (ansiName.empty()) {
-        if (m_horizontal && m_widestName.empty())
+        if (m_horizontal && !m_widest)
             recomputeHorizontalExtent();
         viewport()->update();
         return;

@@ -18,7 +18,8 @@
 
 namespace topicraft::folder {
 class Folder;
-}
+class QzAssociation;
+} // namespace topicraft::folder
 
 namespace topicraft::app {
 
@@ -45,7 +46,8 @@ public:
     TopicListItemModel& items() const { return *m_items; }
     TopicListDelegate& rows() const { return *m_delegate; }
     // The window whose inside counts as "the folder window" for the drag
-    // (autoscroll, drops that do nothing); the parent unless set.
+    // (autoscroll, drops that do nothing): unless set, the document window
+    // around the list, else its parent.
     void setFolderWindow(QWidget* window) { m_folderWindow = window; }
     QWidget* folderWindow() const;
 
@@ -73,7 +75,7 @@ public:
     // The widest drawn name plus the icon width; 0 while scrolling is off.
     int horizontalExtent() const;
     // The name that gave the extent (ANSI), empty when it must be recomputed.
-    const std::string& widestName() const { return m_widestName; }
+    std::string widestName() const;
     void recomputeHorizontalExtent();
 
     // --- rows on screen -----------------------------------------------------------
@@ -110,13 +112,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     static bool busy();
     void setListFontSize(int points);
-    void takeInsertedNames(int first, int last);
-    void forgetRemovedWidest(int first, int last);
+    // Widens the extent for rows first..last where wider.
+    void takeNames(int first, int last);
+    // Rows first..last show other names: a widest one that got narrower is
+    // forgotten (measured again at the next refresh), a wider one widens.
+    void namesChanged(int first, int last);
+    // Forgets the widest topic when it stands in rows first..last.
+    void forgetWidestIn(int first, int last);
     void updateRowWidth(bool force = false);
     // Shift or Ctrl pressed or released during a drag; true when it was one.
     bool dragModifierKey(QKeyEvent* event, bool pressed);
@@ -144,7 +152,7 @@ private:
     QPointer<QWidget> m_folderWindow;
 
     bool m_horizontal = false;
-    std::string m_widestName;
+    const folder::QzAssociation* m_widest = nullptr;
     int m_extent = 0;
 
     bool m_pressWithheld = false;

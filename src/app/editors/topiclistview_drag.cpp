@@ -42,11 +42,8 @@ void TopicListView::mousePressEvent(QMouseEvent* event) {
         QListView::mousePressEvent(event);
         return;
     }
-    for (QWidget* w = this; w; w = w->parentWidget())
-        if (auto* child = qobject_cast<QzMDIChild*>(w)) {
-            child->setFreshlyActivated(false);
-            break;
-        }
+    if (auto* child = qobject_cast<QzMDIChild*>(folderWindow()))
+        child->setFreshlyActivated(false);
     const bool hadSelection = !selectedRows().empty();
     const QPoint pos = event->position().toPoint();
     const QModelIndex at = indexAt(pos);
@@ -116,6 +113,11 @@ void TopicListView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     if (indexAt(event->position().toPoint()).isValid())
         requestOpen();
+}
+
+void TopicListView::wheelEvent(QWheelEvent* event) {
+    if (!busy())
+        QListView::wheelEvent(event);
 }
 
 void TopicListView::startDrag() {
