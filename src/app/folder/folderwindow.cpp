@@ -2,12 +2,16 @@
 
 #include "app/editors/idocumenthost.h"
 #include "app/editors/qtext.h"
+#include "app/editors/topiceditor.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/editors/topiclistview.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
+#include "core/folder/desktoprestorer.h"
 #include "core/folder/topiccopy.h"
 #include "core/settings/preferences.h"
+#include "core/settings/programsettings.h"
+#include "core/settings/settingscatalogue.h"
 #include "resources/commandids.h"
 
 #include <QGridLayout>
@@ -43,6 +47,7 @@ FolderWindow::FolderWindow(IDocumentHost& host, Registries& registries,
     m_folder->setPrompts(&host.prompts());
     m_folder->setEditorRegistry(&m_registries.editors);
     m_folder->setFolderRegistry(&m_registries.folders);
+    m_folder->setDesktopFile(&m_desktop);
     // Until set-up is over the window may not close.
     m_folder->setSetUp(false);
     buildWidgets();
@@ -146,6 +151,11 @@ void FolderWindow::finishSetUp() {
         m_folder->header().word(folder::FolderHeader::HorizontalScrolling) != 0);
     if (m_folder->list().count() > 0 && m_folder->list().selectedCount() == 0)
         m_folder->list().selectOnly(0);
+    if (!m_folder->untitled())
+        folder::DesktopRestorer::restore(
+            *m_folder,
+            {.applicationKeepsDesktops = recordAllDesktops(),
+             .noRestoreFolder = host().programSettings().readFlag(settings::kNoRestoreFolder)});
     m_folder->setSetUp(true);
     refreshState();
 }
@@ -282,6 +292,30 @@ void FolderWindow::topicRowChanged(const folder::QzAssociation& topic) {
     const int row = rows.rowOf(&topic.key());
     if (row >= 0)
         rows.refreshRow(row);
+}
+
+bool FolderWindow::recordAllDesktops() const {
+    return host().preferences().general.restoreDesktop;
+}
+
+folder::ITopicEditor* FolderWindow::openRestoredTopic(folder::QzAssociation& topic,
+                                                      const folder::EditorPlacement& placement) {
+    QMdiArea* area = mdiArea();
+    if (!area)
+        return nullptr;
+    return TopicEditorOpener(*this, host(), *area).open(topic, {.restored = placement});
+}
+
+void FolderWindow::minimizeWindow() {
+    showMinimized();
+}
+
+void FolderWindow::titleChanged() {
+    refreshState();
+}
+
+void FolderWindow::repaintList() {
+    m_list->refreshTopicRow();
 }
 
 void FolderWindow::closeWithoutQuestions() {

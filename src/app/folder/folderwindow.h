@@ -11,6 +11,7 @@
 #include "core/folder/ifolderhost.h"
 #include "core/folder/nameregistry.h"
 #include "core/folder/scratchdirectory.h"
+#include "core/folder/tdskfile.h"
 
 #include <QAbstractItemView>
 #include <filesystem>
@@ -103,6 +104,12 @@ public:
     void folderClosed(const std::filesystem::path& path, const std::string& title) override;
     void bringToFront() override;
     void closeWithoutQuestions() override;
+    bool recordAllDesktops() const override;
+    folder::ITopicEditor* openRestoredTopic(folder::QzAssociation& topic,
+                                            const folder::EditorPlacement& placement) override;
+    void minimizeWindow() override;
+    void titleChanged() override;
+    void repaintList() override;
 
 private:
     void buildWidgets();
@@ -118,11 +125,14 @@ private:
     void scrollToSelection(QAbstractItemView::ScrollHint hint);
     void toggleHorizontalScrolling();
     void showContextMenu(bool onList, const QPoint& globalPos);
+    void showFolderOptions();
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
     // cleared its working copies out of it.
     folder::ScratchDirectory m_scratch;
+    // Declared before the folder, which refers to it.
+    folder::TDskFile m_desktop;
     std::unique_ptr<folder::Folder> m_folder;
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;

@@ -6,11 +6,16 @@
 #include "app/editors/topiceditoropener.h"
 #include "app/editors/topiclistview.h"
 #include "app/folder/foldercommandrules.h"
+#include "app/folder/folderoptionsdialog.h"
 #include "app/folder/folderwindow.h"
 #include "core/base/messageservice.h"
+#include "core/folder/desktoprecorder.h"
 #include "core/folder/topicmaintenance.h"
 #include "core/folder/topicoperations.h"
 #include "core/folder/topicorder.h"
+#include "core/settings/configdirectory.h"
+#include "core/settings/programsettings.h"
+#include "core/settings/settingscatalogue.h"
 #include "resources/commandids.h"
 
 #include <QMdiArea>
@@ -112,7 +117,12 @@ bool FolderWindow::runCommand(int id) {
         folder::countSelectedWords(*m_folder);
         break;
     case cmd::PrepareDistributable:
-        folder::prepareDistributable(*m_folder, {});
+        folder::prepareDistributable(*m_folder, [this](folder::Folder& f) {
+            return folder::DesktopRecorder::closeAndRecord(f, recordAllDesktops());
+        });
+        break;
+    case cmd::FolderDesktopOptions:
+        showFolderOptions();
         break;
     case cmd::ShowListStatus:
         showListStatus();
@@ -167,6 +177,15 @@ void FolderWindow::addTopic(bool pasteClipboard) {
         return;
     TopicEditorOpener(*this, host(), *area)
         .open(*added.topic, {.pasteClipboard = added.pasteClipboard});
+}
+
+void FolderWindow::showFolderOptions() {
+    const settings::ProgramSettings& program = host().programSettings();
+    FolderOptionsDialog::run(
+        *m_folder,
+        {.noRestoreFolder = program.readFlag(settings::kNoRestoreFolder),
+         .settingsFile = (program.directory() / settings::ConfigDirectory::kProgramIni).string()},
+        {}, this);
 }
 
 void FolderWindow::showListStatus() {
