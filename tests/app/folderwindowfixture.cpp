@@ -81,8 +81,12 @@ FolderWindowFixture::folderFile(std::string_view name,
 app::FolderWindow* FolderWindowFixture::open(const std::filesystem::path& path) {
     if (!frame().openDocument({.path = path.string()}))
         return nullptr;
+    // Set-up (and a desktop played back) runs once the window is shown.
     QApplication::processEvents();
-    return qobject_cast<app::FolderWindow*>(frame().activeChild());
+    for (app::FolderWindow* w : folderWindows())
+        if (std::filesystem::equivalent(w->documentPath(), path))
+            return w;
+    return nullptr;
 }
 
 app::FolderWindow* FolderWindowFixture::newFolder() {

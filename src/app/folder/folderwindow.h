@@ -61,8 +61,12 @@ public:
     // Opens and reads `file`; false after the message (the window is then
     // to be thrown away: closing it asks nothing).
     bool openFile(const std::filesystem::path& file);
-    // Set-up is over: the window may close, its list is filled.
-    void finishSetUp();
+    // The folder's set-up (fonts, the desktop played back) runs when the
+    // window first shows in the frame, where its editors can open; then the
+    // window may close. `topic` (UTF-8) opens after it.
+    void setUpWhenShown(std::string topic);
+    // Selects the topic of that name (UTF-8) alone and opens it.
+    void openNamedTopic(const std::string& topic);
 
     folder::Folder& folder() override { return *m_folder; }
     const folder::Folder& folder() const { return *m_folder; }
@@ -111,7 +115,11 @@ public:
     void titleChanged() override;
     void repaintList() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void finishSetUp();
     void buildWidgets();
     // Title, count, buttons and the frame's tool bar after any change.
     void refreshState();
@@ -136,6 +144,8 @@ private:
     std::unique_ptr<folder::Folder> m_folder;
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
+    bool m_setUpPending = false;
+    std::string m_pendingTopic;
 };
 
 } // namespace topicraft::app

@@ -1,8 +1,6 @@
 #include "app/folder/folderwindowfactory.h"
 
-#include "core/base/ansi.h"
 #include "core/base/messageservice.h"
-#include "resources/commandids.h"
 
 namespace topicraft::app {
 
@@ -21,22 +19,13 @@ QzMDIChild* FolderWindowFactory::createFolderWindow(const std::filesystem::path&
         delete window;
         return nullptr;
     }
-    window->finishSetUp();
-    if (!topic.empty())
-        openTopic(window, topic);
+    window->setUpWhenShown(topic);
     return window;
 }
 
 void FolderWindowFactory::openTopic(QzMDIChild* folderWindow, const std::string& topic) {
-    auto* window = qobject_cast<FolderWindow*>(folderWindow);
-    if (!window)
-        return;
-    // The name comes from outside (a command line, a jump) in UTF-8.
-    std::string name;
-    if (!ansi::fromUtf8(topic, name))
-        return;
-    if (window->selectTopic(name))
-        window->runCommand(cmd::OpenSelectedTopics);
+    if (auto* window = qobject_cast<FolderWindow*>(folderWindow))
+        window->openNamedTopic(topic);
 }
 
 } // namespace topicraft::app
