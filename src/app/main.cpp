@@ -1,5 +1,6 @@
 // topicraft, the desktop program: one instance per user; a later start hands
 // its command line to the first one and ends.
+#include "app/folder/folderwindowfactory.h"
 #include "app/shell/commandline.h"
 #include "app/shell/singleinstance.h"
 #include "app/shell/torganizerframe.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         return instance.handOver(handOverRequest(arguments));
 
     app::TOrganizerFrame frame({.startupNotice = true, .socketPath = instance.socketPath()});
+    app::FolderWindowFactory folders(frame);
+    frame.setFolderWindowFactory(&folders);
     frame.show();
     QTimer::singleShot(0, &frame, [&frame, arguments] { frame.startUp(arguments); });
 

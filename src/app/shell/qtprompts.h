@@ -12,6 +12,8 @@ public:
     explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
     std::optional<std::filesystem::path>
     saveFileName(const platform::SaveFileRequest& request) override;
+    std::optional<std::filesystem::path>
+    openFileName(const platform::OpenFileRequest& request) override;
     std::optional<std::string> inputLine(const platform::InputLineRequest& request) override;
 
 private:

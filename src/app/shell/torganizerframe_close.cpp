@@ -74,12 +74,8 @@ bool TOrganizerFrame::savePreferences() {
 
 bool TOrganizerFrame::closeInOrder() {
     collectDesktop();
-    const QList<QzMDIChild*> children = documentWindows();
-    for (QzMDIChild* child : children)
-        if (!child->canClose())
-            return false;
-    for (QzMDIChild* child : children)
-        child->closeApproved();
+    if (!askThenClose(documentWindows()))
+        return false;
     if (m_dde)
         m_dde->stop();
     removeWorkDirectory();

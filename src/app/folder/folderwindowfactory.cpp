@@ -1,0 +1,31 @@
+#include "app/folder/folderwindowfactory.h"
+
+#include "core/base/messageservice.h"
+
+namespace topicraft::app {
+
+QzMDIChild* FolderWindowFactory::createFolderWindow(const std::filesystem::path& file,
+                                                    const std::filesystem::path& workDirectory,
+                                                    const std::string& topic) {
+    std::optional<folder::ScratchDirectory> scratch =
+        folder::ScratchDirectory::create(workDirectory);
+    if (!scratch) {
+        messages().error(msg::CantCreateTempFile, workDirectory.string());
+        return nullptr;
+    }
+    auto* window = new FolderWindow(m_host, m_registries, std::move(*scratch));
+    if (!file.empty() && !window->openFile(file)) {
+        // The folder has said why; its window never shows.
+        delete window;
+        return nullptr;
+    }
+    window->setUpWhenShown(topic);
+    return window;
+}
+
+void FolderWindowFactory::openTopic(QzMDIChild* folderWindow, const std::string& topic) {
+    if (auto* window = qobject_cast<FolderWindow*>(folderWindow))
+        window->openNamedTopic(topic);
+}
+
+} // namespace topicraft::app
