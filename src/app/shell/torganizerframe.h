@@ -169,6 +169,9 @@ private:
 
     // opening (torganizerframe_open.cpp)
     bool openFolder(const std::filesystem::path& file, const std::string& topic);
+    // Open a document after the check of the command line: a file that does
+    // not exist is reported as such instead of going anywhere.
+    bool openExistingDocument(const DocumentRequest& request);
     bool openExternal(const QString& target, const QString& workingDirectory);
     QzMDIChild* findDocument(const std::filesystem::path& file, ChildKind kind) const;
 

@@ -65,6 +65,16 @@ bool TOrganizerFrame::openDocument(const DocumentRequest& request) {
     return openTextEditor(*path, request.caret, qtext(request.anchor())) != nullptr;
 }
 
+bool TOrganizerFrame::openExistingDocument(const DocumentRequest& request) {
+    std::error_code ec;
+    if (!DocumentRequest::isWebAddress(request.path) &&
+        !std::filesystem::exists(request.path, ec)) {
+        messages().error(msg::CantOpenFile, "", request.path);
+        return false;
+    }
+    return openDocument(request);
+}
+
 bool TOrganizerFrame::openExternal(const QString& target, const QString& workingDirectory) {
     showStatus(StringTable::text(msg::OpeningExternal));
     const int code = ShellOpener::open(target, workingDirectory);
@@ -167,7 +177,9 @@ void TOrganizerFrame::executeDde(const DdeCommand& command) {
         restoreFromMinimized();
         break;
     case DdeCommand::Kind::OpenFile:
-        openDocument({.path = command.argument, .externalAllowed = true});
+        // A later start hands its command line over this way: the file is
+        // checked as the first start checks its own.
+        openExistingDocument({.path = command.argument, .externalAllowed = true});
         break;
     case DdeCommand::Kind::OpnTopic:
         openJumpTarget(command.argument);

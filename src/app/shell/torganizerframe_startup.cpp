@@ -198,7 +198,17 @@ void TOrganizerFrame::applyPreferences() {
     applyAlwaysOnTop(general.alwaysOnTop);
     const Rect16& r = m_preferences.frameRect;
     if (r.recorded()) {
-        setGeometry(r.x, r.y, r.width, r.height);
+        // The screen may be smaller than the one the frame was last on.
+        const QRect rect(r.x, r.y, r.width, r.height);
+        const QScreen* screen = QGuiApplication::screenAt(rect.center());
+        if (!screen)
+            screen = QApplication::primaryScreen();
+        FramePlacement p{r.x, r.y, r.width, r.height};
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            p = FramePlacement::fitted(p, {area.x(), area.y(), area.width(), area.height()});
+        }
+        setGeometry(p.x, p.y, p.width, p.height);
     } else {
         const QScreen* screen = QApplication::primaryScreen();
         const QSize size = screen ? screen->size() : QSize(800, 600);
@@ -214,13 +224,8 @@ void TOrganizerFrame::applyPreferences() {
 void TOrganizerFrame::handleCommandLine(const QString& argument) {
     DocumentRequest request = CommandLine::parse(utf8(argument));
     request.externalAllowed = true;
-    std::error_code ec;
-    if (!DocumentRequest::isWebAddress(request.path) &&
-        !std::filesystem::exists(request.path, ec)) {
-        messages().error(msg::CantOpenFile, "", request.path);
+    if (!openExistingDocument(request))
         return;
-    }
-    openDocument(request);
     const auto& desktop = m_preferences.desktop;
     bool worthAsking = desktop.size() > 1;
     if (desktop.size() == 1)
