@@ -72,6 +72,12 @@ QString TToolBar::imageResource(int index) {
     return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kImageNames.at(index)));
 }
 
+QIcon TToolBar::programIcon() {
+    initImages();
+    // Drawn at each size the desktop asks for, so that it stays sharp.
+    return QIcon(QStringLiteral(":/icons/topicraft.svg"));
+}
+
 TToolBar* TToolBar::create(Owner owner, QWidget* parent) {
     initImages();
     const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;

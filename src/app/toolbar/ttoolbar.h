@@ -6,6 +6,7 @@
 
 #include "app/toolbar/toolbarlayout.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -44,6 +45,9 @@ public:
 
     // The image strip's file of image `index`, in the program's resources.
     static QString imageResource(int index);
+    // The program's own icon, drawn in the images' style, from the same
+    // resources.
+    static QIcon programIcon();
     // The tip shown when the mouse rests on the button at `pos`.
     static QString toolTipText(int pos);
 
