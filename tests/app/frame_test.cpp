@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -675,6 +676,41 @@ TEST_F(Frame, OpenTextFileRemembersTheChosenExtension) {
         EXPECT_NE(ini.find(std::string("LastTxtExtension=") + c.remembered), std::string::npos)
             << ini;
     }
+}
+
+TEST_F(Frame, FileDialogsStartWhereTheLastChoiceWasAndOfferAllFiles) {
+    auto& f = startFrame();
+    const std::filesystem::path dir = m_files / "notes";
+    std::filesystem::create_directories(dir);
+    const auto chosen = dir / "readme";
+    writeFileBytes(chosen, "no extension");
+
+    QStringList openFilters;
+    whenModal([&](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        openFilters = dialog->nameFilters();
+        dialog->selectFile(QString::fromStdString(chosen.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    f.runCommand(cmd::OpenTextFile);
+    ASSERT_TRUE(f.activeChild());
+    EXPECT_EQ(f.activeChild()->documentPath(), chosen);
+    EXPECT_EQ(openFilters, (QStringList{"Text Files (*.TXT)", "All Files (*)"}));
+
+    // Save As of a new file proposes its name in that directory.
+    auto* untitled = f.newTextEditor();
+    ASSERT_TRUE(untitled);
+    QString start;
+    QStringList saveFilters;
+    whenModal([&](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        start = dialog->directory().absolutePath();
+        saveFilters = dialog->nameFilters();
+        dialog->reject();
+    });
+    f.runCommand(cmd::SaveFileAs);
+    EXPECT_EQ(start.toStdString(), dir.string());
+    EXPECT_EQ(saveFilters, (QStringList{"Text Files (*.TXT)", "All Files (*)"}));
 }
 
 TEST_F(Frame, StartUpNoticeClosesItself) {

@@ -13,7 +13,6 @@
 #include "core/settings/settingscatalogue.h"
 #include "resources/commandids.h"
 
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <unistd.h>
@@ -225,17 +224,17 @@ void TOrganizerFrame::openFolderDialog() {
 void TOrganizerFrame::openTextFileDialog() {
     if (!windowLimitAllows())
         return;
-    const QString pattern = qtext(m_settings.readString(settings::kLastTxtExtension));
-    QString label = qtext(msg::TextFilesFilter);
-    label.replace(QStringLiteral("*.TXT"), pattern);
-    QFileDialog dialog(this, qtext(msg::OpenTextFileTitle));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(label);
+    const std::string pattern = m_settings.readString(settings::kLastTxtExtension);
+    std::string label(StringTable::text(msg::TextFilesFilter));
+    if (const size_t at = label.find("*.TXT"); at != std::string::npos)
+        label.replace(at, 5, pattern);
+    platform::OpenFileRequest request;
+    request.title = std::string(StringTable::text(msg::OpenTextFileTitle));
+    request.filters = {{label, pattern}};
     // No default extension: on Linux a text file often has none (README),
     // and the dialog would look for README.TXT instead.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openChosenTextFile(utf8(dialog.selectedFiles().front()));
+    if (const auto chosen = prompts().openFileName(request); chosen && !chosen->empty())
+        openChosenTextFile(*chosen);
 }
 
 bool TOrganizerFrame::openChosenTextFile(const std::filesystem::path& file) {
