@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
 
@@ -33,6 +34,50 @@ protected:
     // Runs a command as the menu or its key would.
     void run(int id) { frame().runCommand(id); }
 };
+
+TEST_F(TextEditor, TheGeneralDesktopOptionsGiveFontAndTabStops) {
+    const struct {
+        const char* face;
+        int pointSize;
+        int tabSize;
+        std::int16_t weight;
+        bool italic;
+        bool creatable;
+    } cases[] = {
+        {"DejaVu Sans Mono", 14, 4, 400, false, true},
+        {"DejaVu Serif", 9, 16, 700, true, true},
+        // Damaged bytes: message 133, then the face and size alone.
+        {"DejaVu Sans", 12, 2, 5000, true, false},
+    };
+    for (const auto& c : cases) {
+        settings::Preferences prefs;
+        prefs.general.editorFont.faceName = c.face;
+        prefs.general.editorFont.weight = c.weight;
+        prefs.general.editorFont.italic = c.italic ? 1 : 0;
+        prefs.general.editorFontPointSize = static_cast<std::uint16_t>(c.pointSize);
+        prefs.general.editorTabSize = static_cast<std::uint16_t>(c.tabSize);
+        ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+        startFrame();
+        ScriptedMessages script;
+        if (!c.creatable)
+            script.expect(msg::CantCreateEditorFont);
+        auto* editor = open("font.txt", "a\tb");
+        ASSERT_TRUE(editor);
+        const QFont font = editor->editor()->font();
+        EXPECT_EQ(font.family().toStdString(), c.face);
+        EXPECT_EQ(font.pointSize(), c.pointSize) << c.face;
+        EXPECT_EQ(font.italic(), c.italic && c.creatable) << c.face;
+        EXPECT_EQ(font.bold(), c.weight == 700) << c.face;
+        EXPECT_DOUBLE_EQ(editor->editor()->tabStopDistance(),
+                         QFontMetricsF(font).averageCharWidth() * c.tabSize)
+            << c.face;
+        if (!c.creatable)
+            EXPECT_EQ(script.recorded().at(0).text,
+                      "Error occurred when creating desired font for text file editor. Will "
+                      "use default font.");
+        EXPECT_TRUE(closeFrame());
+    }
+}
 
 TEST_F(TextEditor, FilesOpenBelowTheLimitAndEndAtCtrlZ) {
     startFrame();
