@@ -3,6 +3,7 @@
 // Edit menu commands, and Find, Replace and Find Next across windows.
 #include "app/editors/searchdialog.h"
 #include "app/editors/textfileeditor.h"
+#include "app/shell/qtmessagesink.h"
 #include "appfixture.h"
 #include "core/editing/itextbuffer.h"
 #include "core/settings/preferencefile.h"
@@ -14,6 +15,8 @@
 #include <QDialog>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace topicraft::testing {
@@ -378,6 +381,45 @@ TEST_F(TextEditor, ReplaceWithoutPromptNeverStartsSilentlyInAnotherWindow) {
     EXPECT_EQ(text(second), "c-a");
     first->setModified(false);
     second->setModified(false);
+}
+
+TEST_F(TextEditor, TheReplaceQuestionOpensJustBelowTheLineItAsksAbout) {
+    auto& f = startFrame();
+    f.showNormal();
+    f.resize(800, 600);
+    QApplication::processEvents();
+    auto* editor = open("replace.txt", "one\r\ntwo\r\nthe target here\r\nfour\r\nfive\r\nsix");
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    // The boxes themselves, not a script, so that they are placed.
+    app::QtMessageSink boxes([&f] { return &f; }, [](std::string_view) {});
+    platform::IMessageSink* previous = messages().sink();
+    messages().setSink(&boxes);
+
+    QRect line, box;
+    whenModal([&](QWidget* w) {
+        auto* dialog = static_cast<QDialog*>(w);
+        dialog->findChild<QLineEdit*>(QStringLiteral("4089"))->setText(QStringLiteral("target"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("4087"))->setText(QStringLiteral("goal"));
+        dialog->findChild<QCheckBox*>(QStringLiteral("4085"))->setChecked(true);
+        dialog->accept();
+        whenModal([&](QWidget* question) {
+            QPlainTextEdit* text = editor->editor();
+            const QRect caret = text->cursorRect();
+            line = QRect(text->viewport()->mapToGlobal(caret.topLeft()),
+                         text->viewport()->mapToGlobal(caret.bottomRight()));
+            box = question->frameGeometry();
+            question->findChild<QPushButton*>(QStringLiteral("6"))->click();
+        });
+    });
+    run(cmd::Replace);
+    messages().setSink(previous);
+    EXPECT_EQ(text(editor), "one\r\ntwo\r\nthe goal here\r\nfour\r\nfive\r\nsix");
+    ASSERT_FALSE(line.isNull());
+    EXPECT_FALSE(box.intersects(QRect(0, line.top(), 100000, line.height())));
+    EXPECT_GT(box.top(), line.bottom());
+    EXPECT_LE(box.top(), line.bottom() + 10);
+    editor->setModified(false);
 }
 
 TEST_F(TextEditor, TheLastSearchIsOfferedAfterARestart) {

@@ -34,6 +34,8 @@ QzMDIEditChild::QzMDIEditChild(ChildKind kind, IDocumentHost& host, QWidget* par
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->viewport()->installEventFilter(this);
     m_text->setNoScrollAfterSelect(host.programSettings().readFlag(settings::kTryFix2));
+    m_buffer->setBoxPlacer(
+        [&host](int lineTop, int lineBottom) { host.placeNextBoxBelow(lineTop, lineBottom); });
     EditorServices& services = host.editorServices();
     m_windowId = services.nextWindowId++;
     m_search = std::make_unique<editing::EditorSearch>(services.search, m_windowId);

@@ -9,6 +9,7 @@
 #include "app/shell/ddeserver.h"
 #include "app/shell/helpcontext.h"
 #include "app/shell/ifolderwindowfactory.h"
+#include "app/shell/messagebox.h"
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
@@ -580,6 +581,10 @@ void TOrganizerFrame::showContextMenu(std::string_view name, const QPoint& globa
 
 void TOrganizerFrame::commandStatesChanged() {
     refreshToolBar();
+}
+
+void TOrganizerFrame::placeNextBoxBelow(int lineTop, int lineBottom) {
+    MessageBox::placeNextBelow(lineTop, lineBottom);
 }
 
 void TOrganizerFrame::documentRenamed(QzMDIChild* child) {

@@ -126,6 +126,7 @@ public:
     bool openExternally(const QString& file) override;
     void documentRenamed(QzMDIChild* child) override;
     EditorServices& editorServices() override { return m_editorServices; }
+    void placeNextBoxBelow(int lineTop, int lineBottom) override;
     void showContextMenu(std::string_view name, const QPoint& globalPos) override;
     void commandStatesChanged() override;
 
