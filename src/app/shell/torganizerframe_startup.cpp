@@ -2,6 +2,7 @@
 // the command line or the desktop of the last run.
 #include "app/editors/qtext.h"
 #include "app/editors/qzmdichild.h"
+#include "app/help/programdata.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/commandline.h"
 #include "app/shell/ddeserver.h"
@@ -32,20 +33,6 @@
 namespace topicraft::app {
 
 namespace {
-
-// Where the read-only data lives: the installed data directory, or in a
-// build tree the source tree's.
-std::filesystem::path dataDirectory() {
-    if (const char* own = std::getenv("TOPICRAFT_DATA_DIR"); own && *own)
-        return own;
-    const std::filesystem::path installed =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." /
-        "share" / "topicraft";
-    std::error_code ec;
-    if (std::filesystem::is_directory(installed, ec))
-        return installed;
-    return TOPICRAFT_SOURCE_DIR;
-}
 
 // The program's own entry for the spelling checker in its INI file.
 std::string spellerEntry() {
@@ -267,7 +254,7 @@ void TOrganizerFrame::restoreDesktop() {
 }
 
 void TOrganizerFrame::welcomeNewVersion() {
-    const std::filesystem::path sample = dataDirectory() / "samples" / "SAMPLHLP.QXN";
+    const std::filesystem::path sample = ProgramData::sampleFolder();
     std::error_code ec;
     if (std::filesystem::exists(sample, ec))
         openDocument({.path = sample.string()});
