@@ -4,35 +4,10 @@
 #include "app/help/helpwindow.h"
 #include "app/help/programdata.h"
 #include "folderwindowfixture.h"
-
-#include <cstdlib>
-#include <optional>
+#include "scopedenv.h"
 
 namespace topicraft::testing {
 namespace {
-
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(ProgramData, ReadOnlyDataIsFoundInTheBuildTreeOrTheNamedDataDirectory) {
     {
