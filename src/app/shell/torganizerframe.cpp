@@ -420,8 +420,10 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         m_mdi->activateNextSubWindow();
         return true;
     case cmd::HelpContents:
-    case cmd::HowToUseHelp:
         openProgramHelp(HelpPages::kContents);
+        return true;
+    case cmd::HowToUseHelp:
+        openProgramHelp(HelpContext::kHowToUseHelp);
         return true;
     case cmd::SearchHelp:
         openProgramHelp(HelpPages::kContents);
@@ -440,8 +442,9 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         openProgramHelp(HelpContext::kCommand238);
         return true;
     case cmd::WebSite:
-        messages().information(MessageService::programName(), msg::WebSiteInfo,
-                               StringTable::text(msg::WebSiteAddress));
+        // The project has no web site whose address this box could give.
+        messages().information(MessageService::programName(), msg::NoWebAddress,
+                               MessageService::programName());
         openProgramHelp(HelpContext::kWebSite);
         return true;
     case cmd::About: {
