@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -41,6 +42,28 @@ std::string spellerEntry() {
         .string();
 }
 
+// The desktop entry names its icon; a program that was not installed (one
+// run from its build tree) puts it into the user's hicolor theme, where the
+// desktop looks for it. A write failure leaves the entry without a picture.
+void installUserIcon(const std::filesystem::path& dataHome) {
+    if (dataHome.empty())
+        return;
+    QFile resource(QStringLiteral(":/icons/topicraft.svg"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = resource.readAll();
+    const std::filesystem::path icon =
+        dataHome / "icons" / "hicolor" / "scalable" / "apps" / "topicraft.svg";
+    const std::string_view wanted(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string present;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(icon, ec) && fileio::readWholeFile(icon, present) &&
+        present == wanted)
+        return;
+    std::filesystem::create_directories(icon.parent_path(), ec);
+    fileio::replaceGeneratedFile(icon, wanted);
+}
+
 // Makes `.qxn` files open in this copy of the program from the desktop. The
 // desktop reads a new mime package only once its database is rebuilt; the
 // tools are optional, so a missing one is ignored like a failed write.
@@ -49,6 +72,7 @@ void registerFileTypes(bool dontGrabExtension) {
         QCoreApplication::applicationFilePath().toStdString(),
         settings::ShellRegistration::dataHome());
     const auto outcome = registration.update(dontGrabExtension);
+    installUserIcon(settings::ShellRegistration::dataHome());
     if (outcome.mimePackageWritten)
         QProcess::startDetached(QStringLiteral("update-mime-database"),
                                 {QString::fromStdString(registration.mimeDirectory().string())});
