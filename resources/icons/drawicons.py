@@ -154,7 +154,8 @@ assert len(icons) == 34, len(icons)
 
 # The program's own icon (windows, the desktop entry): a folder holding a page
 # of topic lines, and the question mark of help.
-program = folder(x=0.5, y=4.5, w=15, h=11) + page(x=3.5, y=0.5, w=9, h=11, fold=2.5) + [
+back, front = folder(x=0.5, y=4.5, w=14, h=11, open_=True)
+program = [back] + page(x=3.5, y=0.5, w=9, h=11, fold=2.5) + [front] + [
     f'<circle cx="11.5" cy="11.5" r="4" fill="{BLUE}" stroke="{PAPER}"/>',
     f'<path d="M10 10.25C10 8.5 13 8.5 13 10.25C13 11.25 11.5 11.25 11.5 12.5" stroke="{PAPER}" stroke-width="1.25"/>',
     f'<circle cx="11.5" cy="14.1" r="0.6" fill="{PAPER}"/>']
