@@ -151,12 +151,21 @@ icons["closetopics"] = [f'<rect x="4.5" y="0.5" width="10" height="8" fill="{PAP
 icons["parentfolder"] = folder(y=5.5, h=9) + arrow("M8 13V1.5", "M5 4.5L8 1.5L11 4.5", color=GREEN, width=1.75)
 
 assert len(icons) == 34, len(icons)
+
+# The program's own icon (windows, the desktop entry): a folder holding a page
+# of topic lines, and the question mark of help.
+back, front = folder(x=0.5, y=4.5, w=14, h=11, open_=True)
+program = [back] + page(x=3.5, y=0.5, w=9, h=11, fold=2.5) + [front] + [
+    f'<circle cx="11.5" cy="11.5" r="4" fill="{BLUE}" stroke="{PAPER}"/>',
+    f'<path d="M10 10.25C10 8.5 13 8.5 13 10.25C13 11.25 11.5 11.25 11.5 12.5" stroke="{PAPER}" stroke-width="1.25"/>',
+    f'<circle cx="11.5" cy="14.1" r="0.6" fill="{PAPER}"/>']
+
 os.makedirs(OUT, exist_ok=True)
-for name, body in icons.items():
+for name, body in list(icons.items()) + [("topicraft", program)]:
     with open(os.path.join(OUT, name + ".svg"), "w") as f:
         f.write(svg(body))
 with open(os.path.join(OUT, "icons.qrc"), "w") as f:
     f.write('<!DOCTYPE RCC>\n<RCC version="1.0">\n    <qresource prefix="/icons">\n')
-    for name in sorted(icons):
+    for name in sorted(list(icons) + ["topicraft"]):
         f.write(f'        <file>{name}.svg</file>\n')
     f.write('    </qresource>\n</RCC>\n')

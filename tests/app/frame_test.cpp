@@ -3,6 +3,7 @@
 #include "app/editors/textfileeditor.h"
 #include "app/help/helpwindow.h"
 #include "app/shell/commandactions.h"
+#include "app/shell/ddecommand.h"
 #include "app/shell/isessionmanager.h"
 #include "appfixture.h"
 #include "core/base/messageservice.h"
@@ -14,10 +15,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
@@ -161,6 +165,43 @@ TEST_F(Frame, AcceleratorTablesSwitchWithTheActiveWindow) {
     EXPECT_EQ(keys(f)["Ctrl+S"], cmd::SaveFolder);
 }
 
+std::vector<std::string>& qtWarnings() {
+    static std::vector<std::string> seen;
+    return seen;
+}
+
+TEST_F(Frame, CtrlWIsWordWrapInEditWindowsAndCtrlF4Closes) {
+    auto& f = startFrame();
+    f.showNormal();
+    auto* editor = f.openTextEditor(file("wrap.txt", "some text"));
+    ASSERT_TRUE(editor);
+    QApplication::setActiveWindow(&f);
+    editor->editor()->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(editor->wordWrap());
+
+    qtWarnings().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            qtWarnings().push_back(text.toStdString());
+        });
+    QTest::keyClick(editor->editor(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->wordWrap());
+    EXPECT_EQ(f.documentWindows().size(), 1);
+    QTest::keyClick(editor->editor(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->wordWrap());
+    qInstallMessageHandler(previous);
+    for (const std::string& warning : qtWarnings())
+        EXPECT_EQ(warning.find("Ambiguous shortcut"), std::string::npos) << warning;
+
+    // The window's own Close keeps a key of its own.
+    QTest::keyClick(editor->editor(), Qt::Key_F4, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+}
+
 TEST_F(Frame, TextEditorMenuStatesAndCtrlSSaves) {
     auto& f = startFrame();
     const auto txt = file("page.html", "<p>x</p>\r\n");
@@ -289,6 +330,69 @@ TEST_F(Frame, PreferencesWrittenAtExitAndReadAtTheNextStart) {
     EXPECT_EQ(f.geometry().size(), QSize(700, 520));
     auto file = items(popup(f, "&File"));
     EXPECT_EQ(file.back().id, cmd::RecentFile1);
+}
+
+TEST_F(Frame, ARecordedFrameLargerThanTheScreenIsFittedToIt) {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    settings::Preferences prefs;
+    prefs.frameMaximized = false;
+    prefs.frameRect = {static_cast<std::int16_t>(screen.x() + 100),
+                       static_cast<std::int16_t>(screen.y() + 80),
+                       static_cast<std::int16_t>(screen.width() + 900),
+                       static_cast<std::int16_t>(screen.height() + 500)};
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    auto& f = startFrame();
+    EXPECT_FALSE(f.isMaximized());
+    EXPECT_TRUE(screen.contains(f.geometry()))
+        << f.geometry().x() << "," << f.geometry().y() << " " << f.width() << "x" << f.height();
+    EXPECT_EQ(f.geometry().size(), screen.size());
+}
+
+// The picture an icon shows at `side` pixels, to compare icons by what they show.
+QImage picture(const QIcon& icon, int side = 32) {
+    return icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(Frame, TheProgramsIconShowsOnTheFrameAndItsWindows) {
+    auto& f = startFrame();
+    const QIcon own(QStringLiteral(":/icons/topicraft.svg"));
+    ASSERT_FALSE(own.isNull());
+    const QImage expected = picture(own);
+    EXPECT_EQ(picture(f.windowIcon()), expected);
+    EXPECT_EQ(picture(QApplication::windowIcon()), expected);
+    auto* editor = f.newTextEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(picture(editor->windowIcon()), expected);
+    // Not the style's stand-in that a window without an icon shows.
+    EXPECT_NE(picture(editor->windowIcon()),
+              picture(editor->style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
+}
+
+TEST_F(Frame, NewEditorWindowsOpenLargeAndCascade) {
+    auto& f = startFrame();
+    f.showNormal();
+    f.resize(800, 600);
+    QApplication::processEvents();
+    const QSize area = f.mdiArea()->viewport()->size();
+    std::vector<app::TextFileEditor*> editors;
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+        auto* editor = f.openTextEditor(file(name, "text"));
+        ASSERT_TRUE(editor);
+        editors.push_back(editor);
+    }
+    const int step =
+        editors[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, editors[0]);
+    EXPECT_EQ(editors[0]->geometry(), QRect(0, 0, area.width() * 2 / 3, area.height() * 2 / 3));
+    for (size_t i = 1; i < editors.size(); ++i) {
+        EXPECT_EQ(editors[i]->pos(), editors[i - 1]->pos() + QPoint(step, step)) << i;
+        EXPECT_EQ(editors[i]->size(), editors[0]->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(editors[i]->geometry())) << i;
+    }
+    // One that would leave the area starts again at the top left.
+    editors.back()->move(area.width() / 2, area.height() / 2);
+    auto* wrapped = f.openTextEditor(file("four.txt", "text"));
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->pos(), QPoint(0, 0));
 }
 
 TEST_F(Frame, ARefusingDocumentKeepsTheFrameOpenAndThePreferencesUnwritten) {
@@ -444,6 +548,31 @@ TEST_F(Frame, DocumentsWithoutAnApplicationAndFoldersAreRefusedClearly) {
     EXPECT_EQ(xdgOpenCalls(false), "");
 }
 
+TEST_F(Frame, AHandedOverCommandLineIsCheckedAsTheFirstStartChecksItsOwn) {
+    auto& f = startFrame();
+    const auto present = file("present.txt", "text");
+    const struct {
+        std::string path;
+        int message; // 0: opened through the desktop
+    } cases[] = {
+        {(m_files / "missing.txt").string(), msg::CantOpenFile},
+        {(m_files / "missing.QXN").string(), msg::CantOpenFile},
+        {present.string(), 0},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages script;
+        if (c.message)
+            script.expect(c.message);
+        f.executeDde(app::DdeCommand::parse(app::DdeCommand::openFile(c.path)));
+        if (c.message) {
+            ASSERT_EQ(script.recorded().size(), 1u);
+            EXPECT_EQ(script.recorded().at(0).text, "Can not open  file: " + c.path);
+        }
+    }
+    EXPECT_TRUE(f.documentWindows().isEmpty());
+    EXPECT_EQ(xdgOpenCalls(), m_files.path().string() + "|" + present.string() + "\n");
+}
+
 TEST_F(Frame, DesktopOfTheLastRunIsRestoredAndAskedForAfterACommandLine) {
     const auto one = file("one.txt", "1");
     const auto two = file("two.txt", "2");
@@ -547,6 +676,41 @@ TEST_F(Frame, OpenTextFileRemembersTheChosenExtension) {
         EXPECT_NE(ini.find(std::string("LastTxtExtension=") + c.remembered), std::string::npos)
             << ini;
     }
+}
+
+TEST_F(Frame, FileDialogsStartWhereTheLastChoiceWasAndOfferAllFiles) {
+    auto& f = startFrame();
+    const std::filesystem::path dir = m_files / "notes";
+    std::filesystem::create_directories(dir);
+    const auto chosen = dir / "readme";
+    writeFileBytes(chosen, "no extension");
+
+    QStringList openFilters;
+    whenModal([&](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        openFilters = dialog->nameFilters();
+        dialog->selectFile(QString::fromStdString(chosen.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    f.runCommand(cmd::OpenTextFile);
+    ASSERT_TRUE(f.activeChild());
+    EXPECT_EQ(f.activeChild()->documentPath(), chosen);
+    EXPECT_EQ(openFilters, (QStringList{"Text Files (*.TXT)", "All Files (*)"}));
+
+    // Save As of a new file proposes its name in that directory.
+    auto* untitled = f.newTextEditor();
+    ASSERT_TRUE(untitled);
+    QString start;
+    QStringList saveFilters;
+    whenModal([&](QWidget* w) {
+        auto* dialog = static_cast<QFileDialog*>(w);
+        start = dialog->directory().absolutePath();
+        saveFilters = dialog->nameFilters();
+        dialog->reject();
+    });
+    f.runCommand(cmd::SaveFileAs);
+    EXPECT_EQ(start.toStdString(), dir.string());
+    EXPECT_EQ(saveFilters, (QStringList{"Text Files (*.TXT)", "All Files (*)"}));
 }
 
 TEST_F(Frame, StartUpNoticeClosesItself) {

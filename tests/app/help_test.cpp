@@ -32,6 +32,7 @@ TEST_F(Help, HelpCommandsOpenTheirPagesInOneWindow) {
         {cmd::HelpIntroduction, "intro.htm", "Introduction"},
         {cmd::HelpQuickStart, "quickstart.htm", "Quick Start"},
         {cmd::HelpLatestFeatures, "newfeatures.htm", "Latest new features"},
+        {cmd::HowToUseHelp, "helponhelp.htm", "How to use Help"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -46,6 +47,21 @@ TEST_F(Help, HelpCommandsOpenTheirPagesInOneWindow) {
     f.openProgramHelp(5120);
     EXPECT_EQ(f.helpWindow()->currentPage().toStdString(), "index.htm");
     EXPECT_EQ(f.findChildren<app::HelpWindow*>().size(), 1);
+}
+
+TEST_F(Help, TheWebSiteCommandSaysThereIsNoWebAddressAndShowsTheSupportPage) {
+    auto& f = startFrame();
+    ScriptedMessages script;
+    script.expect(msg::NoWebAddress);
+    f.runCommand(cmd::WebSite);
+    ASSERT_EQ(script.recorded().size(), 1u);
+    const std::string text = script.recorded().at(0).text;
+    EXPECT_EQ(text.find("example"), std::string::npos) << text;
+    EXPECT_EQ(text.find("http"), std::string::npos) << text;
+    ASSERT_TRUE(f.helpWindow());
+    EXPECT_EQ(f.helpWindow()->currentPage().toStdString(), "support.htm");
+    EXPECT_TRUE(
+        f.helpWindow()->browser()->toPlainText().contains(QStringLiteral("no web address")));
 }
 
 TEST_F(Help, EveryEditAndSearchItemOfTheTextEditorHasItsPage) {

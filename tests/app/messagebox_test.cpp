@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -131,6 +132,55 @@ TEST_F(Boxes, ScrollBarOnlyWhenTheTextHasMoreLinesThanFit) {
         // Bare line feeds became separate lines, not stray characters.
         EXPECT_EQ(shown.find('\r'), std::string::npos);
     }
+}
+
+TEST_F(Boxes, ABoxAskedToStayClearOfALineOpensBelowItOrAboveWhenThereIsNoRoom) {
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* where;
+        int lineTop;
+        bool below;
+    } cases[] = {
+        {"near the top", screen.top() + 40, true},
+        {"in the middle", screen.center().y() - 60, true},
+        {"near the bottom", screen.bottom() - 30, false},
+    };
+    for (const auto& c : cases) {
+        const int lineBottom = c.lineTop + 15;
+        app::MessageBox::placeNextBelow(c.lineTop, lineBottom);
+        QRect frame;
+        whenModal([&](QWidget* box) {
+            frame = box->frameGeometry();
+            button(box, 6)->click();
+        });
+        messages().question("Search/Replace", msg::ReplaceOccurrence);
+        if (c.below) {
+            EXPECT_GT(frame.top(), lineBottom) << c.where;
+            EXPECT_LE(frame.top(), lineBottom + 10) << c.where;
+        } else {
+            EXPECT_LT(frame.bottom(), c.lineTop) << c.where;
+            EXPECT_GE(frame.bottom(), c.lineTop - 10) << c.where;
+        }
+    }
+    // Only the next box: the one after it opens where boxes open.
+    QRect first, second;
+    whenModal([&](QWidget* box) {
+        second = box->frameGeometry();
+        button(box, 6)->click();
+    });
+    messages().question("Search/Replace", msg::ReplaceOccurrence);
+    app::MessageBox::placeNextBelow(screen.top() + 40, screen.top() + 55);
+    whenModal([&](QWidget* box) {
+        first = box->frameGeometry();
+        button(box, 6)->click();
+    });
+    messages().question("Search/Replace", msg::ReplaceOccurrence);
+    whenModal([&](QWidget* box) {
+        EXPECT_EQ(box->frameGeometry().top(), second.top());
+        button(box, 6)->click();
+    });
+    messages().question("Search/Replace", msg::ReplaceOccurrence);
+    EXPECT_NE(first.top(), second.top());
 }
 
 class TextViewer : public AppFixture {};

@@ -214,6 +214,9 @@ TEST_F(Options, HelpButtonsOpenTheDialogsHelpContexts) {
         EXPECT_EQ(f.lastHelpContext(), command == cmd::PrintingOptions ? 405 : 404);
         ASSERT_TRUE(f.helpWindow());
         EXPECT_TRUE(f.helpWindow()->isVisible());
+        // Each dialog's own page, not the contents.
+        EXPECT_EQ(f.helpWindow()->currentPage().toStdString(),
+                  command == cmd::PrintingOptions ? "printoptions.htm" : "generaloptions.htm");
     }
 }
 

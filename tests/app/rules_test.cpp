@@ -9,6 +9,7 @@
 #include "resources/commandids.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace topicraft::app {
 namespace {
@@ -186,6 +187,29 @@ TEST(FramePlacement, SizeFollowsTheScreen) {
         EXPECT_EQ(p.width, c.fw) << c.w << "x" << c.h;
         EXPECT_EQ(p.height, c.fh) << c.w << "x" << c.h;
     }
+}
+
+TEST(FramePlacement, ARecordedPlacementIsFittedToTheScreen) {
+    const FramePlacement screen{0, 0, 800, 600};
+    struct {
+        FramePlacement recorded, fitted;
+    } cases[] = {
+        {{40, 50, 700, 520}, {40, 50, 700, 520}},     // fits: kept
+        {{0, 0, 2560, 1440}, {0, 0, 800, 600}},       // a larger screen's
+        {{200, 100, 700, 520}, {100, 80, 700, 520}},  // runs off: moved in
+        {{-3000, -50, 640, 480}, {0, 0, 640, 480}},   // another screen's
+        {{1900, 900, 1000, 300}, {0, 300, 800, 300}}, // both
+    };
+    for (const auto& c : cases) {
+        const FramePlacement p = FramePlacement::fitted(c.recorded, screen);
+        EXPECT_EQ(std::tuple(p.x, p.y, p.width, p.height),
+                  std::tuple(c.fitted.x, c.fitted.y, c.fitted.width, c.fitted.height))
+            << c.recorded.x << "," << c.recorded.y << " " << c.recorded.width << "x"
+            << c.recorded.height;
+    }
+    // A screen that does not start at the origin.
+    const FramePlacement p = FramePlacement::fitted({0, 0, 900, 900}, {1920, 0, 1280, 800});
+    EXPECT_EQ(std::tuple(p.x, p.y, p.width, p.height), std::tuple(1920, 0, 900, 800));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/settings/shellregistration.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <testprograms.h>
 
 namespace topicraft::testing {
@@ -34,6 +35,14 @@ TEST_F(ShellTypes, StartUpEntersTheTypeAndRebuildsTheDesktopDatabasesOnce) {
         calls.find("update-desktop-database " + (dataHome() / "applications").string() + "\n"),
         std::string::npos)
         << calls;
+
+    // The icon the entry names is where the desktop looks for it.
+    QFile own(QStringLiteral(":/icons/topicraft.svg"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    const auto icon = dataHome() / "icons/hicolor/scalable/apps/topicraft.svg";
+    EXPECT_EQ(readFileBytes(icon), own.readAll().toStdString());
+    EXPECT_NE(readFileBytes(registration().desktopEntryPath()).find("\nIcon=topicraft\n"),
+              std::string::npos);
 
     // Right already: the next start writes nothing and runs no tool.
     ASSERT_TRUE(closeFrame());

@@ -3,6 +3,7 @@
 // Edit menu commands, and Find, Replace and Find Next across windows.
 #include "app/editors/searchdialog.h"
 #include "app/editors/textfileeditor.h"
+#include "app/shell/qtmessagesink.h"
 #include "appfixture.h"
 #include "core/editing/itextbuffer.h"
 #include "core/settings/preferencefile.h"
@@ -12,7 +13,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace topicraft::testing {
@@ -33,6 +37,50 @@ protected:
     // Runs a command as the menu or its key would.
     void run(int id) { frame().runCommand(id); }
 };
+
+TEST_F(TextEditor, TheGeneralDesktopOptionsGiveFontAndTabStops) {
+    const struct {
+        const char* face;
+        int pointSize;
+        int tabSize;
+        std::int16_t weight;
+        bool italic;
+        bool creatable;
+    } cases[] = {
+        {"DejaVu Sans Mono", 14, 4, 400, false, true},
+        {"DejaVu Serif", 9, 16, 700, true, true},
+        // Damaged bytes: message 133, then the face and size alone.
+        {"DejaVu Sans", 12, 2, 5000, true, false},
+    };
+    for (const auto& c : cases) {
+        settings::Preferences prefs;
+        prefs.general.editorFont.faceName = c.face;
+        prefs.general.editorFont.weight = c.weight;
+        prefs.general.editorFont.italic = c.italic ? 1 : 0;
+        prefs.general.editorFontPointSize = static_cast<std::uint16_t>(c.pointSize);
+        prefs.general.editorTabSize = static_cast<std::uint16_t>(c.tabSize);
+        ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+        startFrame();
+        ScriptedMessages script;
+        if (!c.creatable)
+            script.expect(msg::CantCreateEditorFont);
+        auto* editor = open("font.txt", "a\tb");
+        ASSERT_TRUE(editor);
+        const QFont font = editor->editor()->font();
+        EXPECT_EQ(font.family().toStdString(), c.face);
+        EXPECT_EQ(font.pointSize(), c.pointSize) << c.face;
+        EXPECT_EQ(font.italic(), c.italic && c.creatable) << c.face;
+        EXPECT_EQ(font.bold(), c.weight == 700) << c.face;
+        EXPECT_DOUBLE_EQ(editor->editor()->tabStopDistance(),
+                         QFontMetricsF(font).averageCharWidth() * c.tabSize)
+            << c.face;
+        if (!c.creatable)
+            EXPECT_EQ(script.recorded().at(0).text,
+                      "Error occurred when creating desired font for text file editor. Will "
+                      "use default font.");
+        EXPECT_TRUE(closeFrame());
+    }
+}
 
 TEST_F(TextEditor, FilesOpenBelowTheLimitAndEndAtCtrlZ) {
     startFrame();
@@ -333,6 +381,45 @@ TEST_F(TextEditor, ReplaceWithoutPromptNeverStartsSilentlyInAnotherWindow) {
     EXPECT_EQ(text(second), "c-a");
     first->setModified(false);
     second->setModified(false);
+}
+
+TEST_F(TextEditor, TheReplaceQuestionOpensJustBelowTheLineItAsksAbout) {
+    auto& f = startFrame();
+    f.showNormal();
+    f.resize(800, 600);
+    QApplication::processEvents();
+    auto* editor = open("replace.txt", "one\r\ntwo\r\nthe target here\r\nfour\r\nfive\r\nsix");
+    ASSERT_TRUE(editor);
+    QApplication::processEvents();
+    // The boxes themselves, not a script, so that they are placed.
+    app::QtMessageSink boxes([&f] { return &f; }, [](std::string_view) {});
+    platform::IMessageSink* previous = messages().sink();
+    messages().setSink(&boxes);
+
+    QRect line, box;
+    whenModal([&](QWidget* w) {
+        auto* dialog = static_cast<QDialog*>(w);
+        dialog->findChild<QLineEdit*>(QStringLiteral("4089"))->setText(QStringLiteral("target"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("4087"))->setText(QStringLiteral("goal"));
+        dialog->findChild<QCheckBox*>(QStringLiteral("4085"))->setChecked(true);
+        dialog->accept();
+        whenModal([&](QWidget* question) {
+            QPlainTextEdit* text = editor->editor();
+            const QRect caret = text->cursorRect();
+            line = QRect(text->viewport()->mapToGlobal(caret.topLeft()),
+                         text->viewport()->mapToGlobal(caret.bottomRight()));
+            box = question->frameGeometry();
+            question->findChild<QPushButton*>(QStringLiteral("6"))->click();
+        });
+    });
+    run(cmd::Replace);
+    messages().setSink(previous);
+    EXPECT_EQ(text(editor), "one\r\ntwo\r\nthe goal here\r\nfour\r\nfive\r\nsix");
+    ASSERT_FALSE(line.isNull());
+    EXPECT_FALSE(box.intersects(QRect(0, line.top(), 100000, line.height())));
+    EXPECT_GT(box.top(), line.bottom());
+    EXPECT_LE(box.top(), line.bottom() + 10);
+    editor->setModified(false);
 }
 
 TEST_F(TextEditor, TheLastSearchIsOfferedAfterARestart) {

@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolTip>
 #include <map>
 
 namespace topicraft::testing {
@@ -97,6 +99,23 @@ TEST(MenuCommands, MenuTextHasTheAcceleratorAfterATab) {
     EXPECT_EQ(menu.menuText(cmd::AddTopic), "");
 }
 
+TEST(MenuCommands, LabelsReadWithoutTheirAccessKeyMarks) {
+    const struct {
+        const char* label;
+        const char* shown;
+    } cases[] = {
+        {"&New Text File", "New Text File"},
+        {"Cu&t\tCtrl+X", "Cut\tCtrl+X"},
+        {"Save A&ll", "Save All"},
+        {"Q && A", "Q & A"},
+        {"&&&Both", "&Both"},
+        {"trailing&", "trailing"},
+        {"none", "none"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::MenuCommands::withoutAccessKeys(c.label), c.shown) << c.label;
+}
+
 class ToolBar : public AppFixture {
 protected:
     app::TToolBar& bar() {
@@ -149,7 +168,7 @@ TEST_F(ToolBar, MouseShowsStatusTextsAndSendsTheCommandOnRelease) {
 
     // Held down: the menu's text; dragged off: an empty line and no command.
     QTest::mousePress(&b, Qt::LeftButton, {}, centre(cmd::NewTextFile));
-    EXPECT_EQ(status(), "Same as menu selection \"&New Text File\"");
+    EXPECT_EQ(status(), "Same as menu selection \"New Text File\"");
     const int pos = b.layout().position(cmd::NewTextFile);
     EXPECT_TRUE(b.layout().hasState(pos, ToolBarLayout::kPressed));
     QTest::mouseMove(&b, QPoint(8, 45));
@@ -167,9 +186,10 @@ TEST_F(ToolBar, MouseShowsStatusTextsAndSendsTheCommandOnRelease) {
     EXPECT_EQ(f.documentWindows(app::ChildKind::TextEditor).size(), 1);
     EXPECT_FALSE(b.layout().hasState(pos, ToolBarLayout::kPressed));
 
-    // The accelerator shows after a tab, as in the menu.
+    // The accelerator shows after a tab, as in the menu; the access key's
+    // mark does not show.
     QTest::mousePress(&b, Qt::LeftButton, {}, centre(cmd::Cut));
-    EXPECT_EQ(status(), "Same as menu selection \"Cu&t\tCtrl+X\"");
+    EXPECT_EQ(status(), "Same as menu selection \"Cut\tCtrl+X\"");
     QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(8, 2));
 
     // A grayed button takes no press.
@@ -178,6 +198,34 @@ TEST_F(ToolBar, MouseShowsStatusTextsAndSendsTheCommandOnRelease) {
     QTest::mouseRelease(&b, Qt::LeftButton, {}, centre(cmd::AddTopic));
     for (auto* child : f.documentWindows())
         static_cast<app::TextFileEditor*>(child)->setModified(false);
+}
+
+TEST_F(ToolBar, ButtonsTellWhatTheyDoInTheirTips) {
+    auto& f = startFrame();
+    f.showNormal();
+    f.resize(800, 600);
+    QApplication::processEvents();
+    app::TToolBar& b = bar();
+    const struct {
+        int command;
+        const char* tip;
+    } cases[] = {
+        {cmd::NewFolder, "Create a new ZestFolder"},
+        {cmd::AddTopic, "Create a new topic"}, // grayed buttons too
+        {cmd::Exit, "Exit the program"},
+    };
+    // Between buttons there is nothing to tell.
+    const QPoint gap(174, 10);
+    QHelpEvent between(QEvent::ToolTip, gap, b.mapToGlobal(gap));
+    QApplication::sendEvent(&b, &between);
+    EXPECT_TRUE(QToolTip::text().isEmpty());
+    for (const auto& c : cases) {
+        const QPoint at = centre(c.command);
+        QHelpEvent help(QEvent::ToolTip, at, b.mapToGlobal(at));
+        QApplication::sendEvent(&b, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(ToolBar, MenuChecksShowAndHideTheBars) {

@@ -33,6 +33,9 @@ public:
     // (InsertTimeOnly, TryFix2).
     virtual const settings::Preferences& preferences() const = 0;
     virtual const settings::ProgramSettings& programSettings() const = 0;
+    // The next message box opens clear of the screen line from `lineTop` to
+    // `lineBottom` (below it, or above when it does not fit below).
+    virtual void placeNextBoxBelow(int /*lineTop*/, int /*lineBottom*/) {}
     // Shows the context menu `name` of the program's menus at `globalPos`;
     // its items run as the frame's commands do.
     virtual void showContextMenu(std::string_view /*name*/, const QPoint& /*globalPos*/) {}

@@ -140,6 +140,15 @@ void QtTextBuffer::scrollCaretLineIntoView() {
         m_edit->ensureCursorVisible();
 }
 
+void QtTextBuffer::placeNextBoxBelowCaretLine() {
+    if (!m_boxPlacer)
+        return;
+    const QRect line = m_edit->cursorRect();
+    const QPoint top = m_edit->viewport()->mapToGlobal(line.topLeft());
+    const QPoint bottom = m_edit->viewport()->mapToGlobal(line.bottomLeft());
+    m_boxPlacer(top.y(), bottom.y());
+}
+
 std::string QtTextBuffer::displayedLines() const {
     std::string out;
     for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next()) {

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -48,12 +49,19 @@ public:
     void undo() override;
     void scrollCaretLineIntoView() override;
     std::string displayedLines() const override;
+    void placeNextBoxBelowCaretLine() override;
+
+    // Where a box asked to stay clear of the caret's line goes: told the
+    // line's top and bottom in screen coordinates.
+    using BoxPlacer = std::function<void(int lineTop, int lineBottom)>;
+    void setBoxPlacer(BoxPlacer placer) { m_boxPlacer = std::move(placer); }
 
 private:
     QPlainTextEdit* m_edit;
     // Counts every change of the document's characters, undo included.
     std::uint64_t m_revision = 0;
     QMetaObject::Connection m_counting;
+    BoxPlacer m_boxPlacer;
 };
 
 } // namespace topicraft::app

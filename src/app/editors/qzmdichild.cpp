@@ -1,12 +1,29 @@
 #include "app/editors/qzmdichild.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
 
 namespace topicraft::app {
 
 QzMDIChild::QzMDIChild(ChildKind kind, IDocumentHost& host, QWidget* parent)
     : QMdiSubWindow(parent), m_kind(kind), m_host(host) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QApplication::windowIcon());
+    releaseFrameKeys();
+}
+
+void QzMDIChild::releaseFrameKeys() {
+    // The window menu's keys (Close takes Ctrl+W here) would compete with
+    // the frame's accelerator tables, and Qt then runs neither. The tables
+    // decide; Close keeps the key that no table uses.
+    QMenu* menu = systemMenu();
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions())
+        if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
 }
 
 int QzMDIChild::menuSlot() const {

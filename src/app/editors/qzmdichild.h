@@ -53,6 +53,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void releaseFrameKeys();
+
     ChildKind m_kind;
     IDocumentHost& m_host;
     bool m_approved = false;

@@ -5,9 +5,12 @@
 #include "app/editors/qttextbuffer.h"
 #include "app/editors/qztextcontrol.h"
 #include "app/editors/searchdialog.h"
+#include "app/options/fontchooser.h"
 #include "core/datetime/datetimetext.h"
 #include "core/editing/editorsearch.h"
 #include "core/editing/edittext.h"
+#include "core/settings/generaloptions.h"
+#include "core/settings/logfont.h"
 #include "core/settings/preferences.h"
 #include "core/settings/programsettings.h"
 #include "core/settings/settingscatalogue.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <algorithm>
 
@@ -30,6 +34,8 @@ QzMDIEditChild::QzMDIEditChild(ChildKind kind, IDocumentHost& host, QWidget* par
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_edit->viewport()->installEventFilter(this);
     m_text->setNoScrollAfterSelect(host.programSettings().readFlag(settings::kTryFix2));
+    m_buffer->setBoxPlacer(
+        [&host](int lineTop, int lineBottom) { host.placeNextBoxBelow(lineTop, lineBottom); });
     EditorServices& services = host.editorServices();
     m_windowId = services.nextWindowId++;
     m_search = std::make_unique<editing::EditorSearch>(services.search, m_windowId);
@@ -73,6 +79,27 @@ bool QzMDIEditChild::autoIndent() const {
 
 void QzMDIEditChild::setAutoIndent(bool on) {
     m_text->setAutoIndent(on);
+}
+
+bool QzMDIEditChild::applyTextFont(const settings::LogFont& font, int pointSize, int tabSize) {
+    settings::LogFont described = font;
+    if (described.faceName.empty())
+        described.faceName = settings::kStandardTextFace;
+    const bool creatable = described.creatable();
+    if (!creatable) {
+        settings::LogFont plain;
+        plain.faceName = described.faceName;
+        described = plain;
+    }
+    const QFont qfont = FontChooser::toQFont(described, pointSize);
+    m_edit->setFont(qfont);
+    if (tabSize < settings::GeneralOptions::kMinTabSize ||
+        tabSize > settings::GeneralOptions::kMaxTabSize)
+        tabSize = kDefaultTabSize;
+    // A dialog unit across is a quarter of the average character width, so
+    // tab size x 4 of them is tab size characters.
+    m_edit->setTabStopDistance(QFontMetricsF(qfont).averageCharWidth() * tabSize);
+    return creatable;
 }
 
 void QzMDIEditChild::setCaret(long position) {

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace topicraft::settings {
+struct LogFont;
+}
+
 namespace topicraft::editing {
 class EditText;
 class EditorSearch;
@@ -24,6 +28,7 @@ class QzMDIEditChild : public QzMDIChild {
 public:
     // The control's limit in bytes of ANSI text.
     static constexpr int kTextLimit = 32767;
+    static constexpr int kDefaultTabSize = 8;
 
     QzMDIEditChild(ChildKind kind, IDocumentHost& host, QWidget* parent = nullptr);
     ~QzMDIEditChild() override;
@@ -39,6 +44,12 @@ public:
     void setWordWrap(bool on);
     bool autoIndent() const;
     void setAutoIndent(bool on);
+    // The one place an edit window takes its text font and tab stops: the
+    // font `font` and `pointSize` describe, a tab stop every `tabSize` x 4
+    // dialog units (tab sizes outside 2..16 count as 8). False when the
+    // description is one no font can have; the font is then made from its
+    // face name and point size alone and the caller says so.
+    bool applyTextFont(const settings::LogFont& font, int pointSize, int tabSize);
     // Puts the caret at character `position` (clamped to the text).
     void setCaret(long position);
 

@@ -9,6 +9,7 @@
 #include "core/base/messageservice.h"
 #include "core/editing/editorsearch.h"
 #include "core/editing/textfiledocument.h"
+#include "core/settings/preferences.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
@@ -25,6 +26,10 @@ TextFileEditor::TextFileEditor(IDocumentHost& host, QWidget* parent)
     const EditorServices& services = host.editorServices();
     setWordWrap(services.textWordWrap);
     setAutoIndent(services.textAutoIndent);
+    // The general desktop options as they are when the window opens.
+    const settings::GeneralOptions& general = host.preferences().general;
+    if (!applyTextFont(general.editorFont, general.editorFontPointSize, general.editorTabSize))
+        messages().error(msg::CantCreateEditorFont);
     updateTitle();
 }
 

@@ -1,12 +1,13 @@
 #include "app/help/helppages.h"
 
+#include "app/help/programdata.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <algorithm>
-#include <cstdlib>
 
 namespace topicraft::app {
 
@@ -45,15 +46,7 @@ HelpPages::HelpPages(std::filesystem::path directory) : m_directory(std::move(di
 }
 
 std::filesystem::path HelpPages::defaultDirectory() {
-    if (const char* own = std::getenv("TOPICRAFT_DATA_DIR"); own && *own)
-        return std::filesystem::path(own) / "help";
-    const std::filesystem::path installed =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." /
-        "share" / "topicraft" / "help";
-    std::error_code ec;
-    if (std::filesystem::is_directory(installed, ec))
-        return installed;
-    return std::filesystem::path(TOPICRAFT_SOURCE_DIR) / "resources" / "help";
+    return ProgramData::helpDirectory();
 }
 
 QString HelpPages::pageFor(int context) const {

@@ -25,8 +25,7 @@ public:
     // Reads the pages' titles, contexts and texts.
     explicit HelpPages(std::filesystem::path directory);
 
-    // Where the pages are: the installed data directory's "help", or the
-    // source tree's resources/help when the program runs from its build tree.
+    // Where the pages are (ProgramData).
     static std::filesystem::path defaultDirectory();
 
     const std::filesystem::path& directory() const { return m_directory; }

@@ -16,6 +16,8 @@ public:
     static constexpr int kIntroduction = 258;
     static constexpr int kLatestFeatures = 5237;
     static constexpr int kCommand238 = 394;
+    // The page on using the help window, which F1 on its menu item also shows.
+    static constexpr int kHowToUseHelp = 5231;
 
     // `label` is the item's text as in the menu table; `active` the kind of
     // the active document window.

@@ -24,10 +24,17 @@ struct Template {
 constexpr Template kErrorTemplate{197, 125, 146, 71};
 constexpr Template kShortTemplate{197, 112, 146, 53};
 
-std::optional<int>& nextBoxLine() {
-    static std::optional<int> line;
+struct ScreenLine {
+    int top, bottom;
+};
+
+std::optional<ScreenLine>& nextBoxLine() {
+    static std::optional<ScreenLine> line;
     return line;
 }
+
+// Room left between the line and the box.
+constexpr int kLineGap = 4;
 
 // Dialog units of the box's font: a quarter of the average character width
 // across, an eighth of the line height down.
@@ -124,8 +131,8 @@ void MessageBox::reject() {
     done(platform::ResultCancel);
 }
 
-void MessageBox::placeNextNear(int screenY) {
-    nextBoxLine() = screenY;
+void MessageBox::placeNextBelow(int lineTop, int lineBottom) {
+    nextBoxLine() = ScreenLine{lineTop, lineBottom};
 }
 
 void MessageBox::showEvent(QShowEvent* event) {
@@ -134,11 +141,12 @@ void MessageBox::showEvent(QShowEvent* event) {
     if (!line)
         return;
     const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
-    const int screenBottom = screen ? screen->availableGeometry().bottom() : *line + height();
-    QRect frame = frameGeometry();
-    int top = *line + 30;
-    if (top + frame.height() > screenBottom)
-        top = *line - frame.height();
+    const QRect frame = frameGeometry();
+    const int screenBottom =
+        screen ? screen->availableGeometry().bottom() : line->bottom + kLineGap + frame.height();
+    int top = line->bottom + 1 + kLineGap;
+    if (top + frame.height() - 1 > screenBottom)
+        top = line->top - kLineGap - frame.height();
     move(frame.x(), top);
 }
 

@@ -28,9 +28,10 @@ public:
     MessageBox(platform::BoxKind kind, const QString& caption, const QString& text, QWidget* owner);
 
     QPlainTextEdit* textArea() const { return m_text; }
-    // The next box opens with its top 30 pixels below `screenY`, or with its
-    // bottom there when it would not fit below.
-    static void placeNextNear(int screenY);
+    // The next box opens just below the screen line from `lineTop` to
+    // `lineBottom`, or just above it when it would not fit below, so that
+    // the line it asks about stays in sight.
+    static void placeNextBelow(int lineTop, int lineBottom);
 
     void reject() override;
 

@@ -16,18 +16,50 @@ namespace topicraft::app {
 
 namespace {
 
+// A label that already shows its pattern ("Text Files (*.TXT)") is not given
+// it a second time. Every dialog also offers all files: on Linux many text
+// files have no extension, or one in lower case.
 QStringList filterTexts(const std::vector<platform::FileFilter>& filters) {
     QStringList texts;
-    for (const auto& f : filters)
-        texts << qtext(f.label + " (" + f.pattern + ")");
+    for (const auto& f : filters) {
+        const std::string shown = "(" + f.pattern + ")";
+        const bool hasPattern =
+            f.label.size() >= shown.size() &&
+            f.label.compare(f.label.size() - shown.size(), shown.size(), shown) == 0;
+        texts << qtext(hasPattern ? f.label : f.label + " " + shown);
+    }
+    if (!texts.isEmpty())
+        texts << qtext(msg::AllFilesFilter) + QStringLiteral(" (*)");
     return texts;
 }
 
 } // namespace
 
+QString QtPrompts::startPath(const std::filesystem::path& initial) const {
+    // A caller that names a directory knows where the user works; a bare
+    // proposal of a name goes where the user last chose a file.
+    if (initial.has_parent_path() || m_lastDirectory.empty())
+        return qtext(initial.string());
+    return qtext((m_lastDirectory / initial).string());
+}
+
+std::optional<std::filesystem::path>
+QtPrompts::run(QFileDialog& dialog,
+               const std::function<bool(const std::filesystem::path&)>& accepts) {
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        std::filesystem::path chosen = utf8(dialog.selectedFiles().front());
+        if (accepts(chosen)) {
+            m_lastDirectory = chosen.parent_path();
+            return chosen;
+        }
+    }
+}
+
 std::optional<std::filesystem::path>
 QtPrompts::saveFileName(const platform::SaveFileRequest& request) {
-    QFileDialog dialog(m_owner, qtext(request.title), qtext(request.initial.string()));
+    QFileDialog dialog(m_owner, qtext(request.title), startPath(request.initial));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks about replacing a file itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -35,19 +67,15 @@ QtPrompts::saveFileName(const platform::SaveFileRequest& request) {
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(qtext(request.defaultExtension));
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        std::filesystem::path chosen = utf8(dialog.selectedFiles().front());
-        if (!request.refuseReadOnly || !fileio::nameExists(chosen) ||
-            !fileio::isReadOnlyFile(chosen))
-            return chosen;
-    }
+    return run(dialog, [&](const std::filesystem::path& chosen) {
+        return !request.refuseReadOnly || !fileio::nameExists(chosen) ||
+               !fileio::isReadOnlyFile(chosen);
+    });
 }
 
 std::optional<std::filesystem::path>
 QtPrompts::openFileName(const platform::OpenFileRequest& request) {
-    QFileDialog dialog(m_owner, qtext(request.title), qtext(request.initial.string()));
+    QFileDialog dialog(m_owner, qtext(request.title), startPath(request.initial));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QStringList filters = filterTexts(request.filters);
@@ -55,13 +83,9 @@ QtPrompts::openFileName(const platform::OpenFileRequest& request) {
         dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(qtext(request.defaultExtension));
     const std::string suffix = "." + request.defaultExtension;
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        std::filesystem::path chosen = utf8(dialog.selectedFiles().front());
-        if (!request.requireExtension || ansi::endsWithNoCase(chosen.string(), suffix))
-            return chosen;
-    }
+    return run(dialog, [&](const std::filesystem::path& chosen) {
+        return !request.requireExtension || ansi::endsWithNoCase(chosen.string(), suffix);
+    });
 }
 
 std::optional<std::string> QtPrompts::inputLine(const platform::InputLineRequest& request) {

@@ -9,9 +9,11 @@
 #include "app/shell/ddeserver.h"
 #include "app/shell/helpcontext.h"
 #include "app/shell/ifolderwindowfactory.h"
+#include "app/shell/messagebox.h"
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
+#include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topicnormalize.h"
 #include "resources/commandids.h"
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace topicraft::app {
@@ -40,6 +43,10 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
     : QMainWindow(parent), m_options(std::move(options)) {
     setObjectName(QString::fromLatin1(kWindowClass.data(), kWindowClass.size()));
     setWindowTitle(qtext(MessageService::programName()));
+    // The frame is the program's main window: its icon is the program's, and
+    // every window the program opens shows it too.
+    QApplication::setWindowIcon(TToolBar::programIcon());
+    setWindowIcon(QApplication::windowIcon());
     m_mdi = new QMdiArea(this);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -124,8 +131,26 @@ bool TOrganizerFrame::windowLimitAllows() const {
 
 void TOrganizerFrame::addChild(QzMDIChild* child) {
     // A new window opens maximized when the active one is.
-    const bool maximized = m_mdi->activeSubWindow() && m_mdi->activeSubWindow()->isMaximized();
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    const bool maximized = active && active->isMaximized();
+    // A window that its opener did not place itself gets two thirds of the
+    // area, a title bar below and right of the active one, back at the top
+    // left when that would leave the area.
+    const bool placed = child->testAttribute(Qt::WA_Resized) || child->testAttribute(Qt::WA_Moved);
     m_mdi->addSubWindow(child);
+    if (!placed) {
+        const QSize area = m_mdi->viewport()->size();
+        const QSize size(std::max(area.width() * 2 / 3, child->minimumSizeHint().width()),
+                         std::max(area.height() * 2 / 3, child->minimumSizeHint().height()));
+        QPoint at(0, 0);
+        if (active && !maximized && !active->isMinimized()) {
+            const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+            at = active->pos() + QPoint(step, step);
+            if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height())
+                at = QPoint(0, 0);
+        }
+        child->setGeometry(QRect(at, size));
+    }
     if (maximized)
         child->showMaximized();
     else
@@ -395,8 +420,10 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         m_mdi->activateNextSubWindow();
         return true;
     case cmd::HelpContents:
-    case cmd::HowToUseHelp:
         openProgramHelp(HelpPages::kContents);
+        return true;
+    case cmd::HowToUseHelp:
+        openProgramHelp(HelpContext::kHowToUseHelp);
         return true;
     case cmd::SearchHelp:
         openProgramHelp(HelpPages::kContents);
@@ -415,8 +442,9 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         openProgramHelp(HelpContext::kCommand238);
         return true;
     case cmd::WebSite:
-        messages().information(MessageService::programName(), msg::WebSiteInfo,
-                               StringTable::text(msg::WebSiteAddress));
+        // The project has no web site whose address this box could give.
+        messages().information(MessageService::programName(), msg::NoWebAddress,
+                               MessageService::programName());
         openProgramHelp(HelpContext::kWebSite);
         return true;
     case cmd::About: {
@@ -567,6 +595,10 @@ void TOrganizerFrame::showContextMenu(std::string_view name, const QPoint& globa
 
 void TOrganizerFrame::commandStatesChanged() {
     refreshToolBar();
+}
+
+void TOrganizerFrame::placeNextBoxBelow(int lineTop, int lineBottom) {
+    MessageBox::placeNextBelow(lineTop, lineBottom);
 }
 
 void TOrganizerFrame::documentRenamed(QzMDIChild* child) {

@@ -126,6 +126,7 @@ public:
     bool openExternally(const QString& file) override;
     void documentRenamed(QzMDIChild* child) override;
     EditorServices& editorServices() override { return m_editorServices; }
+    void placeNextBoxBelow(int lineTop, int lineBottom) override;
     void showContextMenu(std::string_view name, const QPoint& globalPos) override;
     void commandStatesChanged() override;
     void addChild(QzMDIChild* child) override;
@@ -172,6 +173,9 @@ private:
 
     // opening (torganizerframe_open.cpp)
     bool openFolder(const std::filesystem::path& file, const std::string& topic);
+    // Open a document after the check of the command line: a file that does
+    // not exist is reported as such instead of going anywhere.
+    bool openExistingDocument(const DocumentRequest& request);
     bool openExternal(const QString& target, const QString& workingDirectory);
     QzMDIChild* findDocument(const std::filesystem::path& file, ChildKind kind) const;
 

@@ -13,7 +13,6 @@
 #include "core/settings/settingscatalogue.h"
 #include "resources/commandids.h"
 
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <unistd.h>
@@ -63,6 +62,16 @@ bool TOrganizerFrame::openDocument(const DocumentRequest& request) {
     if (request.externalAllowed && !request.hasTextWindowHint())
         return openExternal(qtext(path->string()), qtext(path->parent_path().string()));
     return openTextEditor(*path, request.caret, qtext(request.anchor())) != nullptr;
+}
+
+bool TOrganizerFrame::openExistingDocument(const DocumentRequest& request) {
+    std::error_code ec;
+    if (!DocumentRequest::isWebAddress(request.path) &&
+        !std::filesystem::exists(request.path, ec)) {
+        messages().error(msg::CantOpenFile, "", request.path);
+        return false;
+    }
+    return openDocument(request);
 }
 
 bool TOrganizerFrame::openExternal(const QString& target, const QString& workingDirectory) {
@@ -167,7 +176,9 @@ void TOrganizerFrame::executeDde(const DdeCommand& command) {
         restoreFromMinimized();
         break;
     case DdeCommand::Kind::OpenFile:
-        openDocument({.path = command.argument, .externalAllowed = true});
+        // A later start hands its command line over this way: the file is
+        // checked as the first start checks its own.
+        openExistingDocument({.path = command.argument, .externalAllowed = true});
         break;
     case DdeCommand::Kind::OpnTopic:
         openJumpTarget(command.argument);
@@ -213,17 +224,17 @@ void TOrganizerFrame::openFolderDialog() {
 void TOrganizerFrame::openTextFileDialog() {
     if (!windowLimitAllows())
         return;
-    const QString pattern = qtext(m_settings.readString(settings::kLastTxtExtension));
-    QString label = qtext(msg::TextFilesFilter);
-    label.replace(QStringLiteral("*.TXT"), pattern);
-    QFileDialog dialog(this, qtext(msg::OpenTextFileTitle));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(label);
+    const std::string pattern = m_settings.readString(settings::kLastTxtExtension);
+    std::string label(StringTable::text(msg::TextFilesFilter));
+    if (const size_t at = label.find("*.TXT"); at != std::string::npos)
+        label.replace(at, 5, pattern);
+    platform::OpenFileRequest request;
+    request.title = std::string(StringTable::text(msg::OpenTextFileTitle));
+    request.filters = {{label, pattern}};
     // No default extension: on Linux a text file often has none (README),
     // and the dialog would look for README.TXT instead.
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openChosenTextFile(utf8(dialog.selectedFiles().front()));
+    if (const auto chosen = prompts().openFileName(request); chosen && !chosen->empty())
+        openChosenTextFile(*chosen);
 }
 
 bool TOrganizerFrame::openChosenTextFile(const std::filesystem::path& file) {

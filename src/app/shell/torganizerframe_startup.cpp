@@ -2,6 +2,7 @@
 // the command line or the desktop of the last run.
 #include "app/editors/qtext.h"
 #include "app/editors/qzmdichild.h"
+#include "app/help/programdata.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/commandline.h"
 #include "app/shell/ddeserver.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -33,25 +35,33 @@ namespace topicraft::app {
 
 namespace {
 
-// Where the read-only data lives: the installed data directory, or in a
-// build tree the source tree's.
-std::filesystem::path dataDirectory() {
-    if (const char* own = std::getenv("TOPICRAFT_DATA_DIR"); own && *own)
-        return own;
-    const std::filesystem::path installed =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." /
-        "share" / "topicraft";
-    std::error_code ec;
-    if (std::filesystem::is_directory(installed, ec))
-        return installed;
-    return TOPICRAFT_SOURCE_DIR;
-}
-
 // The program's own entry for the spelling checker in its INI file.
 std::string spellerEntry() {
     return (std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
             "topicraft-speller")
         .string();
+}
+
+// The desktop entry names its icon; a program that was not installed (one
+// run from its build tree) puts it into the user's hicolor theme, where the
+// desktop looks for it. A write failure leaves the entry without a picture.
+void installUserIcon(const std::filesystem::path& dataHome) {
+    if (dataHome.empty())
+        return;
+    QFile resource(QStringLiteral(":/icons/topicraft.svg"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = resource.readAll();
+    const std::filesystem::path icon =
+        dataHome / "icons" / "hicolor" / "scalable" / "apps" / "topicraft.svg";
+    const std::string_view wanted(bytes.constData(), static_cast<size_t>(bytes.size()));
+    std::string present;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(icon, ec) && fileio::readWholeFile(icon, present) &&
+        present == wanted)
+        return;
+    std::filesystem::create_directories(icon.parent_path(), ec);
+    fileio::replaceGeneratedFile(icon, wanted);
 }
 
 // Makes `.qxn` files open in this copy of the program from the desktop. The
@@ -62,6 +72,7 @@ void registerFileTypes(bool dontGrabExtension) {
         QCoreApplication::applicationFilePath().toStdString(),
         settings::ShellRegistration::dataHome());
     const auto outcome = registration.update(dontGrabExtension);
+    installUserIcon(settings::ShellRegistration::dataHome());
     if (outcome.mimePackageWritten)
         QProcess::startDetached(QStringLiteral("update-mime-database"),
                                 {QString::fromStdString(registration.mimeDirectory().string())});
@@ -198,7 +209,17 @@ void TOrganizerFrame::applyPreferences() {
     applyAlwaysOnTop(general.alwaysOnTop);
     const Rect16& r = m_preferences.frameRect;
     if (r.recorded()) {
-        setGeometry(r.x, r.y, r.width, r.height);
+        // The screen may be smaller than the one the frame was last on.
+        const QRect rect(r.x, r.y, r.width, r.height);
+        const QScreen* screen = QGuiApplication::screenAt(rect.center());
+        if (!screen)
+            screen = QApplication::primaryScreen();
+        FramePlacement p{r.x, r.y, r.width, r.height};
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            p = FramePlacement::fitted(p, {area.x(), area.y(), area.width(), area.height()});
+        }
+        setGeometry(p.x, p.y, p.width, p.height);
     } else {
         const QScreen* screen = QApplication::primaryScreen();
         const QSize size = screen ? screen->size() : QSize(800, 600);
@@ -214,13 +235,8 @@ void TOrganizerFrame::applyPreferences() {
 void TOrganizerFrame::handleCommandLine(const QString& argument) {
     DocumentRequest request = CommandLine::parse(utf8(argument));
     request.externalAllowed = true;
-    std::error_code ec;
-    if (!DocumentRequest::isWebAddress(request.path) &&
-        !std::filesystem::exists(request.path, ec)) {
-        messages().error(msg::CantOpenFile, "", request.path);
+    if (!openExistingDocument(request))
         return;
-    }
-    openDocument(request);
     const auto& desktop = m_preferences.desktop;
     bool worthAsking = desktop.size() > 1;
     if (desktop.size() == 1)
@@ -262,7 +278,7 @@ void TOrganizerFrame::restoreDesktop() {
 }
 
 void TOrganizerFrame::welcomeNewVersion() {
-    const std::filesystem::path sample = dataDirectory() / "samples" / "SAMPLHLP.QXN";
+    const std::filesystem::path sample = ProgramData::sampleFolder();
     std::error_code ec;
     if (std::filesystem::exists(sample, ec))
         openDocument({.path = sample.string()});

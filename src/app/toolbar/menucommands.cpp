@@ -27,4 +27,17 @@ std::string MenuCommands::menuText(int id) const {
     return text;
 }
 
+std::string MenuCommands::withoutAccessKeys(std::string_view label) {
+    std::string text;
+    text.reserve(label.size());
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size())
+            ++i;
+        else if (label[i] == '&')
+            continue;
+        text += label[i];
+    }
+    return text;
+}
+
 } // namespace topicraft::app

@@ -21,6 +21,9 @@ public:
     // The item's label as the menu shows it, the accelerator after a tab;
     // empty when the menu has no such item.
     std::string menuText(int id) const;
+    // A label as it reads on screen: each `&` that marks the access key
+    // goes, a doubled one stands for itself.
+    static std::string withoutAccessKeys(std::string_view label);
 
 private:
     void add(const std::vector<CommandTable::MenuNode>& nodes);

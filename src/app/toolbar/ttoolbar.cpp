@@ -1,9 +1,11 @@
 #include "app/toolbar/ttoolbar.h"
 
 #include "app/editors/qtext.h"
+#include "app/toolbar/menucommands.h"
 #include "core/base/messageservice.h"
 
 #include <QEnterEvent>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QSvgRenderer>
 #include <QTimer>
+#include <QToolTip>
 #include <array>
 
 // Outside the namespace: the resource's initializer is a global function.
@@ -67,6 +70,12 @@ QPixmap grayed(const QPixmap& pixmap) {
 
 QString TToolBar::imageResource(int index) {
     return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(kImageNames.at(index)));
+}
+
+QIcon TToolBar::programIcon() {
+    initImages();
+    // Drawn at each size the desktop asks for, so that it stays sharp.
+    return QIcon(QStringLiteral(":/icons/topicraft.svg"));
 }
 
 TToolBar* TToolBar::create(Owner owner, QWidget* parent) {
@@ -161,9 +170,14 @@ void TToolBar::mousePressEvent(QMouseEvent* event) {
     grabMouse();
     m_layout.setState(pos, ToolBarLayout::kPressed, true);
     updateButton(pos);
+    showHeldText(pos);
+}
+
+void TToolBar::showHeldText(int pos) {
     const int command = m_layout.buttons()[static_cast<size_t>(pos)].command;
-    const std::string text = m_owner.menuText ? m_owner.menuText(command) : std::string();
-    showStatus(MessageService::formatFromTable(msg::SameAsMenu, text));
+    const std::string label = m_owner.menuText ? m_owner.menuText(command) : std::string();
+    showStatus(
+        MessageService::formatFromTable(msg::SameAsMenu, MenuCommands::withoutAccessKeys(label)));
 }
 
 void TToolBar::mouseMoveEvent(QMouseEvent* event) {
@@ -175,13 +189,10 @@ void TToolBar::mouseMoveEvent(QMouseEvent* event) {
             return;
         m_layout.setState(m_captured, ToolBarLayout::kPressed, inside);
         updateButton(m_captured);
-        if (inside) {
-            const int command = m_layout.buttons()[static_cast<size_t>(m_captured)].command;
-            showStatus(MessageService::formatFromTable(
-                msg::SameAsMenu, m_owner.menuText ? m_owner.menuText(command) : std::string()));
-        } else {
+        if (inside)
+            showHeldText(m_captured);
+        else
             showStatus({});
-        }
         return;
     }
     hover(pos);
@@ -249,6 +260,25 @@ void TToolBar::mouseReleaseEvent(QMouseEvent* event) {
     });
     m_hovered = -1;
     hover(pos);
+}
+
+bool TToolBar::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // A button's tip is its status text: the bar has no other words for it.
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int pos = m_layout.hitTest(help->pos().x(), help->pos().y());
+    if (pos < 0) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), toolTipText(pos), this);
+    return true;
+}
+
+QString TToolBar::toolTipText(int pos) {
+    return qtext(StringTable::text(ToolBarLayout::kStatusTextBase + pos));
 }
 
 void TToolBar::enterEvent(QEnterEvent* event) {

@@ -6,6 +6,7 @@
 
 #include "app/toolbar/toolbarlayout.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -44,11 +45,17 @@ public:
 
     // The image strip's file of image `index`, in the program's resources.
     static QString imageResource(int index);
+    // The program's own icon, drawn in the images' style, from the same
+    // resources.
+    static QIcon programIcon();
+    // The tip shown when the mouse rests on the button at `pos`.
+    static QString toolTipText(int pos);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -60,6 +67,8 @@ private:
     TToolBar(Owner owner, std::vector<QPixmap> images, QWidget* parent);
     void updateButton(int pos);
     void showStatus(std::string_view text);
+    // "Same as menu selection" with the held button's menu text.
+    void showHeldText(int pos);
     void hover(int pos);
 
     Owner m_owner;

@@ -40,4 +40,11 @@ void LogFont::toBytes(unsigned char* p) const {
     putTextIfChanged(p + 18, kFaceNameSize, faceName);
 }
 
+bool LogFont::creatable() const {
+    constexpr int kMaxWeight = 1000;
+    constexpr int kFullTurn = 3600; // tenths of a degree
+    auto withinTurn = [](int angle) { return angle >= -kFullTurn && angle <= kFullTurn; };
+    return weight >= 0 && weight <= kMaxWeight && withinTurn(escapement) && withinTurn(orientation);
+}
+
 } // namespace topicraft::settings

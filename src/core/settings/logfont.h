@@ -42,6 +42,12 @@ struct LogFont {
     // same values untouched.
     void toBytes(unsigned char* p) const;
 
+    // False for a description no font can have (a weight outside 0..1000,
+    // an angle beyond a full turn): a file damaged or written by something
+    // else. A face that is not installed is no such case; the nearest font
+    // stands in for it.
+    bool creatable() const;
+
     bool operator==(const LogFont&) const = default;
 };
 

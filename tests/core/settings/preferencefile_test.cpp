@@ -405,3 +405,22 @@ TEST(PreferenceFileSearchRecord, TextsWithoutTheirNulStopAtTheirFieldAndWriteBac
 }
 
 } // namespace
+
+TEST(LogFont, OnlyDescriptionsNoFontCanHaveAreRefused) {
+    const struct {
+        std::int16_t weight, escapement, orientation;
+        bool creatable;
+    } cases[] = {
+        {0, 0, 0, true},   {400, 0, 0, true},     {1000, 3600, -3600, true}, {1001, 0, 0, false},
+        {-1, 0, 0, false}, {400, 3601, 0, false}, {400, 0, -3601, false},    {30000, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        LogFont f;
+        f.faceName = "No Such Face Anywhere"; // a missing face is not a fault
+        f.weight = c.weight;
+        f.escapement = c.escapement;
+        f.orientation = c.orientation;
+        EXPECT_EQ(f.creatable(), c.creatable)
+            << c.weight << " " << c.escapement << " " << c.orientation;
+    }
+}

@@ -1,5 +1,6 @@
 #include "core/settings/configdirectory.h"
 #include "core/settings/programsettings.h"
+#include "scopedenv.h"
 #include "tempdir.h"
 
 #include <cstdlib>
@@ -9,33 +10,11 @@
 
 using namespace topicraft::settings;
 using topicraft::testing::readFileBytes;
+using topicraft::testing::ScopedEnv;
 using topicraft::testing::TempDir;
 using topicraft::testing::writeFileBytes;
 
 namespace {
-
-// Sets or clears an environment variable for one test and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // Every test gets its own configuration directory through TOPICRAFT_HOME.
 class ProgramSettingsTest : public ::testing::Test {
