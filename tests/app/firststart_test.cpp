@@ -6,6 +6,8 @@
 #include "folderwindowfixture.h"
 #include "scopedenv.h"
 
+#include <QApplication>
+
 namespace topicraft::testing {
 namespace {
 
@@ -35,6 +37,8 @@ TEST_F(FirstStart, TheSampleFolderOpensInItsWindowBesideTheQuickStart) {
     ScopedEnv none("TOPICRAFT_DATA_DIR", nullptr);
     forgetTheVersion();
     auto& f = startFrame();
+    // Set-up of the folder window runs once the frame has shown it.
+    QApplication::processEvents();
     const QList<app::FolderWindow*> windows = folderWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows.front()->documentPath(), std::filesystem::path(TOPICRAFT_SAMPLE_FOLDER));
@@ -52,6 +56,8 @@ TEST_F(FirstStart, AnInstalledSampleIsOpenedFromTheDataDirectory) {
     ScopedEnv named("TOPICRAFT_DATA_DIR", data.c_str());
     forgetTheVersion();
     auto& f = startFrame();
+    // Set-up of the folder window runs once the frame has shown it.
+    QApplication::processEvents();
     const QList<app::FolderWindow*> windows = folderWindows();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_EQ(windows.front()->documentPath(), data / "samples" / "SAMPLHLP.QXN");
