@@ -39,6 +39,18 @@ struct RtfRecord {
 };
 
 class SmartBuildState {
+    // A stored topic's RTF; its key is the ANSI-lower name, empty once
+    // forgotten.
+    struct CachedSpan {
+        std::int64_t offset = 0;
+        std::size_t length = 0;
+        Digest digest;
+    };
+    struct Stored {
+        std::string key;
+        CachedSpan rtf;
+    };
+
 public:
     static constexpr std::string_view kSmartInfoName = "SMARTINF.SYM";
     static constexpr std::string_view kTopicCacheName = "TOPICRTF.CAC";
@@ -101,11 +113,7 @@ public:
     // another, so a caller can copy runs of them at once. Asked in the order
     // the topics were stored, a lookup costs one comparison.
     // `digest` is that of the bytes, checked whenever they are linked.
-    struct CachedRtf {
-        std::int64_t offset = 0;
-        std::size_t length = 0;
-        Digest digest;
-    };
+    using CachedRtf = CachedSpan;
     std::optional<CachedRtf> topicRtfSpan(std::string_view topic);
     // The same, without moving the lookup's place.
     std::optional<CachedRtf> findTopicRtf(std::string_view topic) const;
@@ -123,10 +131,22 @@ public:
     // of the work directory, and no cache file is ever removed by name: its
     // directory belongs to whoever set the maker.
     void setTopicCacheMaker(std::function<fileio::UniqueFd()> maker) { m_maker = std::move(maker); }
-    // Takes over a cache file of an earlier run holding `topics` (spans in
-    // it); what is stored next goes after `end`.
-    void adoptTopicCache(fileio::UniqueFd file, std::int64_t end,
-                         std::vector<std::pair<std::string, CachedRtf>> topics);
+    // The topics of a cache file of an earlier run (spans in it) as the
+    // state looks them up; it can be made on any thread, apart from the
+    // state. Of two topics of the same name in any case the first counts.
+    class CacheIndex {
+    public:
+        CacheIndex() = default;
+        explicit CacheIndex(std::vector<std::pair<std::string, CachedRtf>> topics);
+
+    private:
+        friend class SmartBuildState;
+        std::vector<Stored> m_stored;
+        std::unordered_map<std::string, std::size_t> m_byKey;
+    };
+    // Takes over a cache file of an earlier run holding the topics of
+    // `index`; what is stored next goes after `end`.
+    void adoptTopicCache(fileio::UniqueFd file, std::int64_t end, CacheIndex index);
 
     // --- changes of the folder ---------------------------------------------
     // The text of one topic changed. An ordinary topic's text feeds only its
@@ -147,10 +167,6 @@ private:
     std::optional<bool> m_rtfExportMode;
     // The stored topics in the order they were stored (forgotten ones keep
     // their place, without a key), and by name.
-    struct Stored {
-        std::string key; // ANSI-lower name; empty once forgotten
-        CachedRtf rtf;
-    };
     std::vector<Stored> m_stored;
     std::unordered_map<std::string, std::size_t> m_topicRtf; // key -> index in m_stored
     std::size_t m_nextLookup = 0; // where a lookup in stored order finds its topic

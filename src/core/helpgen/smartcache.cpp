@@ -45,6 +45,16 @@ void noteAbout(const fs::path& where, int reasonId) {
                            StringTable::text(reasonId));
 }
 
+// Runs `work` on a thread of its own, or where none can be started, when
+// its result is asked for.
+template <class Work> auto beside(Work work) {
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
+
 std::string canonicalText(const fs::path& p) {
     std::error_code ec;
     fs::path c = fs::canonical(p, ec);
@@ -107,20 +117,18 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     // analysis is read, checked and decoded here; the digests then decide
     // whether it is taken at all. (The decode makes most of the memory, and
     // a thread's first allocations cost more than the program's own heap.)
-    std::future<void> digests;
-    try {
-        digests = std::async(std::launch::async, [this, &build] { digestFolder(build); });
-    } catch (const std::system_error&) {
-        digestFolder(build);
-    }
+    // The entry's topic RTF is indexed on a third thread meanwhile.
+    std::future<void> digests = beside([this, &build] { digestFolder(build); });
     const bool hasAnalysis = m_old && !m_old->analysisFile.empty();
+    std::future<std::optional<CachedTopics>> cached;
+    if (hasAnalysis && !m_old->dataFile.empty())
+        cached = beside([this] { return indexCachedTopics(); });
     KeptFile kept = hasAnalysis ? readAnalysis(build.folder().index()) : KeptFile{};
-    if (digests.valid())
-        digests.get();
+    digests.get();
     if (hasAnalysis && m_old->analysis == m_analysis) {
         adoptAnalysis(state, std::move(kept));
-        if (m_analysisAdopted)
-            adoptTopics(state);
+        if (m_analysisAdopted && cached.valid())
+            adoptTopics(state, cached.get());
     }
     state.setTopicCacheMaker([files = m_files] {
         std::string name;
@@ -171,16 +179,33 @@ void SmartCache::adoptAnalysis(SmartBuildState& state, KeptFile&& file) {
         state.setRtfRecord({m_old->rtfSize, m_old->rtfModifiedNs});
 }
 
-void SmartCache::adoptTopics(SmartBuildState& state) {
-    if (m_old->dataFile.empty())
-        return;
-    fileio::UniqueFd fd = m_entry.openFile(m_old->dataFile, O_RDWR);
+std::optional<SmartCache::CachedTopics> SmartCache::indexCachedTopics() const {
+    CachedTopics c;
+    c.file = m_entry.openFile(m_old->dataFile, O_RDWR);
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0) {
+    if (!c.file || ::fstat(c.file.get(), &st) != 0)
+        return std::nullopt;
+    c.size = st.st_size;
+    c.inode = st.st_ino;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::vector<std::pair<std::string, SmartBuildState::CachedRtf>> topics;
+    topics.reserve(m_old->topics.size());
+    for (const SmartManifest::Topic& t : m_old->topics) {
+        if (!t.hasRtf || t.offset > size || t.length > size - t.offset)
+            continue;
+        topics.push_back(
+            {t.name,
+             {static_cast<std::int64_t>(t.offset), static_cast<std::size_t>(t.length), t.rtf}});
+    }
+    c.index = SmartBuildState::CacheIndex(std::move(topics));
+    return c;
+}
+
+void SmartCache::adoptTopics(SmartBuildState& state, std::optional<CachedTopics> cached) {
+    if (!cached) {
         note(msg::SmartCacheDamaged);
         return;
     }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
     // Both lists are in list order, and a save that changed texts leaves the
     // names where they were: a topic is looked for at its own place first,
     // and the names are indexed only once one has moved.
@@ -196,21 +221,20 @@ void SmartCache::adoptTopics(SmartBuildState& state) {
         const auto found = texts.find(name);
         return found == texts.end() ? nullptr : found->second;
     };
-    std::vector<std::pair<std::string, SmartBuildState::CachedRtf>> topics;
-    topics.reserve(m_old->topics.size());
+    // A topic's RTF serves only while its text is the one it was made from.
+    std::vector<std::string_view> changed;
     for (std::size_t at = 0; at < m_old->topics.size(); ++at) {
         const SmartManifest::Topic& t = m_old->topics[at];
-        if (!t.hasRtf || t.offset > size || t.length > size - t.offset)
+        if (!t.hasRtf)
             continue;
         const Digest* now = textNow(at, t.name);
         if (!now || *now != t.text)
-            continue;
-        topics.push_back(
-            {t.name,
-             {static_cast<std::int64_t>(t.offset), static_cast<std::size_t>(t.length), t.rtf}});
+            changed.push_back(t.name);
     }
-    m_files->data.emplace_back(st.st_ino, m_old->dataFile);
-    state.adoptTopicCache(std::move(fd), st.st_size, std::move(topics));
+    m_files->data.emplace_back(cached->inode, m_old->dataFile);
+    state.adoptTopicCache(std::move(cached->file), cached->size, std::move(cached->index));
+    for (const std::string_view name : changed)
+        state.forgetTopicRtf(name);
 }
 
 std::optional<std::string> SmartCache::dataFileOf(const SmartBuildState& state) const {

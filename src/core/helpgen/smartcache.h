@@ -100,7 +100,17 @@ private:
     };
     KeptFile readAnalysis(const folder::TopicIndex& index) const;
     void adoptAnalysis(SmartBuildState& state, KeptFile&& file);
-    void adoptTopics(SmartBuildState& state);
+    // The entry's data file and every topic whose RTF lies inside it, made
+    // while the texts are digested; which of them still serve is known only
+    // once the digests are. Nothing when the file cannot be opened.
+    struct CachedTopics {
+        fileio::UniqueFd file;
+        std::int64_t size = 0;
+        ino_t inode = 0;
+        SmartBuildState::CacheIndex index;
+    };
+    std::optional<CachedTopics> indexCachedTopics() const;
+    void adoptTopics(SmartBuildState& state, std::optional<CachedTopics> cached);
     std::optional<std::string> dataFileOf(const SmartBuildState& state) const;
     void removeAllBut(const std::vector<std::string>& keep) const;
     void compact(const SmartBuildState& state, SmartManifest& m) const;
