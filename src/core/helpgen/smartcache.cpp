@@ -2,6 +2,7 @@
 
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
+#include "core/base/runbeside.h"
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
@@ -43,16 +44,6 @@ int reasonOf(CacheDirectory::Problem p) {
 void noteAbout(const fs::path& where, int reasonId) {
     messages().information(MessageService::programName(), msg::SmartCacheIgnored, where.string(),
                            StringTable::text(reasonId));
-}
-
-// Runs `work` on a thread of its own, or where none can be started, when
-// its result is asked for.
-template <class Work> auto beside(Work work) {
-    try {
-        return std::async(std::launch::async, work);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, std::move(work));
-    }
 }
 
 std::string canonicalText(const fs::path& p) {
@@ -118,11 +109,11 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     // whether it is taken at all. (The decode makes most of the memory, and
     // a thread's first allocations cost more than the program's own heap.)
     // The entry's topic RTF is indexed on a third thread meanwhile.
-    std::future<void> digests = beside([this, &build] { digestFolder(build); });
+    std::future<void> digests = runBeside([this, &build] { digestFolder(build); });
     const bool hasAnalysis = m_old && !m_old->analysisFile.empty();
     std::future<std::optional<CachedTopics>> cached;
     if (hasAnalysis && !m_old->dataFile.empty())
-        cached = beside([this] { return indexCachedTopics(); });
+        cached = runBeside([this] { return indexCachedTopics(); });
     KeptFile kept = hasAnalysis ? readAnalysis(build.folder().index()) : KeptFile{};
     digests.get();
     if (hasAnalysis && m_old->analysis == m_analysis) {
