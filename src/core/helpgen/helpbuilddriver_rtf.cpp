@@ -46,6 +46,8 @@ bool HelpBuildDriver::writeRtf() {
     progress.setDetail(displayName(rtf));
 
     ReplacementFile file(rtf);
+    if (m_build.options.smartBuild && !m_build.exportMode() && m_smart.rtfKeepingDirectory() >= 0)
+        file.recycleThrough(m_smart.rtfKeepingDirectory(), m_smart.rtfKeepingName());
     if (!file.create()) {
         messages().error(msg::CantWriteFile, "RTF", displayName(rtf));
         return false;

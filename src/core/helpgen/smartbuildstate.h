@@ -148,6 +148,17 @@ public:
     // `index`; what is stored next goes after `end`.
     void adoptTopicCache(fileio::UniqueFd file, std::int64_t end, CacheIndex index);
 
+    // --- the replaced RTF file, kept for the next build ----------------------
+    // Where the RTF file a build replaces is kept so that the next build
+    // writes into its blocks (ReplacementFile::recycleThrough): a name in a
+    // private directory of the keeper's (SmartCache). -1: nowhere.
+    void setRtfKeeping(fileio::UniqueFd directory, std::string name) {
+        m_rtfKeepDir = std::move(directory);
+        m_rtfKeepName = std::move(name);
+    }
+    int rtfKeepingDirectory() const { return m_rtfKeepDir ? m_rtfKeepDir.get() : -1; }
+    const std::string& rtfKeepingName() const { return m_rtfKeepName; }
+
     // --- changes of the folder ---------------------------------------------
     // The text of one topic changed. An ordinary topic's text feeds only its
     // own RTF: its file and the RTF record go, the analysis stays valid, so
@@ -174,6 +185,8 @@ private:
     fileio::UniqueFd m_cache;
     std::int64_t m_cacheEnd = 0;
     std::function<fileio::UniqueFd()> m_maker;
+    fileio::UniqueFd m_rtfKeepDir;
+    std::string m_rtfKeepName;
 };
 
 } // namespace topicraft::helpgen

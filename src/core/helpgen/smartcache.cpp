@@ -93,6 +93,7 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     if (build.mode() != BuildMode::Help || m_root.empty() || build.folder().untitled() ||
         !openEntry(build))
         return;
+    state.setRtfKeeping(m_entry.duplicate(), std::string(kKeptRtfName));
     std::string bytes;
     bool exists = false;
     if (m_entry.read(kManifestName, bytes, exists)) {
@@ -287,7 +288,8 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
         m_entry.remove(temp);
         return false;
     }
-    removeAllBut({std::string(kManifestName), m.analysisFile, m.dataFile});
+    removeAllBut(
+        {std::string(kManifestName), std::string(kKeptRtfName), m.analysisFile, m.dataFile});
     return true;
 }
 

@@ -13,7 +13,12 @@
 //   below with their digests, and per topic in list order its name, the
 //   digest of its text and, when it has one, where its RTF lies;
 // - A-*.SYM: SMARTINF.SYM as the analysis wrote it;
-// - R-*.CAC: the topics' RTF, back to back.
+// - R-*.CAC: the topics' RTF, back to back;
+// - KEPT.RTF: the help RTF file the last build replaced (a second name of
+//   it, taken before the rename), which the next build takes as its new RTF
+//   file and writes over: on a file system that discards what is freed,
+//   freeing 30 MB and filling as many new ones costs more than the rest of
+//   a smart build. It is written over only while nothing else names it.
 //
 // When it is reused:
 // - The analysis digest covers everything the attribute analysis and the
@@ -70,6 +75,9 @@ class HelpBuild;
 class SmartCache {
 public:
     static constexpr std::string_view kManifestName = "MANIFEST";
+    // The RTF file the last build replaced, kept for the next one to write
+    // into (SmartBuildState::setRtfKeeping).
+    static constexpr std::string_view kKeptRtfName = "KEPT.RTF";
     // $XDG_CACHE_HOME/topicraft when XDG_CACHE_HOME is an absolute path,
     // else $HOME/.cache/topicraft; empty when neither is known.
     static std::filesystem::path defaultRoot();
