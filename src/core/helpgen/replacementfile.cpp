@@ -93,6 +93,10 @@ bool ReplacementFile::create() {
     return true;
 }
 
+bool ReplacementFile::finish() {
+    return m_sink && m_sink->flushToDisk();
+}
+
 bool ReplacementFile::commit() {
     if (!m_sink)
         return false;

@@ -37,6 +37,10 @@ public:
     bool create();
     // Where the bytes go; valid after create().
     ByteSink& sink() { return *m_sink; }
+    // Writes out what is buffered and hands all of it to the disk without
+    // waiting, so that what the caller does before commit() overlaps the
+    // disk's work; false (commit() then fails too) when writing failed.
+    bool finish();
     // Flushes, syncs and renames the new file over the target; false (the
     // new file removed, the old one untouched) when any of it fails.
     bool commit();

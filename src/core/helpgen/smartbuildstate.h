@@ -148,6 +148,26 @@ public:
     // `index`; what is stored next goes after `end`.
     void adoptTopicCache(fileio::UniqueFd file, std::int64_t end, CacheIndex index);
 
+    // --- a keeper of the state beyond the build (SmartCache) ----------------
+    // Hears of two moments of each smart help build that writes its RTF: all
+    // of the RTF is written and its topic RTF final, with the disk still
+    // busy writing it (work on what is final can overlap the sync), and the
+    // build's RTF, project and batch files stand. Either may be empty; a
+    // keeper that goes before the state makes them do nothing.
+    struct Keeper {
+        std::function<void()> rtfWritten;
+        std::function<void()> filesStand;
+    };
+    void setKeeper(Keeper keeper) { m_keeper = std::move(keeper); }
+    void notifyRtfWritten() const {
+        if (m_keeper.rtfWritten)
+            m_keeper.rtfWritten();
+    }
+    void notifyFilesStand() const {
+        if (m_keeper.filesStand)
+            m_keeper.filesStand();
+    }
+
     // --- the replaced RTF file, kept for the next build ----------------------
     // Where the RTF file a build replaces is kept so that the next build
     // writes into its blocks (ReplacementFile::recycleThrough): a name in a
@@ -185,6 +205,7 @@ private:
     fileio::UniqueFd m_cache;
     std::int64_t m_cacheEnd = 0;
     std::function<fileio::UniqueFd()> m_maker;
+    Keeper m_keeper;
     fileio::UniqueFd m_rtfKeepDir;
     std::string m_rtfKeepName;
 };

@@ -68,6 +68,10 @@ fs::path SmartCache::defaultRoot() {
 
 SmartCache::SmartCache(fs::path root) : m_root(std::move(root)) {}
 
+SmartCache::~SmartCache() {
+    m_link->cache = nullptr;
+}
+
 void SmartCache::note(int reasonId) const {
     noteAbout(m_entry ? m_entry.path() : m_root, reasonId);
 }
@@ -90,6 +94,8 @@ bool SmartCache::openEntry(const HelpBuild& build) {
 }
 
 void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
+    m_prepared.reset();
+    m_stored.reset();
     if (build.mode() != BuildMode::Help || m_root.empty() || build.folder().untitled() ||
         !openEntry(build))
         return;
@@ -130,6 +136,25 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
             files->data.emplace_back(st.st_ino, name);
         return fd;
     });
+    // Memory that runs out here leaves the index to store() after the build.
+    SmartBuildState::Keeper keeper;
+    keeper.rtfWritten = [link = m_link, &state] {
+        try {
+            if (link->cache)
+                link->cache->prepareStore(state);
+        } catch (const std::bad_alloc&) {
+            link->cache->m_prepared.reset();
+        }
+    };
+    keeper.filesStand = [link = m_link, &state] {
+        try {
+            if (link->cache && !link->cache->m_stored)
+                link->cache->m_stored = link->cache->storeNow(state);
+        } catch (const std::bad_alloc&) {
+            link->cache->m_prepared.reset();
+        }
+    };
+    state.setKeeper(std::move(keeper));
 }
 
 SmartCache::KeptFile SmartCache::readAnalysis(const folder::TopicIndex& index) const {
@@ -240,21 +265,23 @@ std::optional<std::string> SmartCache::dataFileOf(const SmartBuildState& state) 
 }
 
 bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
-    if (!m_entry || !state.valid() || build.mode() != BuildMode::Help)
-        return false;
-    std::string sym;
-    if (!fileio::readWholeFile(state.smartInfoPath(), sym))
-        return false;
-    SmartManifest m;
+    if (!m_stored)
+        m_stored = build.mode() == BuildMode::Help && storeNow(state);
+    return *m_stored;
+}
+
+void SmartCache::prepareStore(const SmartBuildState& state) {
+    m_prepared.reset();
+    if (!m_entry || !state.valid())
+        return;
+    Prepared p;
+    if (!fileio::readWholeFile(state.smartInfoPath(), p.analysisBytes))
+        return;
+    SmartManifest& m = p.manifest;
     m.folderPath = m_folderPath;
     m.identity = m_identity;
     m.analysis = m_analysis;
-    m.analysisFileDigest = Digest::of(sym);
-    if (m_analysisAdopted && m_old->analysisFileDigest == m.analysisFileDigest)
-        m.analysisFile = m_old->analysisFile;
-    else if (!m_entry.writeNewFile("A-", ".SYM", sym, m.analysisFile))
-        return false;
-
+    m.analysisFileDigest = Digest::of(p.analysisBytes);
     const std::optional<std::string> data = dataFileOf(state);
     m.topics.reserve(m_texts.size());
     for (const auto& [name, digest] : m_texts) {
@@ -270,9 +297,30 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
             t.rtf = rtf->digest;
         }
     }
-    if (data) {
+    if (data)
         m.dataFile = *data;
+    p.topics = encodeSmartManifestTopics(m.topics);
+    m_prepared = std::move(p);
+}
+
+bool SmartCache::storeNow(const SmartBuildState& state) {
+    if (!m_entry || !state.valid())
+        return false;
+    if (!m_prepared)
+        prepareStore(state);
+    if (!m_prepared)
+        return false;
+    Prepared& p = *m_prepared;
+    SmartManifest& m = p.manifest;
+    if (m_analysisAdopted && m_old->analysisFileDigest == m.analysisFileDigest)
+        m.analysisFile = m_old->analysisFile;
+    else if (!m_entry.writeNewFile("A-", ".SYM", p.analysisBytes, m.analysisFile))
+        return false;
+    if (!m.dataFile.empty()) {
+        const std::string before = m.dataFile;
         compact(state, m);
+        if (m.dataFile != before)
+            p.topics = encodeSmartManifestTopics(m.topics);
     }
     if (const auto& rtf = state.rtfRecord()) {
         m.hasRtfRecord = true;
@@ -282,7 +330,7 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
     }
 
     std::string temp;
-    if (!m_entry.writeNewFile("M-", ".tmp", encodeSmartManifest(m), temp))
+    if (!m_entry.writeNewFile("M-", ".tmp", encodeSmartManifest(m, p.topics), temp))
         return false;
     if (!m_entry.rename(temp, kManifestName)) {
         m_entry.remove(temp);

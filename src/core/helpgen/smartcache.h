@@ -83,16 +83,20 @@ public:
     static std::filesystem::path defaultRoot();
 
     explicit SmartCache(std::filesystem::path root);
+    ~SmartCache();
     SmartCache(const SmartCache&) = delete;
     SmartCache& operator=(const SmartCache&) = delete;
 
     // Before a smart help build whose options, INI flags, paths and fonts are
     // set: hands `state` what the folder's entry still holds and where new
-    // topic RTF goes. A cache that cannot be trusted is noted; the state is
-    // then left as it was.
+    // topic RTF goes, and becomes the state's keeper (SmartBuildState::
+    // Keeper): the new index is made while the RTF is synced and stored once
+    // the build's files stand. A cache that cannot be trusted is noted; the
+    // state is then left as it was.
     void load(const HelpBuild& build, SmartBuildState& state);
     // After the build's RTF file stands: the state becomes the folder's
-    // entry. False when nothing was kept; that is never an error of the build.
+    // entry, unless the build stored it already (then its answer again).
+    // False when nothing was kept; that is never an error of the build.
     // The state may outlive the cache object: what it was handed stays valid.
     bool store(const HelpBuild& build, const SmartBuildState& state);
 
@@ -122,6 +126,19 @@ private:
     std::optional<std::string> dataFileOf(const SmartBuildState& state) const;
     void removeAllBut(const std::vector<std::string>& keep) const;
     void compact(const SmartBuildState& state, SmartManifest& m) const;
+    // The new index but for the RTF record, and its topics encoded: all of
+    // it final once the build's topic RTF is.
+    struct Prepared {
+        SmartManifest manifest;
+        std::string analysisBytes;
+        std::string topics;
+    };
+    void prepareStore(const SmartBuildState& state);
+    bool storeNow(const SmartBuildState& state);
+    // What the state's keeper reaches while this cache lives.
+    struct Link {
+        SmartCache* cache = nullptr;
+    };
 
     // The entry and the cache files by inode (the one taken over, those made
     // for the build), shared with the maker the state holds.
@@ -140,6 +157,9 @@ private:
     std::vector<std::pair<std::string, Digest>> m_texts;
     Digest m_analysis, m_folderState;
     bool m_analysisAdopted = false;
+    std::optional<Prepared> m_prepared;
+    std::optional<bool> m_stored;
+    std::shared_ptr<Link> m_link = std::make_shared<Link>(Link{this});
 };
 
 } // namespace topicraft::helpgen
