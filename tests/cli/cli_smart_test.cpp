@@ -398,3 +398,30 @@ TEST(CliSmartCache, AKeptRtfNamedElsewhereOrALinkThereIsNeverWrittenOver) {
     EXPECT_EQ(readFileBytes(victim), "not the cache's");
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
 }
+
+// A just-RTF build ends the program as soon as its files stand and the
+// cache is stored, without taking the folder's tables apart: its scratch
+// directory (SMARTINF.SYM among what it held) still goes, and the next run
+// finds the cache complete.
+TEST(CliSmartCache, AJustRtfBuildEndsWithItsScratchDirectoryGoneAndTheCacheStored) {
+    TempDir dir;
+    writeHelpFolder(dir, helpFolder());
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    const auto run = [&dir, &tmp] {
+        CliLaunch launch{{"build", "--just-rtf", "--smart", (dir / "HELP.QXN").string()}};
+        launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string(), "TMPDIR=" + tmp.string()};
+        return cli(dir, launch);
+    };
+    const CliRun first = run();
+    EXPECT_EQ(first.status, 0) << first.err;
+    const fs::path work = tmp / ("ZESTTEMP-" + std::to_string(::getuid()));
+    ASSERT_TRUE(fs::exists(work));
+    EXPECT_TRUE(fs::is_empty(work)) << "a scratch directory is left";
+
+    writeFileBytes(dir / "HELP.RTF", "changed by hand");
+    const CliRun again = run();
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(says(again, counts(0, kTopics + 1))) << again.err;
+    EXPECT_TRUE(fs::is_empty(work)) << "a scratch directory is left";
+}
