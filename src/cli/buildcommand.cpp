@@ -133,6 +133,11 @@ int build(const BuildArguments& a) {
     if (!built)
         return kFailed;
     helpgen::HelpCompiler* compiler = driver.compiler();
+    // With only the help sources to write, nothing is left to do once they
+    // stand and the cache is stored: the tables of a large folder are not
+    // taken apart one by one.
+    if (build.options.justRtf && (!compiler || !compiler->waiting()))
+        o.exitNow(kOk);
     if (!compiler || !compiler->waiting())
         return kOk;
     return compiler->waitForCompiler() == helpgen::CompileOutcome::Created ? kOk : kFailed;

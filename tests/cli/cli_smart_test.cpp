@@ -310,3 +310,118 @@ TEST(CliSmartCache, NoCacheNeitherReadsNorWritesIt) {
     EXPECT_TRUE(says(again.run, counts(kTopics + 1, 0))) << again.run.err;
     EXPECT_EQ(filesUnder(dir / "cache"), kept);
 }
+
+namespace {
+
+ino_t inodeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_ino;
+}
+
+// What full builds write for the folder with topic 7 changed and as it was;
+// the folder is left as it was.
+struct FullRtfs {
+    std::string changed, before;
+};
+FullRtfs fullRtfsOfBothVersions(const TempDir& dir) {
+    FullRtfs r;
+    writeHelpFolder(dir, helpFolder(7));
+    r.changed = fullRtf(dir);
+    writeHelpFolder(dir, helpFolder());
+    r.before = fullRtf(dir);
+    return r;
+}
+
+} // namespace
+
+// The RTF file a smart build replaces stays in the cache under a second
+// name, and the next smart build writes its RTF into that file (here a
+// shorter one than it held) instead of freeing one file and filling another.
+TEST(CliSmartCache, TheRtfABuildReplacesIsWrittenOverByTheNextOne) {
+    TempDir dir;
+    const auto [changed, before] = fullRtfsOfBothVersions(dir);
+    ASSERT_LT(changed.size(), before.size());
+
+    const Build first = build(dir, {"--smart"});
+    EXPECT_EQ(first.rtf, before);
+    const fs::path kept = onlyEntry(dir) / "KEPT.RTF";
+    ASSERT_TRUE(fs::is_regular_file(kept));
+    EXPECT_EQ(readFileBytes(kept), before); // what the full build wrote
+    const ino_t firstRtf = inodeOf(dir / "HELP.RTF");
+    const ino_t keptBefore = inodeOf(kept);
+
+    writeHelpFolder(dir, helpFolder(7));
+    const Build second = build(dir, {"--smart"});
+    EXPECT_TRUE(says(second.run, counts(1, kTopics))) << second.run.err;
+    EXPECT_EQ(second.rtf, changed);
+    EXPECT_EQ(inodeOf(dir / "HELP.RTF"), keptBefore);
+    EXPECT_EQ(inodeOf(kept), firstRtf);
+    EXPECT_EQ(readFileBytes(kept), before);
+
+    // A build without the cache leaves the kept file alone.
+    writeHelpFolder(dir, helpFolder());
+    const Build bypassed = build(dir, {"--smart", "--no-cache"});
+    EXPECT_EQ(bypassed.rtf, before);
+    EXPECT_EQ(inodeOf(kept), firstRtf);
+    EXPECT_EQ(readFileBytes(kept), before);
+}
+
+// What stands under the kept name is written over only when it is a file
+// of ours that nothing else names: not a file with a second name elsewhere
+// (the output itself, when a build ended between keeping and replacing
+// it), nor what a symbolic link there points at.
+TEST(CliSmartCache, AKeptRtfNamedElsewhereOrALinkThereIsNeverWrittenOver) {
+    TempDir dir;
+    const auto [changed, before] = fullRtfsOfBothVersions(dir);
+    build(dir, {"--smart"});
+    const fs::path kept = onlyEntry(dir) / "KEPT.RTF";
+    ASSERT_TRUE(fs::is_regular_file(kept));
+
+    const fs::path elsewhere = dir / "ELSEWHERE.RTF";
+    fs::create_hard_link(kept, elsewhere);
+    const std::string held = readFileBytes(elsewhere);
+    writeHelpFolder(dir, helpFolder(7));
+    const Build linked = build(dir, {"--smart"});
+    EXPECT_TRUE(says(linked.run, counts(1, kTopics))) << linked.run.err;
+    EXPECT_EQ(linked.rtf, changed);
+    EXPECT_EQ(readFileBytes(elsewhere), held);
+
+    const fs::path victim = dir / "VICTIM.TXT";
+    writeFileBytes(victim, "not the cache's");
+    fs::remove(kept);
+    fs::create_symlink(victim, kept);
+    writeHelpFolder(dir, helpFolder());
+    const Build pointed = build(dir, {"--smart"});
+    EXPECT_TRUE(says(pointed.run, counts(1, kTopics))) << pointed.run.err;
+    EXPECT_EQ(pointed.rtf, before);
+    EXPECT_EQ(readFileBytes(victim), "not the cache's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kept)));
+}
+
+// A just-RTF build ends the program as soon as its files stand and the
+// cache is stored, without taking the folder's tables apart: its scratch
+// directory (SMARTINF.SYM among what it held) still goes, and the next run
+// finds the cache complete.
+TEST(CliSmartCache, AJustRtfBuildEndsWithItsScratchDirectoryGoneAndTheCacheStored) {
+    TempDir dir;
+    writeHelpFolder(dir, helpFolder());
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    const auto run = [&dir, &tmp] {
+        CliLaunch launch{{"build", "--just-rtf", "--smart", (dir / "HELP.QXN").string()}};
+        launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string(), "TMPDIR=" + tmp.string()};
+        return cli(dir, launch);
+    };
+    const CliRun first = run();
+    EXPECT_EQ(first.status, 0) << first.err;
+    const fs::path work = tmp / ("ZESTTEMP-" + std::to_string(::getuid()));
+    ASSERT_TRUE(fs::exists(work));
+    EXPECT_TRUE(fs::is_empty(work)) << "a scratch directory is left";
+
+    writeFileBytes(dir / "HELP.RTF", "changed by hand");
+    const CliRun again = run();
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(says(again, counts(0, kTopics + 1))) << again.err;
+    EXPECT_TRUE(fs::is_empty(work)) << "a scratch directory is left";
+}

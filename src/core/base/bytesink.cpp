@@ -82,6 +82,20 @@ bool FdByteSink::wrote(std::size_t n) {
     return true;
 }
 
+bool FdByteSink::flushToDisk() {
+    if (!flush())
+        return false;
+    if (m_chunk == 0 || m_fileEnd == m_writtenBack)
+        return true;
+    if (!fileio::startWriteback(m_fd, m_writtenBack, m_fileEnd - m_writtenBack)) {
+        m_errno = errno ? errno : EIO;
+        fail();
+        return false;
+    }
+    m_writtenBack = m_fileEnd;
+    return true;
+}
+
 // Large pieces go out a writeback chunk at a time, so the disk starts on
 // the first while the rest is still being copied.
 bool FdByteSink::writeOut(const char* p, std::size_t n) {

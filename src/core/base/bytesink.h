@@ -63,6 +63,10 @@ public:
     // so that the sync waits only for the last piece. A failure there fails
     // the sink. Nothing happens on a descriptor without a position (a pipe).
     void writeBackEvery(std::size_t chunk);
+    // Flushes and hands what early writeback has not handed to the disk yet
+    // to it too, without waiting: work done before the sync then overlaps
+    // the disk's. Without writeBackEvery, just a flush.
+    bool flushToDisk();
 
 protected:
     bool put(const void* data, std::size_t n) override;

@@ -186,4 +186,8 @@ std::vector<std::string> CacheDirectory::names() const {
     return out;
 }
 
+fileio::UniqueFd CacheDirectory::duplicate() const {
+    return fileio::UniqueFd(m_fd ? ::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0) : -1);
+}
+
 } // namespace topicraft::helpgen

@@ -28,6 +28,9 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(m_fd); }
     const std::filesystem::path& path() const { return m_path; }
+    // A descriptor of the directory of its own, for what reaches into it by
+    // name relative to it (linkat, renameat); nothing when it cannot be had.
+    fileio::UniqueFd duplicate() const;
 
     // The whole regular file of the user's under `name`; false when there is
     // none (`exists` false) or it is not one to trust (`exists` true).

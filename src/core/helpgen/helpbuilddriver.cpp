@@ -54,6 +54,9 @@ bool HelpBuildDriver::cancelled() {
 
 bool HelpBuildDriver::run() {
     const bool ok = runPhases();
+    if (m_rtfWritten && m_smart.valid() && m_build.options.smartBuild &&
+        m_build.mode() == BuildMode::Help && !m_build.exportMode())
+        m_smart.notifyFilesStand();
     // Freed only now, off the build's path: while a large file is freed,
     // every sync on its disk waits.
     fileio::closeInBackground(std::move(m_replacedRtf));

@@ -46,6 +46,8 @@ bool HelpBuildDriver::writeRtf() {
     progress.setDetail(displayName(rtf));
 
     ReplacementFile file(rtf);
+    if (m_build.options.smartBuild && !m_build.exportMode() && m_smart.rtfKeepingDirectory() >= 0)
+        file.recycleThrough(m_smart.rtfKeepingDirectory(), m_smart.rtfKeepingName());
     if (!file.create()) {
         messages().error(msg::CantWriteFile, "RTF", displayName(rtf));
         return false;
@@ -60,7 +62,12 @@ bool HelpBuildDriver::writeRtf() {
         options.onContentsTopic = [this] { return writeIncFiles(m_build); };
     if (!writeRtfFile(file.sink(), options))
         return false;
-    if (!file.commit()) {
+    // While the disk writes the last of the RTF, the keeper of the smart
+    // state can work on the topic RTF, which is final now.
+    const bool finished = file.finish();
+    if (finished && m_smart.valid() && m_build.options.smartBuild && !m_build.exportMode())
+        m_smart.notifyRtfWritten();
+    if (!finished || !file.commit()) {
         messages().error(msg::CantWriteFile, "RTF", displayName(rtf));
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace topicraft::helpgen {
 
@@ -21,11 +22,25 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    // Before create(): the file this replacement replaces is kept under
+    // `name` in the directory `dir` (a private one of the caller's on the
+    // same file system) instead of being freed, and the file kept there by
+    // the replacement before is taken as the new file and written over.
+    // Freeing a large file (a discard of all its blocks on a file system
+    // mounted with `discard`) and filling new blocks cost more than writing
+    // into blocks held already. Only a regular file of ours that nothing
+    // else names is written over or kept; where that or the file system
+    // says no, the replacement goes as it does without.
+    void recycleThrough(int dir, std::string name);
     // Makes the new file; false when it cannot be made or the target is
     // read-only (or neither a regular file nor a link).
     bool create();
     // Where the bytes go; valid after create().
     ByteSink& sink() { return *m_sink; }
+    // Writes out what is buffered and hands all of it to the disk without
+    // waiting, so that what the caller does before commit() overlaps the
+    // disk's work; false (commit() then fails too) when writing failed.
+    bool finish();
     // Flushes, syncs and renames the new file over the target; false (the
     // new file removed, the old one untouched) when any of it fails.
     bool commit();
@@ -35,12 +50,18 @@ public:
 
 private:
     void abandon();
+    fileio::UniqueFd takeKept(const std::filesystem::path& temp);
+    void keepReplaced();
 
     std::filesystem::path m_target;
     std::filesystem::path m_temp;
     fileio::UniqueFd m_fd;
     std::unique_ptr<FdByteSink> m_sink;
     fileio::UniqueFd m_replaced;
+    int m_keepDir = -1;
+    std::string m_keepName;
+    bool m_recycled = false; // the new file is the one kept before
+    bool m_kept = false;     // the target has its second name under m_keepName
 };
 
 } // namespace topicraft::helpgen

@@ -7,6 +7,12 @@
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/smartbuildstate.h"
 
+#include <cstdint>
+#include <sys/mman.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -102,6 +108,29 @@ void restoreGlobals(HelpBuild& build, const SmartInfo& s) {
 
 namespace {
 
+// The records of a large folder take megabytes of new memory, which costs
+// its page faults and the clearing of its pages when first written: a
+// thread of its own meets them ahead of the decode that fills the records.
+std::jthread prefaultInBackground(HelpTopicTable::Entries& entries) {
+    constexpr std::size_t kWorthIt = std::size_t{1} << 20;
+    const std::size_t bytes = entries.capacity() * sizeof(HelpTopicTable::Entry);
+    if (bytes < kWorthIt)
+        return {};
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(entries.data()) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(entries.data()) + bytes) & ~(page - 1);
+    if (to <= from)
+        return {};
+    try {
+        return std::jthread([from, to] {
+            // Where the kernel cannot, the decode meets the faults itself.
+            ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
 // The topics of SMARTINF.SYM go straight into a table. Every record is a
 // help topic of the folder (the file answers for the folder's topics as
 // they are: any change of them discards it, and the cache keeps it under the
@@ -114,6 +143,7 @@ bool restoreTopics(HelpTopicTable& table, const std::string& contents,
     table.clear();
     table.setContentsTopicName(contents);
     table.reserve(reader.topicsBound());
+    std::jthread prefault = prefaultInBackground(table.entries());
     std::string name;
     THelpDef def;
     while (!reader.done()) {

@@ -121,19 +121,23 @@ SmartBuildState::findTopicRtf(std::string_view topic) const {
     return m_stored[it->second].rtf;
 }
 
-void SmartBuildState::adoptTopicCache(fileio::UniqueFd file, std::int64_t end,
-                                      std::vector<std::pair<std::string, CachedRtf>> topics) {
-    discardTopicFiles();
-    m_cache = std::move(file);
-    m_cacheEnd = end;
+SmartBuildState::CacheIndex::CacheIndex(std::vector<std::pair<std::string, CachedRtf>> topics) {
     m_stored.reserve(topics.size());
-    m_topicRtf.reserve(topics.size());
+    m_byKey.reserve(topics.size());
     for (auto& [name, rtf] : topics) {
         std::string key = ansi::lower(name);
-        if (!m_topicRtf.try_emplace(key, m_stored.size()).second)
+        if (!m_byKey.try_emplace(key, m_stored.size()).second)
             continue;
         m_stored.push_back({std::move(key), rtf});
     }
+}
+
+void SmartBuildState::adoptTopicCache(fileio::UniqueFd file, std::int64_t end, CacheIndex index) {
+    discardTopicFiles();
+    m_cache = std::move(file);
+    m_cacheEnd = end;
+    m_stored = std::move(index.m_stored);
+    m_topicRtf = std::move(index.m_byKey);
 }
 
 bool SmartBuildState::storeTopicRtf(std::string_view topic, std::string_view bytes) {

@@ -39,6 +39,18 @@ struct RtfRecord {
 };
 
 class SmartBuildState {
+    // A stored topic's RTF; its key is the ANSI-lower name, empty once
+    // forgotten.
+    struct CachedSpan {
+        std::int64_t offset = 0;
+        std::size_t length = 0;
+        Digest digest;
+    };
+    struct Stored {
+        std::string key;
+        CachedSpan rtf;
+    };
+
 public:
     static constexpr std::string_view kSmartInfoName = "SMARTINF.SYM";
     static constexpr std::string_view kTopicCacheName = "TOPICRTF.CAC";
@@ -101,11 +113,7 @@ public:
     // another, so a caller can copy runs of them at once. Asked in the order
     // the topics were stored, a lookup costs one comparison.
     // `digest` is that of the bytes, checked whenever they are linked.
-    struct CachedRtf {
-        std::int64_t offset = 0;
-        std::size_t length = 0;
-        Digest digest;
-    };
+    using CachedRtf = CachedSpan;
     std::optional<CachedRtf> topicRtfSpan(std::string_view topic);
     // The same, without moving the lookup's place.
     std::optional<CachedRtf> findTopicRtf(std::string_view topic) const;
@@ -123,10 +131,53 @@ public:
     // of the work directory, and no cache file is ever removed by name: its
     // directory belongs to whoever set the maker.
     void setTopicCacheMaker(std::function<fileio::UniqueFd()> maker) { m_maker = std::move(maker); }
-    // Takes over a cache file of an earlier run holding `topics` (spans in
-    // it); what is stored next goes after `end`.
-    void adoptTopicCache(fileio::UniqueFd file, std::int64_t end,
-                         std::vector<std::pair<std::string, CachedRtf>> topics);
+    // The topics of a cache file of an earlier run (spans in it) as the
+    // state looks them up; it can be made on any thread, apart from the
+    // state. Of two topics of the same name in any case the first counts.
+    class CacheIndex {
+    public:
+        CacheIndex() = default;
+        explicit CacheIndex(std::vector<std::pair<std::string, CachedRtf>> topics);
+
+    private:
+        friend class SmartBuildState;
+        std::vector<Stored> m_stored;
+        std::unordered_map<std::string, std::size_t> m_byKey;
+    };
+    // Takes over a cache file of an earlier run holding the topics of
+    // `index`; what is stored next goes after `end`.
+    void adoptTopicCache(fileio::UniqueFd file, std::int64_t end, CacheIndex index);
+
+    // --- a keeper of the state beyond the build (SmartCache) ----------------
+    // Hears of two moments of each smart help build that writes its RTF: all
+    // of the RTF is written and its topic RTF final, with the disk still
+    // busy writing it (work on what is final can overlap the sync), and the
+    // build's RTF, project and batch files stand. Either may be empty; a
+    // keeper that goes before the state makes them do nothing.
+    struct Keeper {
+        std::function<void()> rtfWritten;
+        std::function<void()> filesStand;
+    };
+    void setKeeper(Keeper keeper) { m_keeper = std::move(keeper); }
+    void notifyRtfWritten() const {
+        if (m_keeper.rtfWritten)
+            m_keeper.rtfWritten();
+    }
+    void notifyFilesStand() const {
+        if (m_keeper.filesStand)
+            m_keeper.filesStand();
+    }
+
+    // --- the replaced RTF file, kept for the next build ----------------------
+    // Where the RTF file a build replaces is kept so that the next build
+    // writes into its blocks (ReplacementFile::recycleThrough): a name in a
+    // private directory of the keeper's (SmartCache). -1: nowhere.
+    void setRtfKeeping(fileio::UniqueFd directory, std::string name) {
+        m_rtfKeepDir = std::move(directory);
+        m_rtfKeepName = std::move(name);
+    }
+    int rtfKeepingDirectory() const { return m_rtfKeepDir ? m_rtfKeepDir.get() : -1; }
+    const std::string& rtfKeepingName() const { return m_rtfKeepName; }
 
     // --- changes of the folder ---------------------------------------------
     // The text of one topic changed. An ordinary topic's text feeds only its
@@ -147,10 +198,6 @@ private:
     std::optional<bool> m_rtfExportMode;
     // The stored topics in the order they were stored (forgotten ones keep
     // their place, without a key), and by name.
-    struct Stored {
-        std::string key; // ANSI-lower name; empty once forgotten
-        CachedRtf rtf;
-    };
     std::vector<Stored> m_stored;
     std::unordered_map<std::string, std::size_t> m_topicRtf; // key -> index in m_stored
     std::size_t m_nextLookup = 0; // where a lookup in stored order finds its topic
@@ -158,6 +205,9 @@ private:
     fileio::UniqueFd m_cache;
     std::int64_t m_cacheEnd = 0;
     std::function<fileio::UniqueFd()> m_maker;
+    Keeper m_keeper;
+    fileio::UniqueFd m_rtfKeepDir;
+    std::string m_rtfKeepName;
 };
 
 } // namespace topicraft::helpgen

@@ -2,6 +2,7 @@
 
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
+#include "core/base/runbeside.h"
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
@@ -67,6 +68,10 @@ fs::path SmartCache::defaultRoot() {
 
 SmartCache::SmartCache(fs::path root) : m_root(std::move(root)) {}
 
+SmartCache::~SmartCache() {
+    m_link->cache = nullptr;
+}
+
 void SmartCache::note(int reasonId) const {
     noteAbout(m_entry ? m_entry.path() : m_root, reasonId);
 }
@@ -89,9 +94,12 @@ bool SmartCache::openEntry(const HelpBuild& build) {
 }
 
 void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
+    m_prepared.reset();
+    m_stored.reset();
     if (build.mode() != BuildMode::Help || m_root.empty() || build.folder().untitled() ||
         !openEntry(build))
         return;
+    state.setRtfKeeping(m_entry.duplicate(), std::string(kKeptRtfName));
     std::string bytes;
     bool exists = false;
     if (m_entry.read(kManifestName, bytes, exists)) {
@@ -107,20 +115,18 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
     // analysis is read, checked and decoded here; the digests then decide
     // whether it is taken at all. (The decode makes most of the memory, and
     // a thread's first allocations cost more than the program's own heap.)
-    std::future<void> digests;
-    try {
-        digests = std::async(std::launch::async, [this, &build] { digestFolder(build); });
-    } catch (const std::system_error&) {
-        digestFolder(build);
-    }
+    // The entry's topic RTF is indexed on a third thread meanwhile.
+    std::future<void> digests = runBeside([this, &build] { digestFolder(build); });
     const bool hasAnalysis = m_old && !m_old->analysisFile.empty();
+    std::future<std::optional<CachedTopics>> cached;
+    if (hasAnalysis && !m_old->dataFile.empty())
+        cached = runBeside([this] { return indexCachedTopics(); });
     KeptFile kept = hasAnalysis ? readAnalysis(build.folder().index()) : KeptFile{};
-    if (digests.valid())
-        digests.get();
+    digests.get();
     if (hasAnalysis && m_old->analysis == m_analysis) {
         adoptAnalysis(state, std::move(kept));
-        if (m_analysisAdopted)
-            adoptTopics(state);
+        if (m_analysisAdopted && cached.valid())
+            adoptTopics(state, cached.get());
     }
     state.setTopicCacheMaker([files = m_files] {
         std::string name;
@@ -130,6 +136,25 @@ void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
             files->data.emplace_back(st.st_ino, name);
         return fd;
     });
+    // Memory that runs out here leaves the index to store() after the build.
+    SmartBuildState::Keeper keeper;
+    keeper.rtfWritten = [link = m_link, &state] {
+        try {
+            if (link->cache)
+                link->cache->prepareStore(state);
+        } catch (const std::bad_alloc&) {
+            link->cache->m_prepared.reset();
+        }
+    };
+    keeper.filesStand = [link = m_link, &state] {
+        try {
+            if (link->cache && !link->cache->m_stored)
+                link->cache->m_stored = link->cache->storeNow(state);
+        } catch (const std::bad_alloc&) {
+            link->cache->m_prepared.reset();
+        }
+    };
+    state.setKeeper(std::move(keeper));
 }
 
 SmartCache::KeptFile SmartCache::readAnalysis(const folder::TopicIndex& index) const {
@@ -171,16 +196,33 @@ void SmartCache::adoptAnalysis(SmartBuildState& state, KeptFile&& file) {
         state.setRtfRecord({m_old->rtfSize, m_old->rtfModifiedNs});
 }
 
-void SmartCache::adoptTopics(SmartBuildState& state) {
-    if (m_old->dataFile.empty())
-        return;
-    fileio::UniqueFd fd = m_entry.openFile(m_old->dataFile, O_RDWR);
+std::optional<SmartCache::CachedTopics> SmartCache::indexCachedTopics() const {
+    CachedTopics c;
+    c.file = m_entry.openFile(m_old->dataFile, O_RDWR);
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0) {
+    if (!c.file || ::fstat(c.file.get(), &st) != 0)
+        return std::nullopt;
+    c.size = st.st_size;
+    c.inode = st.st_ino;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::vector<std::pair<std::string, SmartBuildState::CachedRtf>> topics;
+    topics.reserve(m_old->topics.size());
+    for (const SmartManifest::Topic& t : m_old->topics) {
+        if (!t.hasRtf || t.offset > size || t.length > size - t.offset)
+            continue;
+        topics.push_back(
+            {t.name,
+             {static_cast<std::int64_t>(t.offset), static_cast<std::size_t>(t.length), t.rtf}});
+    }
+    c.index = SmartBuildState::CacheIndex(std::move(topics));
+    return c;
+}
+
+void SmartCache::adoptTopics(SmartBuildState& state, std::optional<CachedTopics> cached) {
+    if (!cached) {
         note(msg::SmartCacheDamaged);
         return;
     }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
     // Both lists are in list order, and a save that changed texts leaves the
     // names where they were: a topic is looked for at its own place first,
     // and the names are indexed only once one has moved.
@@ -196,21 +238,20 @@ void SmartCache::adoptTopics(SmartBuildState& state) {
         const auto found = texts.find(name);
         return found == texts.end() ? nullptr : found->second;
     };
-    std::vector<std::pair<std::string, SmartBuildState::CachedRtf>> topics;
-    topics.reserve(m_old->topics.size());
+    // A topic's RTF serves only while its text is the one it was made from.
+    std::vector<std::string_view> changed;
     for (std::size_t at = 0; at < m_old->topics.size(); ++at) {
         const SmartManifest::Topic& t = m_old->topics[at];
-        if (!t.hasRtf || t.offset > size || t.length > size - t.offset)
+        if (!t.hasRtf)
             continue;
         const Digest* now = textNow(at, t.name);
         if (!now || *now != t.text)
-            continue;
-        topics.push_back(
-            {t.name,
-             {static_cast<std::int64_t>(t.offset), static_cast<std::size_t>(t.length), t.rtf}});
+            changed.push_back(t.name);
     }
-    m_files->data.emplace_back(st.st_ino, m_old->dataFile);
-    state.adoptTopicCache(std::move(fd), st.st_size, std::move(topics));
+    m_files->data.emplace_back(cached->inode, m_old->dataFile);
+    state.adoptTopicCache(std::move(cached->file), cached->size, std::move(cached->index));
+    for (const std::string_view name : changed)
+        state.forgetTopicRtf(name);
 }
 
 std::optional<std::string> SmartCache::dataFileOf(const SmartBuildState& state) const {
@@ -224,21 +265,23 @@ std::optional<std::string> SmartCache::dataFileOf(const SmartBuildState& state) 
 }
 
 bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
-    if (!m_entry || !state.valid() || build.mode() != BuildMode::Help)
-        return false;
-    std::string sym;
-    if (!fileio::readWholeFile(state.smartInfoPath(), sym))
-        return false;
-    SmartManifest m;
+    if (!m_stored)
+        m_stored = build.mode() == BuildMode::Help && storeNow(state);
+    return *m_stored;
+}
+
+void SmartCache::prepareStore(const SmartBuildState& state) {
+    m_prepared.reset();
+    if (!m_entry || !state.valid())
+        return;
+    Prepared p;
+    if (!fileio::readWholeFile(state.smartInfoPath(), p.analysisBytes))
+        return;
+    SmartManifest& m = p.manifest;
     m.folderPath = m_folderPath;
     m.identity = m_identity;
     m.analysis = m_analysis;
-    m.analysisFileDigest = Digest::of(sym);
-    if (m_analysisAdopted && m_old->analysisFileDigest == m.analysisFileDigest)
-        m.analysisFile = m_old->analysisFile;
-    else if (!m_entry.writeNewFile("A-", ".SYM", sym, m.analysisFile))
-        return false;
-
+    m.analysisFileDigest = Digest::of(p.analysisBytes);
     const std::optional<std::string> data = dataFileOf(state);
     m.topics.reserve(m_texts.size());
     for (const auto& [name, digest] : m_texts) {
@@ -254,9 +297,30 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
             t.rtf = rtf->digest;
         }
     }
-    if (data) {
+    if (data)
         m.dataFile = *data;
+    p.topics = encodeSmartManifestTopics(m.topics);
+    m_prepared = std::move(p);
+}
+
+bool SmartCache::storeNow(const SmartBuildState& state) {
+    if (!m_entry || !state.valid())
+        return false;
+    if (!m_prepared)
+        prepareStore(state);
+    if (!m_prepared)
+        return false;
+    Prepared& p = *m_prepared;
+    SmartManifest& m = p.manifest;
+    if (m_analysisAdopted && m_old->analysisFileDigest == m.analysisFileDigest)
+        m.analysisFile = m_old->analysisFile;
+    else if (!m_entry.writeNewFile("A-", ".SYM", p.analysisBytes, m.analysisFile))
+        return false;
+    if (!m.dataFile.empty()) {
+        const std::string before = m.dataFile;
         compact(state, m);
+        if (m.dataFile != before)
+            p.topics = encodeSmartManifestTopics(m.topics);
     }
     if (const auto& rtf = state.rtfRecord()) {
         m.hasRtfRecord = true;
@@ -266,13 +330,14 @@ bool SmartCache::store(const HelpBuild& build, const SmartBuildState& state) {
     }
 
     std::string temp;
-    if (!m_entry.writeNewFile("M-", ".tmp", encodeSmartManifest(m), temp))
+    if (!m_entry.writeNewFile("M-", ".tmp", encodeSmartManifest(m, p.topics), temp))
         return false;
     if (!m_entry.rename(temp, kManifestName)) {
         m_entry.remove(temp);
         return false;
     }
-    removeAllBut({std::string(kManifestName), m.analysisFile, m.dataFile});
+    removeAllBut(
+        {std::string(kManifestName), std::string(kKeptRtfName), m.analysisFile, m.dataFile});
     return true;
 }
 

@@ -13,7 +13,12 @@
 //   below with their digests, and per topic in list order its name, the
 //   digest of its text and, when it has one, where its RTF lies;
 // - A-*.SYM: SMARTINF.SYM as the analysis wrote it;
-// - R-*.CAC: the topics' RTF, back to back.
+// - R-*.CAC: the topics' RTF, back to back;
+// - KEPT.RTF: the help RTF file the last build replaced (a second name of
+//   it, taken before the rename), which the next build takes as its new RTF
+//   file and writes over: on a file system that discards what is freed,
+//   freeing 30 MB and filling as many new ones costs more than the rest of
+//   a smart build. It is written over only while nothing else names it.
 //
 // When it is reused:
 // - The analysis digest covers everything the attribute analysis and the
@@ -70,21 +75,28 @@ class HelpBuild;
 class SmartCache {
 public:
     static constexpr std::string_view kManifestName = "MANIFEST";
+    // The RTF file the last build replaced, kept for the next one to write
+    // into (SmartBuildState::setRtfKeeping).
+    static constexpr std::string_view kKeptRtfName = "KEPT.RTF";
     // $XDG_CACHE_HOME/topicraft when XDG_CACHE_HOME is an absolute path,
     // else $HOME/.cache/topicraft; empty when neither is known.
     static std::filesystem::path defaultRoot();
 
     explicit SmartCache(std::filesystem::path root);
+    ~SmartCache();
     SmartCache(const SmartCache&) = delete;
     SmartCache& operator=(const SmartCache&) = delete;
 
     // Before a smart help build whose options, INI flags, paths and fonts are
     // set: hands `state` what the folder's entry still holds and where new
-    // topic RTF goes. A cache that cannot be trusted is noted; the state is
-    // then left as it was.
+    // topic RTF goes, and becomes the state's keeper (SmartBuildState::
+    // Keeper): the new index is made while the RTF is synced and stored once
+    // the build's files stand. A cache that cannot be trusted is noted; the
+    // state is then left as it was.
     void load(const HelpBuild& build, SmartBuildState& state);
     // After the build's RTF file stands: the state becomes the folder's
-    // entry. False when nothing was kept; that is never an error of the build.
+    // entry, unless the build stored it already (then its answer again).
+    // False when nothing was kept; that is never an error of the build.
     // The state may outlive the cache object: what it was handed stays valid.
     bool store(const HelpBuild& build, const SmartBuildState& state);
 
@@ -100,10 +112,33 @@ private:
     };
     KeptFile readAnalysis(const folder::TopicIndex& index) const;
     void adoptAnalysis(SmartBuildState& state, KeptFile&& file);
-    void adoptTopics(SmartBuildState& state);
+    // The entry's data file and every topic whose RTF lies inside it, made
+    // while the texts are digested; which of them still serve is known only
+    // once the digests are. Nothing when the file cannot be opened.
+    struct CachedTopics {
+        fileio::UniqueFd file;
+        std::int64_t size = 0;
+        ino_t inode = 0;
+        SmartBuildState::CacheIndex index;
+    };
+    std::optional<CachedTopics> indexCachedTopics() const;
+    void adoptTopics(SmartBuildState& state, std::optional<CachedTopics> cached);
     std::optional<std::string> dataFileOf(const SmartBuildState& state) const;
     void removeAllBut(const std::vector<std::string>& keep) const;
     void compact(const SmartBuildState& state, SmartManifest& m) const;
+    // The new index but for the RTF record, and its topics encoded: all of
+    // it final once the build's topic RTF is.
+    struct Prepared {
+        SmartManifest manifest;
+        std::string analysisBytes;
+        std::string topics;
+    };
+    void prepareStore(const SmartBuildState& state);
+    bool storeNow(const SmartBuildState& state);
+    // What the state's keeper reaches while this cache lives.
+    struct Link {
+        SmartCache* cache = nullptr;
+    };
 
     // The entry and the cache files by inode (the one taken over, those made
     // for the build), shared with the maker the state holds.
@@ -122,6 +157,9 @@ private:
     std::vector<std::pair<std::string, Digest>> m_texts;
     Digest m_analysis, m_folderState;
     bool m_analysisAdopted = false;
+    std::optional<Prepared> m_prepared;
+    std::optional<bool> m_stored;
+    std::shared_ptr<Link> m_link = std::make_shared<Link>(Link{this});
 };
 
 } // namespace topicraft::helpgen

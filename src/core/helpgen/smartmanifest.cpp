@@ -86,12 +86,29 @@ constexpr std::size_t kMinTopicBytes = 4 + 16 + 8 + 8 + 8 + 16;
 
 } // namespace
 
-std::string encodeSmartManifest(const SmartManifest& m) {
-    std::string out(kMagic);
-    std::size_t size = kMagic.size() + 256 + m.folderPath.size();
-    for (const SmartManifest::Topic& t : m.topics)
+std::string encodeSmartManifestTopics(const std::vector<SmartManifest::Topic>& topics) {
+    std::string out;
+    std::size_t size = 8;
+    for (const SmartManifest::Topic& t : topics)
         size += kMinTopicBytes + t.name.size();
     out.reserve(size);
+    Writer w(out);
+    w.number(topics.size());
+    for (const SmartManifest::Topic& t : topics) {
+        w.text(t.name);
+        w.digest(t.text);
+        w.number(t.hasRtf ? 1 : 0);
+        w.number(t.offset);
+        w.number(t.length);
+        w.digest(t.rtf);
+    }
+    return out;
+}
+
+std::string encodeSmartManifest(const SmartManifest& m, std::string_view encodedTopics) {
+    std::string out(kMagic);
+    out.reserve(kMagic.size() + 256 + m.folderPath.size() + m.analysisFile.size() +
+                m.dataFile.size() + encodedTopics.size());
     Writer w(out);
     w.number(kFormat);
     w.text(m.folderPath);
@@ -108,17 +125,13 @@ std::string encodeSmartManifest(const SmartManifest& m) {
     w.number(m.rtfSize);
     w.number(static_cast<std::uint64_t>(m.rtfModifiedNs));
     w.digest(m.folderState);
-    w.number(m.topics.size());
-    for (const SmartManifest::Topic& t : m.topics) {
-        w.text(t.name);
-        w.digest(t.text);
-        w.number(t.hasRtf ? 1 : 0);
-        w.number(t.offset);
-        w.number(t.length);
-        w.digest(t.rtf);
-    }
+    out += encodedTopics;
     w.digest(Digest::of(out));
     return out;
+}
+
+std::string encodeSmartManifest(const SmartManifest& m) {
+    return encodeSmartManifest(m, encodeSmartManifestTopics(m.topics));
 }
 
 std::optional<SmartManifest> decodeSmartManifest(std::string_view bytes) {

@@ -55,6 +55,11 @@ struct SmartManifest {
 };
 
 std::string encodeSmartManifest(const SmartManifest& manifest);
+// The same in two steps, for a writer that knows the topics before the rest:
+// encodeSmartManifest(m, encodeSmartManifestTopics(m.topics)) equals
+// encodeSmartManifest(m), whose topics are not looked at then.
+std::string encodeSmartManifestTopics(const std::vector<SmartManifest::Topic>& topics);
+std::string encodeSmartManifest(const SmartManifest& manifest, std::string_view encodedTopics);
 // Nothing when the bytes are not a complete, intact index of this format.
 std::optional<SmartManifest> decodeSmartManifest(std::string_view bytes);
 

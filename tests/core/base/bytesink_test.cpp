@@ -90,6 +90,38 @@ TEST(FdByteSink, WritesBackEachCompletedChunkAndAFailureThereFailsTheSink) {
     }
 }
 
+// Before a sync, what no completed chunk handed to the disk (here all of
+// it: less than a chunk) goes to it too, once; a failure there fails the
+// sink like any other.
+TEST(FdByteSink, FlushToDiskHandsTheUnfinishedTailToTheDiskToo) {
+    TempDir dir;
+    const std::string bytes = pattern(kChunk / 3, 3);
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing);
+        const std::filesystem::path file = dir / (failing ? "bad" : "ok");
+        fileio::UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+        int writebacks = 0;
+        ScriptedFaults faults([&](fileio::Op op, const std::filesystem::path&) {
+            return op == fileio::Op::Writeback && ++writebacks && failing ? EIO : 0;
+        });
+        FdByteSink sink(fd.get());
+        sink.writeBackEvery(kChunk);
+        writeInPieces(sink, bytes);
+        EXPECT_EQ(writebacks, 0);
+        EXPECT_EQ(sink.flushToDisk(), !failing);
+        EXPECT_EQ(writebacks, 1);
+        if (failing) {
+            EXPECT_FALSE(sink.ok());
+            EXPECT_EQ(sink.error(), EIO);
+            continue;
+        }
+        EXPECT_EQ(readFileBytes(file), bytes);
+        // Nothing is left to hand over a second time.
+        EXPECT_TRUE(sink.flushToDisk());
+        EXPECT_EQ(writebacks, 1);
+    }
+}
+
 TEST(ByteSink, CopiesARangeOfAFileInOrderOrFailsWhenTheFileEndsSooner) {
     TempDir dir;
     const std::string source = pattern(3 * kChunk + 777, 2);

@@ -36,6 +36,17 @@ TEST(SmartManifest, WhatIsWrittenReadsBack) {
     }
 }
 
+// A writer that encodes the topics first (while the build's RTF is synced)
+// and the rest later writes the same index.
+TEST(SmartManifest, TheTopicsEncodedApartMakeTheSameIndex) {
+    for (const SmartManifest& m : {SmartManifest{}, sample()}) {
+        SmartManifest rest = m;
+        rest.topics.clear();
+        EXPECT_EQ(encodeSmartManifest(rest, encodeSmartManifestTopics(m.topics)),
+                  encodeSmartManifest(m));
+    }
+}
+
 TEST(SmartManifest, AnyDamageRefusesTheWholeIndex) {
     const std::string good = encodeSmartManifest(sample());
     // Every cut, and every byte changed, is noticed.
