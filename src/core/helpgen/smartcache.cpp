@@ -25,15 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int reasonOf(CacheDirectory::Problem p) {
+int reasonOf(fileio::PrivateDirectory::Problem p) {
     switch (p) {
-    case CacheDirectory::Problem::Link:
+    case fileio::PrivateDirectory::Problem::Link:
         return msg::SmartCacheIsLink;
-    case CacheDirectory::Problem::Foreign:
+    case fileio::PrivateDirectory::Problem::Foreign:
         return msg::SmartCacheForeign;
-    case CacheDirectory::Problem::Open:
+    case fileio::PrivateDirectory::Problem::Open:
         return msg::SmartCacheOpen;
-    case CacheDirectory::Problem::NotDirectory:
+    case fileio::PrivateDirectory::Problem::NotDirectory:
         return msg::SmartCacheNoDirectory;
     default:
         return msg::SmartCacheUnusable;
@@ -72,8 +72,8 @@ void SmartCache::note(int reasonId) const {
 }
 
 bool SmartCache::openEntry(const HelpBuild& build) {
-    CacheDirectory::Problem problem;
-    const CacheDirectory root = CacheDirectory::open(m_root, problem);
+    fileio::PrivateDirectory::Problem problem;
+    const fileio::PrivateDirectory root = fileio::PrivateDirectory::open(m_root, problem);
     if (!root) {
         noteAbout(m_root, reasonOf(problem));
         return false;
