@@ -144,6 +144,7 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
     } else {
         restoreDesktop();
     }
+    startRecovery();
     m_started = true;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "core/base/privatedirectory.h"
 
 #include "core/base/fileio.h"
+#include "core/base/messageids.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -59,6 +60,21 @@ std::string PrivateDirectory::randomPart() {
         n >>= 4;
     }
     return s;
+}
+
+int PrivateDirectory::problemText(Problem problem) {
+    switch (problem) {
+    case Problem::Link:
+        return msg::SmartCacheIsLink;
+    case Problem::Foreign:
+        return msg::SmartCacheForeign;
+    case Problem::Open:
+        return msg::SmartCacheOpen;
+    case Problem::NotDirectory:
+        return msg::SmartCacheNoDirectory;
+    default:
+        return msg::SmartCacheUnusable;
+    }
 }
 
 PrivateDirectory::Problem PrivateDirectory::check(int fd) {

@@ -25,6 +25,10 @@ public:
     // Opens the subdirectory `name`, creating it (mode 0700) when missing.
     PrivateDirectory subdirectory(std::string_view name, Problem& problem) const;
 
+    // The string-table id of the reason a directory is not used (the
+    // message that names it is the caller's).
+    static int problemText(Problem problem);
+
     explicit operator bool() const { return static_cast<bool>(m_fd); }
     const std::filesystem::path& path() const { return m_path; }
 

@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int reasonOf(fileio::PrivateDirectory::Problem p) {
-    switch (p) {
-    case fileio::PrivateDirectory::Problem::Link:
-        return msg::SmartCacheIsLink;
-    case fileio::PrivateDirectory::Problem::Foreign:
-        return msg::SmartCacheForeign;
-    case fileio::PrivateDirectory::Problem::Open:
-        return msg::SmartCacheOpen;
-    case fileio::PrivateDirectory::Problem::NotDirectory:
-        return msg::SmartCacheNoDirectory;
-    default:
-        return msg::SmartCacheUnusable;
-    }
-}
-
 void noteAbout(const fs::path& where, int reasonId) {
     messages().information(MessageService::programName(), msg::SmartCacheIgnored, where.string(),
                            StringTable::text(reasonId));
@@ -75,14 +60,14 @@ bool SmartCache::openEntry(const HelpBuild& build) {
     fileio::PrivateDirectory::Problem problem;
     const fileio::PrivateDirectory root = fileio::PrivateDirectory::open(m_root, problem);
     if (!root) {
-        noteAbout(m_root, reasonOf(problem));
+        noteAbout(m_root, fileio::PrivateDirectory::problemText(problem));
         return false;
     }
     m_folderPath = canonicalText(build.folder().path());
     const std::string name = Digest::of(m_folderPath).hex();
     m_entry = root.subdirectory(name, problem);
     if (!m_entry) {
-        noteAbout(m_root / name, reasonOf(problem));
+        noteAbout(m_root / name, fileio::PrivateDirectory::problemText(problem));
         return false;
     }
     return true;

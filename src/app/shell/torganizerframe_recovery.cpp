@@ -1,0 +1,53 @@
+// Recovery copies: the store opens at start-up, the documents that an ended
+// run left are offered back, and the frame tells the keeper which of its
+// windows can hold a recovered text.
+#include "app/editors/irecoverabledocument.h"
+#include "app/editors/qzmdichild.h"
+#include "app/editors/textfileeditor.h"
+#include "app/shell/documentrequest.h"
+#include "app/shell/recoverykeeper.h"
+#include "app/shell/torganizerframe.h"
+#include "core/base/ansi.h"
+#include "core/base/fileio.h"
+
+#include <QMdiArea>
+
+namespace topicraft::app {
+
+void TOrganizerFrame::startRecovery() {
+    m_recovery = std::make_unique<RecoveryKeeper>(
+        m_settings.directory() / std::string(folder::RecoveryStore::kDirectoryName),
+        [this] { return recoverableDocuments(); });
+    m_recovery->watch(m_mdi);
+    m_recovery->offerRestore([this](const folder::RecoveryEntry& e) { return openRecovered(e); },
+                             m_options.recoveryAnswer);
+}
+
+std::vector<IRecoverableDocument*> TOrganizerFrame::recoverableDocuments() const {
+    std::vector<IRecoverableDocument*> out;
+    for (QzMDIChild* child : documentWindows())
+        if (auto* d = dynamic_cast<IRecoverableDocument*>(child))
+            out.push_back(d);
+    return out;
+}
+
+IRecoverableDocument* TOrganizerFrame::openRecovered(const folder::RecoveryEntry& entry) {
+    const std::filesystem::path file = entry.document;
+    if (entry.kind == folder::RecoveryEntry::Kind::TextFile) {
+        // A file removed since still has its text: it comes back untitled,
+        // to be saved under a name of the user's choice.
+        if (file.empty() || !fileio::nameExists(file))
+            return newTextEditor();
+        return openTextEditor(file);
+    }
+    if (!openDocument({.path = file.string(), .topic = entry.topic}))
+        return nullptr;
+    for (IRecoverableDocument* d : recoverableDocuments())
+        if (d->recoveryKind() == IRecoverableDocument::Kind::Topic &&
+            ansi::equalNoCase(d->recoveryTopic(), entry.topic) &&
+            fileio::sameFile(d->recoveryDocument(), file))
+            return d;
+    return nullptr;
+}
+
+} // namespace topicraft::app
