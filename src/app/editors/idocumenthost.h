@@ -31,6 +31,12 @@ public:
     // (InsertTimeOnly, TryFix2).
     virtual const settings::Preferences& preferences() const = 0;
     virtual const settings::ProgramSettings& programSettings() const = 0;
+    // False (after the message) when no further window may open.
+    virtual bool windowLimitAllows() const = 0;
+    // Puts a new window into the frame's area and activates it: where the
+    // frame places windows that their opener did not place, maximized when
+    // the active window is.
+    virtual void addChild(QzMDIChild* child) = 0;
 };
 
 } // namespace topicraft::app

@@ -106,7 +106,7 @@ public:
     QzMDIChild* activeChild() const;
     ChildKind activeKind() const;
     // False (after the message) when no further window may open.
-    bool windowLimitAllows() const;
+    bool windowLimitAllows() const override;
     TextFileEditor* newTextEditor();
     TextFileEditor* openTextEditor(const std::filesystem::path& file,
                                    std::optional<long> caret = {}, const QString& anchor = {});
@@ -143,6 +143,7 @@ public:
     bool openExternally(const QString& file) override;
     void documentRenamed(QzMDIChild* child) override;
     EditorServices& editorServices() override { return m_editorServices; }
+    void addChild(QzMDIChild* child) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -156,7 +157,6 @@ private:
     void listWindows(QMenu* menu);
     std::optional<CommandState> frameCommandState(int id) const;
     bool runFrameCommand(int id);
-    void addChild(QzMDIChild* child);
     void applyAlwaysOnTop(bool on);
     void tileHorizontally();
     void arrangeIcons();

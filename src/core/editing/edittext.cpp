@@ -14,7 +14,7 @@ EditText::EditText(ITextBuffer& buffer, EditOptions options)
 
 bool EditText::acceptsChange(std::size_t removed, std::size_t added) const {
     const std::size_t kept = m_buffer.length() - std::min(removed, m_buffer.length());
-    if (added < kTextLimit && kept + added < kTextLimit)
+    if (added < m_limit && kept + added < m_limit)
         return true;
     messages().error(msg::TextTooLarge);
     return false;

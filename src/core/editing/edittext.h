@@ -32,7 +32,8 @@ struct EditOptions {
 
 class EditText {
 public:
-    // A text holds fewer bytes than this; input that would reach it is refused.
+    // A text holds fewer bytes than its limit; input that would reach it is
+    // refused. This is the edit control's; a topic editor's storage is larger.
     static constexpr std::size_t kTextLimit = 32767;
 
     explicit EditText(ITextBuffer& buffer, EditOptions options = {});
@@ -41,6 +42,8 @@ public:
     bool autoIndent() const { return m_options.autoIndent; }
     void setAutoIndent(bool on) { m_options.autoIndent = on; }
     void setNoScrollAfterSelect(bool on) { m_options.noScrollAfterSelect = on; }
+    std::size_t textLimit() const { return m_limit; }
+    void setTextLimit(std::size_t limit) { m_limit = limit; }
 
     // True when replacing `removed` bytes by `added` keeps the text below the
     // limit; otherwise message 92 and false. The widget asks before taking
@@ -97,6 +100,7 @@ private:
 
     ITextBuffer& m_buffer;
     EditOptions m_options;
+    std::size_t m_limit = kTextLimit;
     std::string m_undoText;
     std::size_t m_insertStart = 0;
     std::size_t m_insertEnd = 0;

@@ -104,15 +104,27 @@ std::filesystem::path Folder::newWorkingCopyName() {
     return tmpl;
 }
 
-std::vector<ITopicEditor*> Folder::editors() const {
-    std::vector<ITopicEditor*> out;
+std::vector<Folder::OpenEditor> Folder::openEditors() const {
+    std::vector<OpenEditor> out;
     if (!m_editors || m_editors->count() == 0)
         return out;
     for (QzAssociation* e : m_index.listTopics())
-        if (e->value().hasWorkingCopy())
-            if (ITopicEditor* ed = m_editors->find(e->value().workingCopyName()))
-                out.push_back(ed);
+        if (ITopicEditor* ed = editorOf(*e))
+            out.push_back({e, ed});
     return out;
+}
+
+std::vector<ITopicEditor*> Folder::editors() const {
+    std::vector<ITopicEditor*> out;
+    for (const OpenEditor& open : openEditors())
+        out.push_back(open.editor);
+    return out;
+}
+
+ITopicEditor* Folder::editorOf(const QzAssociation& topic) const {
+    if (!m_editors || !topic.value().hasWorkingCopy())
+        return nullptr;
+    return m_editors->find(topic.value().workingCopyName());
 }
 
 bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {

@@ -47,6 +47,7 @@ public:
     // to save under and stops as if cancelled.
     void setPrompts(platform::IPrompts* prompts) { m_prompts = prompts; }
     void setDesktopFile(IDesktopFile* desktop) { m_desktop = desktop; }
+    IFolderHost& host() const { return *m_host; }
     void setEditorRegistry(NameRegistry<ITopicEditor>* editors) { m_editors = editors; }
     void setFolderRegistry(NameRegistry<Folder>* folders) { m_folders = folders; }
     // Long file names decide whether Save As appends ".qxn".
@@ -68,6 +69,11 @@ public:
     bool desktopChanged() const { return m_desktopChanged; }
     void setDesktopChanged(bool on = true) { m_desktopChanged = on; }
     bool converted() const { return m_converted; }
+    // Set while a desktop is recorded (closing) or played back (set-up).
+    bool recording() const { return m_recording; }
+    void setRecording(bool on) { m_recording = on; }
+    bool restoring() const { return m_restoring; }
+    void setRestoring(bool on) { m_restoring = on; }
     std::uint16_t saveCounter() const { return m_saveCounter; }
     // The format version found by the last read (0 before any).
     int formatVersion() const { return m_formatVersion; }
@@ -140,6 +146,14 @@ public:
 
     // The open topic editors of this folder.
     std::vector<ITopicEditor*> editors() const;
+    // The same with their topics, in topic-list order.
+    struct OpenEditor {
+        QzAssociation* topic;
+        ITopicEditor* editor;
+    };
+    std::vector<OpenEditor> openEditors() const;
+    // The topic's open editor, if any.
+    ITopicEditor* editorOf(const QzAssociation& topic) const;
 
     // The open folder (this one included) whose file is `path`, if any.
     Folder* findOpenFolder(const std::filesystem::path& path) const;
@@ -173,6 +187,7 @@ private:
     bool m_setUp = true;
     bool m_forcedClose = false;
     bool m_recording = false;
+    bool m_restoring = false;
     bool m_longFileNames = true;
     std::uint16_t m_saveCounter = 0;
     int m_formatVersion = 0;

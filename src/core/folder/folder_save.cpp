@@ -14,6 +14,7 @@
 #include "core/base/ownedtemporary.h"
 #include "core/base/stringring.h"
 #include "core/base/termination.h"
+#include "core/folder/desktoprecorder.h"
 #include "core/folder/folder.h"
 #include "core/folder/folderwriter.h"
 #include "core/folder/idesktopfile.h"
@@ -358,24 +359,14 @@ bool Folder::saveAs(fs::path chosen) {
 bool Folder::canClose() {
     if ((!m_setUp || messages().longOperation()) && !m_forcedClose)
         return false;
-    m_recording = m_header.restoreDesktop() != 0 || m_host->recordAllDesktops();
+    DesktopRecorder::start(*this, m_host->recordAllDesktops());
     auto refuse = [this] {
-        m_recording = false;
+        DesktopRecorder::stop(*this);
         return false;
     };
-    for (ITopicEditor* ed : editors()) {
-        if (!ed->agreeToClose())
-            return refuse();
-        ed->close();
-    }
-    if (m_recording) {
-        for (int row : m_list.selectedRows())
-            m_index.setDesktopBits(m_list.at(row)->text(), TopicWindowRecord::SelectedRow);
-        int caret = m_list.caretRow();
-        if (caret >= 0 && caret < m_list.count())
-            m_index.setDesktopBits(m_list.at(caret)->text(), TopicWindowRecord::CaretRow);
-        updateWindowRectInHeader();
-    }
+    if (!DesktopRecorder::closeEditors(*this))
+        return refuse();
+    DesktopRecorder::markRows(*this);
     if (m_untitled) {
         if (m_modified) {
             m_host->bringToFront();
@@ -405,7 +396,7 @@ bool Folder::canClose() {
             return refuse();
         m_host->folderClosed(m_path, m_header.title());
     }
-    m_recording = false;
+    DesktopRecorder::stop(*this);
     return true;
 }
 

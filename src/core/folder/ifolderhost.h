@@ -3,13 +3,19 @@
 // shows it and the application shell. Every member has a neutral default so
 // that headless users (the CLI, tests) implement only what they need.
 
+#include "core/folder/editorplacement.h"
 #include "core/folder/rect16.h"
+#include "core/settings/logfont.h"
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace topicraft::folder {
+
+class ITopicEditor;
+class QzAssociation;
 
 class IFolderHost {
 public:
@@ -29,6 +35,28 @@ public:
     virtual void bringToFront() {}
     // Save As failed beyond repair: the window closes without further questions.
     virtual void closeWithoutQuestions() {}
+
+    // --- the desktop image ---------------------------------------------------
+    // Opens an editor for the topic at the placement the desktop recorded
+    // (playing back a desktop); null when none was opened.
+    virtual ITopicEditor* openRestoredTopic(QzAssociation& /*topic*/,
+                                            const EditorPlacement& /*placement*/) {
+        return nullptr;
+    }
+    // The window minimizes itself (the shell asked the folder to start so).
+    virtual void minimizeWindow() {}
+
+    // --- changed folder options ----------------------------------------------
+    // Whether the topic font can be made; false after nothing was changed.
+    virtual bool canMakeTopicFont(const settings::LogFont& /*font*/, int /*pointSize*/) {
+        return true;
+    }
+    // The folder's title changed: the window shows it, or the path when empty.
+    virtual void titleChanged() {}
+    // The leading header options become the defaults of new folders.
+    virtual void setNewFolderDefaults(std::span<const unsigned char, 88> /*bytes*/) {}
+    // Row icons depend on options that changed.
+    virtual void repaintList() {}
 };
 
 } // namespace topicraft::folder

@@ -164,17 +164,31 @@ TEST(FolderClose, RecordingMarksSelectedAndCaretRowsAndStoresTheWindow) {
     header.replace(58, 2, word(1)); // restore desktop
     auto f = fx.open(folderBytes(9049, 0, {{"A", "", {}}, {"B", "", {}}, {"C", "", {}}}, header));
     ASSERT_TRUE(f);
+    // The rows' marks are there while the image is stored; the recording
+    // ends with every topic's desktop reset.
+    struct Captured : DesktopCalls {
+        std::map<std::string, std::uint16_t> flags;
+        Rect16 window;
+        void write(Folder& f) override {
+            DesktopCalls::write(f);
+            window = f.header().rect(FolderHeader::WindowRect);
+            f.index().forEach([&](const QzAssociation& e) {
+                flags[e.key().text()] = e.value().record().desktopFlags();
+            });
+        }
+    } desktop;
+    f->setDesktopFile(&desktop);
     f->setHost(&host);
     f->list().selectOnly(2);
     f->list().setSelected(0, true);
     f->list().setCaretRow(1);
     EXPECT_TRUE(f->canClose());
-    auto flags = [&](const char* n) { return f->index().find(n)->value().record().desktopFlags(); };
-    EXPECT_EQ(flags("A"), TopicWindowRecord::SelectedRow);
-    EXPECT_EQ(flags("B"), TopicWindowRecord::CaretRow);
-    EXPECT_EQ(flags("C"), TopicWindowRecord::SelectedRow);
-    EXPECT_EQ(f->header().rect(FolderHeader::WindowRect), *host.rect);
-    EXPECT_TRUE(f->desktopChanged());
+    ASSERT_EQ(desktop.writes, 1);
+    EXPECT_EQ(desktop.flags["A"], TopicWindowRecord::SelectedRow);
+    EXPECT_EQ(desktop.flags["B"], TopicWindowRecord::CaretRow);
+    EXPECT_EQ(desktop.flags["C"], TopicWindowRecord::SelectedRow);
+    EXPECT_EQ(desktop.window, *host.rect);
+    EXPECT_EQ(f->index().find("A")->value().record().desktopFlags(), 0);
 }
 
 TEST(FolderClose, EditorsAreAskedAndARefusalKeepsTheFolderOpen) {
