@@ -142,6 +142,8 @@ protected:
         ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
         EXPECT_TRUE(p.waitForFinished(30000));
         const qint64 took = clock.elapsed();
+        // Shown with --gtest_output=xml: how long the end took.
+        RecordProperty("end_after_sigterm_ms", std::to_string(took));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0);
         return took;
@@ -183,11 +185,12 @@ TEST_F(ProcessRecovery, SigtermWithAChangeAndABoxOpenEndsInTimeAndTheNextStartRe
     EXPECT_EQ(readFileBytes(txt), "as saved on disk\r\n");
 
     // The next start gives the change back into the file's window, whose
-    // own copy then holds it; ended again, it keeps it again.
+    // own copy then holds it: even a kill -9 does not take it.
     QProcess second;
     startAnswering(second, "restore");
     ASSERT_TRUE(waitForOnlyEntryOf(second.processId()));
-    EXPECT_LT(terminate(second), 5000);
+    second.kill();
+    ASSERT_TRUE(second.waitForFinished(30000));
     left = entries();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].second.text, typed);

@@ -5,13 +5,17 @@
 #include "app/editors/textfileeditor.h"
 #include "app/shell/isessionmanager.h"
 #include "app/shell/recoverykeeper.h"
+#include "app/shell/shutdownwatchdog.h"
+#include "app/shell/terminationnotifier.h"
 #include "appfixture.h"
+#include "core/base/termination.h"
 #include "core/folder/recoverystore.h"
 
 #include <QDialog>
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +160,16 @@ TEST_F(Recovery, EndedFromOutsideWithABoxOpenTheBoxClosesAndTheCopiesStay) {
     EXPECT_EQ(kept[0].document, a.string());
 }
 
+TEST_F(Recovery, EndedFromOutsideBeforeStartUpTheStartUpNeverRuns) {
+    app::TOrganizerFrame early({.startupNotice = false, .installMessageSink = false});
+    early.show();
+    early.endFromOutside();
+    EXPECT_TRUE(QTest::qWaitFor([&early] { return !early.isVisible(); }, 3000));
+    EXPECT_FALSE(early.startUp({}));
+    EXPECT_FALSE(early.started());
+    EXPECT_FALSE(fs::exists(storeDir()));
+}
+
 // The desktop session manager that never lets the program ask.
 struct NoQuestions : app::ISessionManager {
     bool allowsInteraction() override { return false; }
@@ -188,9 +202,9 @@ TEST_F(Recovery, TheNextStartOffersWhatAnEndedRunLeft) {
     } cases[] = {
         // Restored copies become the new run's own; the topic, whose folder
         // cannot open here, stays for the next start.
-        {"restore", platform::ResultYes, true, 4},
+        {"restore", platform::ResultYes, true, 5},
         {"discard", platform::ResultNo, false, 0},
-        {"later", platform::ResultCancel, false, 4},
+        {"later", platform::ResultCancel, false, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,9 +217,16 @@ TEST_F(Recovery, TheNextStartOffersWhatAnEndedRunLeft) {
         topic.topic = "Intro";
         topic.text = "4 topic text";
         topic.savedAt = 4;
-        leaveBehind({textEntry(kept, "1 recovered into its file", 1),
-                     textEntry({}, "2 untitled words", 2),
-                     textEntry(m_files / "removed.txt", "3 from a removed file", 3), topic});
+        // A topic of a folder that never had a name has nowhere to go back
+        // to but an untitled window.
+        RecoveryEntry unnamed = topic;
+        unnamed.document.clear();
+        unnamed.topic = "Draft";
+        unnamed.text = "5 topic of an unnamed folder";
+        unnamed.savedAt = 5;
+        leaveBehind(
+            {textEntry(kept, "1 recovered into its file", 1), textEntry({}, "2 untitled words", 2),
+             textEntry(m_files / "removed.txt", "3 from a removed file", 3), topic, unnamed});
 
         ScriptedMessages script;
         script.expect(msg::RecoveryOffer, c.answer);
@@ -215,17 +236,19 @@ TEST_F(Recovery, TheNextStartOffersWhatAnEndedRunLeft) {
         EXPECT_TRUE(script.allMet());
         ASSERT_FALSE(script.recorded().empty());
         const std::string& offer = script.recorded()[0].text;
-        for (const char* named : {"kept.txt", "Untitled text file", "removed.txt", "\"Intro\""})
+        for (const char* named : {"kept.txt", "Untitled text file", "removed.txt", "\"Intro\"",
+                                  "\"Draft\" of a ZestFolder never saved"})
             EXPECT_NE(offer.find(named), std::string::npos) << named;
 
         auto editors = editorsByText();
         if (c.restored) {
-            ASSERT_EQ(editors.size(), 3u);
+            ASSERT_EQ(editors.size(), 4u);
             auto* intoFile = editors["1 recovered into its file"];
             ASSERT_TRUE(intoFile);
             EXPECT_EQ(intoFile->documentPath(), kept);
             EXPECT_TRUE(intoFile->modified());
-            for (const char* text : {"2 untitled words", "3 from a removed file"}) {
+            for (const char* text :
+                 {"2 untitled words", "3 from a removed file", "5 topic of an unnamed folder"}) {
                 ASSERT_TRUE(editors[text]) << text;
                 EXPECT_TRUE(editors[text]->untitled());
                 EXPECT_TRUE(editors[text]->modified());
@@ -242,7 +265,7 @@ TEST_F(Recovery, TheNextStartOffersWhatAnEndedRunLeft) {
             script.expect(i == 0 ? msg::FileChangedSave : msg::UntitledFileChanged,
                           platform::ResultNo);
         if (c.restored) {
-            // Close order is creation order: the file, then two untitled.
+            // Close order is creation order: the file, then the untitled ones.
             ASSERT_TRUE(closeFrame());
             ASSERT_EQ(entries().size(), 1u);
             EXPECT_EQ(entries()[0].topic, "Intro");
@@ -275,6 +298,56 @@ TEST_F(Recovery, ADamagedCopyIsReportedOnceAndTheOthersAreStillOffered) {
     startFrame();
     ASSERT_TRUE(closeFrame());
     EXPECT_TRUE(entries().empty());
+}
+
+TEST(TerminationNotifier, EachSignalReachesTheEventLoopOfAnOpenBox) {
+    app::TerminationNotifier notifier;
+    ASSERT_TRUE(notifier.active());
+    std::vector<std::pair<int, int>> seen;
+    QDialog box;
+    QObject::connect(&notifier, &app::TerminationNotifier::requested, &box,
+                     [&](int signal, int count) {
+                         seen.emplace_back(signal, count);
+                         if (count == 2)
+                             box.done(QDialog::Accepted);
+                     });
+    QTimer::singleShot(20, &box, [] {
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+    });
+    // Without the notices the box would wait for good.
+    QTimer::singleShot(5000, &box, [&box] { box.done(QDialog::Rejected); });
+    EXPECT_EQ(box.exec(), QDialog::Accepted);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{SIGTERM, 1}, {SIGHUP, 2}}));
+    clearTerminationRequest();
+}
+
+TEST(ShutdownWatchdog, EndsAStalledProcessAndLetsAFinishedOneEndItsOwnWay) {
+    const struct {
+        const char* what;
+        bool stall;
+        int status;
+    } cases[] = {
+        {"stalled", true, app::ShutdownWatchdog::kStalledExitCode},
+        {"finished in time", false, 0},
+    };
+    for (const auto& c : cases) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            {
+                app::ShutdownWatchdog watchdog;
+                watchdog.arm(std::chrono::milliseconds(c.stall ? 100 : 2000));
+                if (c.stall)
+                    ::sleep(20);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+    }
 }
 
 } // namespace

@@ -32,6 +32,9 @@ int defectText(RecoveryEntry::Defect defect) {
 
 // How a document is named in the offer and in messages.
 std::string describe(const RecoveryEntry& e) {
+    if (e.kind == RecoveryEntry::Kind::Topic && e.document.empty())
+        return MessageService::formatFromTable(msg::RecoveryUnnamedFolderLine,
+                                               ansi::toUtf8(e.topic));
     if (e.kind == RecoveryEntry::Kind::Topic)
         return MessageService::formatFromTable(msg::RecoveryTopicLine, ansi::toUtf8(e.topic),
                                                displayName(e.document));

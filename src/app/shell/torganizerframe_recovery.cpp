@@ -33,13 +33,13 @@ std::vector<IRecoverableDocument*> TOrganizerFrame::recoverableDocuments() const
 
 IRecoverableDocument* TOrganizerFrame::openRecovered(const folder::RecoveryEntry& entry) {
     const std::filesystem::path file = entry.document;
-    if (entry.kind == folder::RecoveryEntry::Kind::TextFile) {
-        // A file removed since still has its text: it comes back untitled,
-        // to be saved under a name of the user's choice.
-        if (file.empty() || !fileio::nameExists(file))
-            return newTextEditor();
+    // A file removed since, or a topic of a folder that never had a name,
+    // still has its text: it comes back in an untitled text file editor, to
+    // be saved or pasted where the user chooses.
+    if (file.empty() || !fileio::nameExists(file))
+        return newTextEditor();
+    if (entry.kind == folder::RecoveryEntry::Kind::TextFile)
         return openTextEditor(file);
-    }
     if (!openDocument({.path = file.string(), .topic = entry.topic}))
         return nullptr;
     for (IRecoverableDocument* d : recoverableDocuments())

@@ -90,6 +90,9 @@ void registerFileTypes(bool dontGrabExtension) {
 } // namespace
 
 bool TOrganizerFrame::startUp(const QStringList& arguments) {
+    // Ended from outside before start-up came to run.
+    if (m_closed || m_endingFromOutside)
+        return false;
     m_starting = true;
     messages().setBusy(true);
     struct EndStart {

@@ -35,7 +35,7 @@ bool fieldsValid(RecoveryEntry::Kind kind, std::string_view owner, std::string_v
     if (document.find('\0') != std::string_view::npos || owner.find('\0') != std::string_view::npos)
         return false;
     if (kind == RecoveryEntry::Kind::Topic)
-        return !document.empty() && !topic.empty() && topic.find('\0') == std::string_view::npos;
+        return !topic.empty() && topic.find('\0') == std::string_view::npos;
     return topic.empty();
 }
 

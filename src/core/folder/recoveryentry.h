@@ -12,7 +12,8 @@
 //   11     1   reserved, 0
 //   12     8   saved at, seconds since the epoch (signed)
 //   20     4   O, length of the owner tag (the writing process)
-//   24     4   D, length of the document path (UTF-8; empty: untitled text file)
+//   24     4   D, length of the document path (UTF-8; empty: an untitled text
+//              file, or a topic of a folder never saved under a name)
 //   28     4   N, length of the topic name (ANSI; topics only)
 //   32     4   T, length of the text (ANSI bytes)
 //   36     O+D+N+T  the four fields in that order
@@ -54,8 +55,8 @@ struct RecoveryEntry {
     bool operator==(const RecoveryEntry&) const = default;
 
     // False when the fields break the rules a reader checks (a topic entry
-    // without a folder or a name, a text file entry with a topic name, a NUL
-    // in a path, a field over its limit): such an entry is never written.
+    // without a name, a text file entry with a topic name, a NUL in a path
+    // or a name, a field over its limit): such an entry is never written.
     bool valid() const;
     std::string toBytes() const;
     // `body` with its digest appended: the bytes of a whole entry file.

@@ -30,10 +30,13 @@ TEST(RecoveryEntry, RoundTripsEveryKindAndByte) {
     RecoveryEntry file = untitled;
     file.document = "/tmp/notes.txt";
     file.text.clear();
+    // A topic of a folder never saved has no folder path.
+    RecoveryEntry unsavedFolder = topicEntry();
+    unsavedFolder.document.clear();
     RecoveryEntry big = topicEntry();
     big.text.assign(RecoveryEntry::kMaxText, '\x80');
     big.topic.assign(RecoveryEntry::kMaxTopic, 'T');
-    for (const RecoveryEntry& e : {topicEntry(), untitled, file, big}) {
+    for (const RecoveryEntry& e : {topicEntry(), untitled, file, unsavedFolder, big}) {
         ASSERT_TRUE(e.valid());
         const std::string bytes = e.toBytes();
         Defect defect = Defect::Digest;
@@ -100,13 +103,13 @@ TEST(RecoveryEntry, RefusesFieldsNoWriterMakesEvenWithASoundDigest) {
     // from another program or a sealed forgery, and must not trust them.
     RecoveryEntry noName = topicEntry();
     noName.topic.clear();
-    RecoveryEntry noFolder = topicEntry();
-    noFolder.document.clear();
     RecoveryEntry fileWithTopic = topicEntry();
     fileWithTopic.kind = RecoveryEntry::Kind::TextFile;
     RecoveryEntry nulInPath = topicEntry();
     nulInPath.document = std::string("/tmp/a\0b.QXN", 12);
-    for (const RecoveryEntry& e : {noName, noFolder, fileWithTopic, nulInPath}) {
+    RecoveryEntry nulInName = topicEntry();
+    nulInName.topic = std::string("a\0b", 3);
+    for (const RecoveryEntry& e : {noName, fileWithTopic, nulInPath, nulInName}) {
         EXPECT_FALSE(e.valid());
         Defect defect = Defect::None;
         EXPECT_FALSE(RecoveryEntry::fromBytes(e.toBytes(), &defect).has_value());
