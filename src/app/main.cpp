@@ -1,5 +1,6 @@
 // topicraft, the desktop program: one instance per user; a later start hands
 // its command line to the first one and ends.
+#include "app/folder/folderwindowfactory.h"
 #include "app/shell/commandline.h"
 #include "app/shell/shutdownwatchdog.h"
 #include "app/shell/singleinstance.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     app::TOrganizerFrame frame({.startupNotice = true,
                                 .socketPath = instance.socketPath(),
                                 .recoveryAnswer = testRecoveryAnswer()});
+    app::FolderWindowFactory folders(frame);
+    frame.setFolderWindowFactory(&folders);
     frame.show();
     QTimer::singleShot(0, &frame, [&frame, arguments] { frame.startUp(arguments); });
 

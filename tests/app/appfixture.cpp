@@ -83,6 +83,7 @@ app::TOrganizerFrame& AppFixture::startFrame(const QStringList& arguments, bool 
     if (socket)
         options.socketPath = socketPath();
     m_frame = std::make_unique<app::TOrganizerFrame>(options);
+    prepareFrame(*m_frame);
     m_frame->show();
     // Keys reach the frame's shortcuts only while it is the active window.
     QApplication::setActiveWindow(m_frame.get());

@@ -25,9 +25,13 @@ protected:
     // when asked (it stays 1.5 s).
     app::TOrganizerFrame& startFrame(const QStringList& arguments = {}, bool socket = false,
                                      bool notice = false);
+    // Runs on the new frame before its start-up (a test installs what the
+    // program's main() would).
+    virtual void prepareFrame(app::TOrganizerFrame&) {}
     // Closes and deletes the frame; true when it agreed to close.
     bool closeFrame();
     app::TOrganizerFrame& frame() { return *m_frame; }
+    bool hasFrame() const { return m_frame != nullptr; }
 
     std::filesystem::path configDir() const { return m_config.path(); }
     std::filesystem::path runtimeDir() const { return m_runtime.path(); }

@@ -6,6 +6,7 @@
 #include "app/options/optionfields.h"
 #include "app/options/printoptionsdialog.h"
 #include "appfixture.h"
+#include "dialogcontrols.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
@@ -20,18 +21,6 @@ namespace topicraft::testing {
 namespace {
 
 using app::OptionFields;
-
-template <class W> W* control(QWidget* dialog, int id) {
-    W* w = dialog->findChild<W*>(QString::number(id));
-    EXPECT_TRUE(w) << id;
-    return w;
-}
-
-void showActive(QWidget* dialog) {
-    dialog->show();
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-}
 
 class Options : public AppFixture {};
 

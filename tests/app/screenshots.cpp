@@ -4,6 +4,7 @@
 // text, the help window, a message box, the text viewer, the About box and
 // the option dialogs, each grabbed from the real widgets.
 #include "app/editors/textfileeditor.h"
+#include "app/folder/folderoptionsdialog.h"
 #include "app/help/helpwindow.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/printoptionsdialog.h"
@@ -14,6 +15,7 @@
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/editing/itextbuffer.h"
+#include "topiclistshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -174,6 +176,20 @@ int main(int argc, char** argv) {
     printing.show();
     ok &= save(&printing, dir, "options-printing.png");
     printing.hide();
+
+    ok &= testing::takeTopicListShots(frame, dir);
+
+    folder::FolderHeader header;
+    header.setWord(folder::FolderHeader::TabSize, 4);
+    header.setWord(folder::FolderHeader::RestoreDesktop, 1);
+    header.setWord(folder::FolderHeader::OpenAtLastPosition, 1);
+    header.bytes()[folder::FolderHeader::OptionBits] |= folder::FolderHeader::PrefixDateBit;
+    header.setFixedString(folder::FolderHeader::WindowTitle, folder::FolderHeader::kWindowTitleSize,
+                          "Sample Help");
+    app::FolderOptionsDialog folderOptions(header, false, {}, {}, &frame);
+    folderOptions.show();
+    ok &= save(&folderOptions, dir, "options-folder.png");
+    folderOptions.hide();
 
     if (editor)
         editor->setModified(false);

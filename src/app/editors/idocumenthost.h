@@ -3,7 +3,9 @@
 
 #include "core/platform/iprompts.h"
 
+#include <QPoint>
 #include <QString>
+#include <string_view>
 
 namespace topicraft::settings {
 class ProgramSettings;
@@ -31,6 +33,11 @@ public:
     // (InsertTimeOnly, TryFix2).
     virtual const settings::Preferences& preferences() const = 0;
     virtual const settings::ProgramSettings& programSettings() const = 0;
+    // Shows the context menu `name` of the program's menus at `globalPos`;
+    // its items run as the frame's commands do.
+    virtual void showContextMenu(std::string_view /*name*/, const QPoint& /*globalPos*/) {}
+    // The states of the child's commands changed (tool bar buttons follow).
+    virtual void commandStatesChanged() {}
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

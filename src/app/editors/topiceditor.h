@@ -79,13 +79,13 @@ public:
     void close() override { closeApproved(); }
     // What the folder's topic operations ask of an open editor.
     // The topic is being deleted: its changes go with it, unasked.
-    void closeWithoutSaving();
+    void closeWithoutSaving() override;
     // The folder renamed the topic (`name` is ANSI): the title follows.
-    void setTopicName(std::string_view name);
+    void setTopicName(std::string_view name) override;
     // Word wrap switched from outside (Force Word Wrap): the control and the
     // topic's record follow; the folder's default is the operation's.
-    bool wordWrap() const { return QzMDIEditChild::wordWrap(); }
-    void setWordWrap(bool on);
+    bool wordWrap() const override { return QzMDIEditChild::wordWrap(); }
+    void setWordWrap(bool on) override;
     // Where the window stands: its normal rectangle in the area (also while
     // minimized or maximized), the selection and the minimized icon's place.
     folder::EditorPlacement placement() const override;

@@ -1,6 +1,7 @@
 #include "app/options/generaloptionsdialog.h"
 
 #include "app/options/fontchooser.h"
+#include "app/options/optioncontrols.h"
 #include "app/options/optionfields.h"
 
 #include <QCheckBox>
@@ -18,11 +19,10 @@ namespace {
 
 // Control ids of the dialog, kept as object names for tests and help.
 constexpr int kFontButton = 101, kTabSizeEdit = 102, kRestoreDesktop = 103, kNoConfirmReorder = 104,
-              kNoConfirmMove = 105, kNoPathInTitles = 106, kNoConfirmSave = 107, kOk = 1,
-              kCancel = 2, kHelp = 998;
+              kNoConfirmMove = 105, kNoPathInTitles = 106, kNoConfirmSave = 107;
 
 QString idName(int id) {
-    return QString::number(id);
+    return OptionControls::idName(id);
 }
 
 } // namespace
@@ -70,19 +70,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(const settings::GeneralOptions& optio
          {m_restoreDesktop, m_noConfirmReorder, m_noConfirmMove, m_noPathInTitles, m_noConfirmSave})
         checks->addWidget(box);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(idName(kOk));
-    ok->setDefault(true);
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(idName(kCancel));
-    QPushButton* helpButton = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
-    helpButton->setObjectName(idName(kHelp));
-    connect(buttons, &QDialogButtonBox::accepted, this, &GeneralOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &GeneralOptionsDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (m_help)
-            m_help(kHelpContext);
-    });
+    QDialogButtonBox* buttons = OptionControls::buttons(this, m_help, kHelpContext);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(editor);
@@ -94,10 +82,7 @@ GeneralOptionsDialog::GeneralOptionsDialog(const settings::GeneralOptions& optio
 }
 
 QCheckBox* GeneralOptionsDialog::check(int id, const QString& text, bool on) {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(idName(id));
-    box->setChecked(on);
-    return box;
+    return OptionControls::check(this, id, text, on);
 }
 
 void GeneralOptionsDialog::chooseFont() {

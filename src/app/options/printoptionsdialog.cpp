@@ -1,5 +1,7 @@
 #include "app/options/printoptionsdialog.h"
 
+#include "app/options/optioncontrols.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,11 +21,10 @@ namespace {
 constexpr int kUnderline = 103, kBold = 104, kItalic = 105, kLinesBefore = 106, kLinesAfter = 107,
               kKeepLines = 108, kSpacingLines = 109, kLeftMargin = 110, kRightMargin = 111,
               kTopMargin = 112, kBottomMargin = 113, kNoDateTime = 114, kNoHeader = 115,
-              kNoFooter = 116, kNoContents = 117, kCentered = 118, kOk = 1, kCancel = 2,
-              kHelp = 998;
+              kNoFooter = 116, kNoContents = 117, kCentered = 118;
 
 QString idName(int id) {
-    return QString::number(id);
+    return OptionControls::idName(id);
 }
 
 } // namespace
@@ -78,18 +79,7 @@ PrintOptionsDialog::PrintOptionsDialog(const settings::PrintOptions& options,
         m_fields[static_cast<size_t>(i)]->setText(
             QString::fromStdString(texts[static_cast<size_t>(i)]));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(idName(kOk));
-    ok->setDefault(true);
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(idName(kCancel));
-    buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole)->setObjectName(idName(kHelp));
-    connect(buttons, &QDialogButtonBox::accepted, this, &PrintOptionsDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &PrintOptionsDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
-        if (m_help)
-            m_help(kHelpContext);
-    });
+    QDialogButtonBox* buttons = OptionControls::buttons(this, m_help, kHelpContext);
 
     auto* top = new QHBoxLayout;
     top->addWidget(margins);
@@ -103,10 +93,7 @@ PrintOptionsDialog::PrintOptionsDialog(const settings::PrintOptions& options,
 }
 
 QCheckBox* PrintOptionsDialog::check(int id, const QString& text, bool on) {
-    auto* box = new QCheckBox(text, this);
-    box->setObjectName(idName(id));
-    box->setChecked(on);
-    return box;
+    return OptionControls::check(this, id, text, on);
 }
 
 QLineEdit* PrintOptionsDialog::edit(OptionFields::PrintField which, int id, const QString& text) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's file dialogs behind the prompt interface.
+// The program's file and input dialogs behind the prompt interface.
 
 #include "core/platform/iprompts.h"
 
@@ -12,6 +12,9 @@ public:
     explicit QtPrompts(QWidget* owner) : m_owner(owner) {}
     std::optional<std::filesystem::path>
     saveFileName(const platform::SaveFileRequest& request) override;
+    std::optional<std::filesystem::path>
+    openFileName(const platform::OpenFileRequest& request) override;
+    std::optional<std::string> inputLine(const platform::InputLineRequest& request) override;
 
 private:
     QWidget* m_owner;

@@ -489,12 +489,23 @@ void TOrganizerFrame::arrangeIcons() {
 }
 
 bool TOrganizerFrame::closeAll(ChildKind kind) {
-    const QList<QzMDIChild*> children = documentWindows(kind);
-    for (QzMDIChild* child : children)
+    return askThenClose(documentWindows(kind));
+}
+
+bool TOrganizerFrame::askThenClose(const QList<QzMDIChild*>& children) {
+    // A folder window closes its topic editors as it agrees to close: those
+    // have answered already and are gone, and must not be asked again.
+    QList<QPointer<QzMDIChild>> asked;
+    for (QzMDIChild* child : children) {
+        if (child->isHidden())
+            continue;
         if (!child->canClose())
             return false;
-    for (QzMDIChild* child : children)
-        child->closeApproved();
+        asked.append(child);
+    }
+    for (const QPointer<QzMDIChild>& child : asked)
+        if (child && !child->isHidden())
+            child->closeApproved();
     return true;
 }
 
@@ -542,7 +553,21 @@ void TOrganizerFrame::keyPressEvent(QKeyEvent* event) {
 }
 
 platform::IPrompts& TOrganizerFrame::prompts() {
+    if (m_promptsOverride)
+        return *m_promptsOverride;
     return *m_prompts;
+}
+
+void TOrganizerFrame::showContextMenu(std::string_view name, const QPoint& globalPos) {
+    const QList<QMenu*>& menus = m_commands->menuBar(qtext(name));
+    if (menus.isEmpty())
+        return;
+    // Its items' states are set as it opens, as for every menu.
+    menus.front()->exec(globalPos);
+}
+
+void TOrganizerFrame::commandStatesChanged() {
+    refreshToolBar();
 }
 
 void TOrganizerFrame::documentRenamed(QzMDIChild* child) {

@@ -111,6 +111,10 @@ public:
     TextFileEditor* openTextEditor(const std::filesystem::path& file,
                                    std::optional<long> caret = {}, const QString& anchor = {});
     void setFolderWindowFactory(IFolderWindowFactory* factory) { m_folderFactory = factory; }
+    IFolderWindowFactory* folderWindowFactory() const { return m_folderFactory; }
+    // Prompts that answer in place of the program's dialogs (tests); null
+    // brings the dialogs back.
+    void setPrompts(platform::IPrompts* prompts) { m_promptsOverride = prompts; }
 
     // Commands.
     void runCommand(int id);
@@ -143,6 +147,8 @@ public:
     bool openExternally(const QString& file) override;
     void documentRenamed(QzMDIChild* child) override;
     EditorServices& editorServices() override { return m_editorServices; }
+    void showContextMenu(std::string_view name, const QPoint& globalPos) override;
+    void commandStatesChanged() override;
     void addChild(QzMDIChild* child) override;
 
 protected:
@@ -161,6 +167,9 @@ private:
     void tileHorizontally();
     void arrangeIcons();
     bool closeAll(ChildKind kind);
+    // Asks every window that is still open, in turn, then closes them all;
+    // false when one refused.
+    bool askThenClose(const QList<QzMDIChild*>& children);
     void openTextFileDialog();
     void openFolderDialog();
     void newFolder();
@@ -211,6 +220,7 @@ private:
     std::unique_ptr<QtMessageSink> m_sink;
     platform::IMessageSink* m_previousSink = nullptr;
     std::unique_ptr<QtPrompts> m_prompts;
+    platform::IPrompts* m_promptsOverride = nullptr;
     DdeServer* m_dde = nullptr;
     IFolderWindowFactory* m_folderFactory = nullptr;
     settings::ProgramSettings m_settings;

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -83,16 +84,23 @@ bool TOrganizerFrame::savePreferences() {
 
 bool TOrganizerFrame::closeInOrder(bool ask) {
     collectDesktop();
-    const QList<QzMDIChild*> children = documentWindows();
-    if (ask)
-        for (QzMDIChild* child : children)
-            if (!child->canClose())
-                return false;
-    // Every change was saved or declined: no copy is wanted any more.
-    if (ask && m_recovery)
-        m_recovery->forgetAll();
-    for (QzMDIChild* child : children)
-        child->closeApproved();
+    if (ask) {
+        if (!askThenClose(documentWindows()))
+            return false;
+        // Every change was saved or declined: no copy is wanted any more
+        // (those written while the windows closed included).
+        if (m_recovery)
+            m_recovery->forgetAll();
+    } else {
+        // Nobody is asked: the changes are in their recovery copies. A
+        // folder window closes its topic editors as it goes.
+        QList<QPointer<QzMDIChild>> children;
+        for (QzMDIChild* child : documentWindows())
+            children.append(child);
+        for (const QPointer<QzMDIChild>& child : children)
+            if (child && !child->isHidden())
+                child->closeApproved();
+    }
     if (m_dde)
         m_dde->stop();
     removeWorkDirectory();

@@ -200,10 +200,14 @@ void TOrganizerFrame::newFolder() {
 }
 
 void TOrganizerFrame::openFolderDialog() {
-    const QString chosen = QFileDialog::getOpenFileName(this, qtext(msg::OpenFolderTitle),
-                                                        QString(), qtext(msg::FolderFileFilter));
-    if (!chosen.isEmpty())
-        openDocument({.path = utf8(chosen)});
+    platform::OpenFileRequest request;
+    request.title = std::string(StringTable::text(msg::OpenFolderTitle));
+    request.filters = {{std::string(StringTable::text(msg::FolderFileFilter)), "*.QXN"}};
+    request.defaultExtension = "qxn";
+    request.requireExtension = true;
+    const std::optional<std::filesystem::path> chosen = prompts().openFileName(request);
+    if (chosen && !chosen->empty())
+        openDocument({.path = chosen->string()});
 }
 
 void TOrganizerFrame::openTextFileDialog() {

@@ -5,6 +5,16 @@
 
 namespace topicraft::folder {
 
+bool DesktopRecorder::closeAndRecord(Folder& folder, bool applicationKeepsDesktops) {
+    start(folder, applicationKeepsDesktops);
+    if (!closeEditors(folder)) {
+        stop(folder);
+        return false;
+    }
+    markRows(folder);
+    return true;
+}
+
 bool DesktopRecorder::start(Folder& folder, bool applicationKeepsDesktops) {
     FolderHeader& h = folder.header();
     if (applicationKeepsDesktops && h.restoreDesktop() == 0)
@@ -22,13 +32,14 @@ bool DesktopRecorder::closeEditors(Folder& folder) {
         if (!open.editor->agreeToClose())
             return false;
         if (folder.recording())
-            record(folder, *open.topic, *open.editor);
+            recordEditor(folder, *open.topic, *open.editor);
         open.editor->close();
     }
     return true;
 }
 
-void DesktopRecorder::record(Folder& folder, QzAssociation& topic, const ITopicEditor& editor) {
+void DesktopRecorder::recordEditor(Folder& folder, QzAssociation& topic,
+                                   const ITopicEditor& editor) {
     FolderHeader& h = folder.header();
     TopicWindowRecord& r = topic.value().record();
     const EditorPlacement p = editor.placement();

@@ -14,6 +14,12 @@ class ITopicEditor;
 
 class DesktopRecorder {
 public:
+    // The steps before the image is stored (closing a folder, preparing it
+    // for distribution): start, close every editor recording its window,
+    // mark the rows. False when an editor refuses to close; the recording
+    // has then ended.
+    static bool closeAndRecord(Folder& folder, bool applicationKeepsDesktops);
+
     // Starts recording when the folder restores its desktop, or when the
     // application keeps every folder's desktop (the restore word then holds
     // the marker 99 for this recording). Recording clears the last active
@@ -31,7 +37,7 @@ public:
     static void stop(Folder& folder);
 
     // One editor's window into its topic's record.
-    static void record(Folder& folder, QzAssociation& topic, const ITopicEditor& editor);
+    static void recordEditor(Folder& folder, QzAssociation& topic, const ITopicEditor& editor);
 };
 
 } // namespace topicraft::folder

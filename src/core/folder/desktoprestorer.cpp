@@ -1,6 +1,7 @@
 #include "core/folder/desktoprestorer.h"
 
 #include "core/base/messageservice.h"
+#include "core/base/termination.h"
 #include "core/folder/folder.h"
 #include "core/folder/itopiceditor.h"
 
@@ -61,7 +62,8 @@ int DesktopRestorer::restore(Folder& folder, const Conditions& c) {
     bool cancelled = false;
     for (const Window& w : plan(folder)) {
         messages().processPending();
-        if (messages().escape()) {
+        // A request to end the program stops the opening as Escape does.
+        if (messages().escape() || terminationRequested()) {
             cancelled = true;
             break;
         }

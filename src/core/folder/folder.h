@@ -46,6 +46,7 @@ public:
     // The save-file dialog of Save As; without prompts Save As has no name
     // to save under and stops as if cancelled.
     void setPrompts(platform::IPrompts* prompts) { m_prompts = prompts; }
+    platform::IPrompts* prompts() const { return m_prompts; }
     void setDesktopFile(IDesktopFile* desktop) { m_desktop = desktop; }
     IFolderHost& host() const { return *m_host; }
     void setEditorRegistry(NameRegistry<ITopicEditor>* editors) { m_editors = editors; }

@@ -359,14 +359,12 @@ bool Folder::saveAs(fs::path chosen) {
 bool Folder::canClose() {
     if ((!m_setUp || messages().longOperation()) && !m_forcedClose)
         return false;
-    DesktopRecorder::start(*this, m_host->recordAllDesktops());
+    if (!DesktopRecorder::closeAndRecord(*this, m_host->recordAllDesktops()))
+        return false;
     auto refuse = [this] {
         DesktopRecorder::stop(*this);
         return false;
     };
-    if (!DesktopRecorder::closeEditors(*this))
-        return refuse();
-    DesktopRecorder::markRows(*this);
     if (m_untitled) {
         if (m_modified) {
             m_host->bringToFront();

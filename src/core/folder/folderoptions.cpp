@@ -57,18 +57,23 @@ FolderOptions FolderOptions::fromHeader(const FolderHeader& h, bool untitled) {
 }
 
 bool FolderOptions::store(FolderHeader& header, bool noRestoreFolder,
-                          const std::string& settingsFile) const {
+                          const std::string& settingsFile, Field* failed) const {
+    auto refuse = [failed](Field f) {
+        if (failed)
+            *failed = f;
+        return false;
+    };
     const std::optional<int> tab = tabSizeOf(tabSize);
     if (!tab) {
         messages().error(msg::InvalidTabSize, kMinTabSize, kMaxTabSize);
-        return false;
+        return refuse(Field::TabSize);
     }
     std::string storedTitle;
     if (titleEditable) {
         std::string ansiTitle, bad;
         if (!ansi::fromUtf8(title, ansiTitle, &bad)) {
             messages().error(msg::FolderTitleNotAnsi, title, bad);
-            return false;
+            return refuse(Field::Title);
         }
         storedTitle = std::string(ansi::trimBlanks(ansiTitle)).substr(0, kTitleLength);
         if (ansi::equalNoCase(storedTitle, stringRing().load(msg::UntitledName)))
@@ -100,6 +105,8 @@ bool FolderOptions::store(FolderHeader& header, bool noRestoreFolder,
         messages().information(MessageService::programName(), msg::NoRestoreFolderFlag,
                                settingsFile);
     header = h;
+    if (failed)
+        *failed = Field::None;
     return true;
 }
 

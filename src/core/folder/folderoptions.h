@@ -45,7 +45,10 @@ public:
     // `header` unchanged: the dialog stays open. `settingsFile` names the INI
     // file for the note shown when the restore option is turned on while
     // `noRestoreFolder` is set.
-    bool store(FolderHeader& header, bool noRestoreFolder, const std::string& settingsFile) const;
+    // `failed`, when given, receives the field that was refused.
+    enum class Field { None, Title, TabSize };
+    bool store(FolderHeader& header, bool noRestoreFolder, const std::string& settingsFile,
+               Field* failed = nullptr) const;
 
     // What the folder does with a header stored on OK: takes it (a change
     // counts as a desktop change), hands the leading options to the

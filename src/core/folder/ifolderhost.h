@@ -4,6 +4,7 @@
 // that headless users (the CLI, tests) implement only what they need.
 
 #include "core/folder/editorplacement.h"
+#include "core/folder/folderheader.h"
 #include "core/folder/rect16.h"
 #include "core/settings/logfont.h"
 
@@ -54,7 +55,8 @@ public:
     // The folder's title changed: the window shows it, or the path when empty.
     virtual void titleChanged() {}
     // The leading header options become the defaults of new folders.
-    virtual void setNewFolderDefaults(std::span<const unsigned char, 88> /*bytes*/) {}
+    virtual void setNewFolderDefaults(
+        std::span<const unsigned char, FolderHeader::kNewFolderDefaultsSize> /*bytes*/) {}
     // Row icons depend on options that changed.
     virtual void repaintList() {}
 };

@@ -7,6 +7,8 @@
 #include "core/folder/editorplacement.h"
 #include "core/settings/logfont.h"
 
+#include <string_view>
+
 namespace topicraft::folder {
 
 class ITopicEditor {
@@ -18,6 +20,15 @@ public:
     // May ask its own save question; false when the user refuses.
     virtual bool agreeToClose() = 0;
     virtual void close() = 0;
+
+    // Closes without storing its text (the topic is being deleted).
+    virtual void closeWithoutSaving() { close(); }
+    // The topic was renamed: the editor's title follows (ANSI name).
+    virtual void setTopicName(std::string_view /*name*/) {}
+    // Word wrap as the editor shows it now; switching it also updates the
+    // topic's window record, as the editor's own toggle does.
+    virtual bool wordWrap() const { return false; }
+    virtual void setWordWrap(bool /*on*/) {}
 
     // --- the desktop image ---------------------------------------------------
     // The window's rectangle, selection and minimized state, recorded when

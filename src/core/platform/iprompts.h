@@ -25,11 +25,42 @@ struct SaveFileRequest {
     bool refuseReadOnly = true;
 };
 
+struct OpenFileRequest {
+    std::string title;
+    std::vector<FileFilter> filters;
+    std::string defaultExtension; // without the dot
+    std::filesystem::path initial;
+    // The dialog itself refuses a name without the default extension.
+    bool requireExtension = false;
+};
+
+// A one-line input dialog: a caption, a prompt above one edit field.
+// Texts are UTF-8; lengths count characters.
+struct InputLineRequest {
+    std::string title;
+    std::string prompt;
+    std::string initial;
+    int maxLength = 255;
+    // Where the caret stands at first: after the initial text, or with the
+    // whole initial text selected so that typing replaces it.
+    bool selectInitial = false;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
     // The chosen file, or nothing when the user cancels.
     virtual std::optional<std::filesystem::path> saveFileName(const SaveFileRequest& request) = 0;
+    // An existing file to open, or nothing when the user cancels (as does
+    // a program that cannot ask).
+    virtual std::optional<std::filesystem::path> openFileName(const OpenFileRequest& /*request*/) {
+        return std::nullopt;
+    }
+    // The text typed, or nothing when the user cancels (as a program with no
+    // one to ask does).
+    virtual std::optional<std::string> inputLine(const InputLineRequest& /*request*/) {
+        return std::nullopt;
+    }
 };
 
 } // namespace topicraft::platform

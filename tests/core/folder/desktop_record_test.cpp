@@ -12,6 +12,7 @@
 using namespace topicraft;
 using namespace topicraft::folder;
 using namespace topicraft::testing;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -214,4 +215,28 @@ TEST(DesktopRecording, ARefusedCloseEndsTheRecording) {
         EXPECT_FALSE(f->index().find("A")->value().record().rect().recorded());
         EXPECT_EQ(captured.writes, 0);
     }
+}
+
+TEST(DesktopRecording, ForASaveTheImageGoesIntoTheFolderFile) {
+    // Preparing a folder for distribution records the desktop, saves, and
+    // ends the recording: the file holds the image, the folder no longer.
+    Closing cl(1);
+    ASSERT_TRUE(cl.f);
+    cl.desk.open("B", placement({5, 6, 200, 100}))->active = true;
+    cl.f->setModified();
+    ASSERT_TRUE(DesktopRecorder::closeAndRecord(*cl.f, false));
+    ASSERT_TRUE(cl.f->save(Folder::SaveMode::Always));
+    DesktopRecorder::stop(*cl.f);
+    EXPECT_EQ(cl.f->index().find("B")->value().record().desktopFlags(), 0);
+    const fs::path path = cl.f->path();
+    cl.f.reset();
+    FolderFixture other;
+    auto reopened = other.make();
+    ASSERT_TRUE(reopened->open(path));
+    const TopicWindowRecord& b = reopened->index().find("B")->value().record();
+    EXPECT_EQ(b.desktopFlags() & kOpen, kOpen);
+    EXPECT_EQ(b.rect(), (Rect16{5, 6, 200, 100}));
+    EXPECT_EQ(reopened->header().fixedString(FolderHeader::LastActiveTopic,
+                                             FolderHeader::kLastActiveTopicSize),
+              "B");
 }

@@ -1,12 +1,14 @@
 // Playing back a desktop at set-up: whether it runs (restore word, marker 99,
 // NoRestoreFolder), what opens and where, rows selected again, Escape, and
 // which window ends up in front.
+#include "core/base/termination.h"
 #include "core/folder/desktoprestorer.h"
 #include "desktopbytes.h"
 #include "desktopfakes.h"
 #include "folderfixture.h"
 #include "scriptedmessages.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace topicraft;
@@ -117,18 +119,30 @@ TEST(DesktopRestore, OpensTheRecordedWindowsInListOrderAtTheirPlaces) {
 }
 
 TEST(DesktopRestore, EscapeStopsOpeningAndTheRestStillRuns) {
-    Recorded r(1, {rec(kOpen), rec(kOpen), rec(kOpen | kSelected)}, "A");
-    ASSERT_TRUE(r.f);
-    r.desk.onOpen = [] { messages().setEscape(); };
-    ScriptedMessages sink;
-    EXPECT_EQ(DesktopRestorer::restore(*r.f, {}), 1);
-    EXPECT_EQ(r.opened(), std::vector<std::string>{"A"});
-    // Cancelled: the rows stay as the opening selected them.
-    EXPECT_EQ(r.f->list().selectedRows(), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(r.f->index().find("C")->value().record().desktopFlags(), 0);
-    EXPECT_TRUE(r.desk.editorFor("A")->activated);
-    EXPECT_FALSE(messages().longOperation());
-    messages().clearEscape();
+    struct {
+        const char* what;
+        std::function<void()> stop;
+    } cases[] = {
+        {"Escape", [] { messages().setEscape(); }},
+        {"a request to end the program", [] { requestTermination(SIGTERM); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorded r(1, {rec(kOpen), rec(kOpen), rec(kOpen | kSelected)}, "A");
+        ASSERT_TRUE(r.f);
+        r.desk.onOpen = c.stop;
+        ScriptedMessages sink;
+        EXPECT_EQ(DesktopRestorer::restore(*r.f, {}), 1);
+        clearTerminationRequest();
+        messages().clearEscape();
+        EXPECT_EQ(r.opened(), std::vector<std::string>{"A"});
+        // Cancelled: the rows stay as the opening selected them.
+        EXPECT_EQ(r.f->list().selectedRows(), (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(r.f->index().find("C")->value().record().desktopFlags(), 0);
+        EXPECT_TRUE(r.desk.editorFor("A")->activated);
+        EXPECT_FALSE(messages().longOperation());
+        EXPECT_FALSE(r.f->restoring());
+    }
 }
 
 TEST(DesktopRestore, WhichWindowEndsInFront) {

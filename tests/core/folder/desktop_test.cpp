@@ -219,7 +219,7 @@ TEST(DesktopImage, SavedWithTwoEditorsReopensThemAtTheirPlacesTheLastActiveActiv
         OpenedFolder of(fx, path);
         ASSERT_TRUE(of.f);
         of.desk.open("A", at(10, 20, 300, 200));
-        FakeEditor* b = of.desk.open("B", at(40, 50, 320, 240));
+        DesktopFakeEditor* b = of.desk.open("B", at(40, 50, 320, 240));
         b->where.selectionStart = 2;
         b->where.selectionEnd = 4;
         b->active = true;

@@ -14,7 +14,7 @@
 
 namespace topicraft::testing {
 
-struct FakeEditor : folder::ITopicEditor {
+struct DesktopFakeEditor : folder::ITopicEditor {
     std::string topic;
     folder::EditorPlacement where;
     bool active = false, refuse = false, closed = false, activated = false;
@@ -38,7 +38,7 @@ struct FakeEditor : folder::ITopicEditor {
 struct EditorDesk : folder::IFolderHost {
     folder::Folder* folder = nullptr;
     folder::NameRegistry<folder::ITopicEditor> registry;
-    std::list<FakeEditor> editors;
+    std::list<DesktopFakeEditor> editors;
     std::vector<std::pair<std::string, folder::EditorPlacement>> restored;
     int fronts = 0, minimized = 0, titles = 0, repaints = 0;
     bool fontMade = true;
@@ -52,11 +52,11 @@ struct EditorDesk : folder::IFolderHost {
         f.setEditorRegistry(&registry);
     }
     // An editor for `name` as the topic editor would open it.
-    FakeEditor* open(const std::string& name, const folder::EditorPlacement& where = {}) {
+    DesktopFakeEditor* open(const std::string& name, const folder::EditorPlacement& where = {}) {
         folder::QzAssociation* e = folder->index().find(name);
         if (!e || !folder->makeWorkingCopy(*e, false))
             return nullptr;
-        FakeEditor& ed = editors.emplace_back();
+        DesktopFakeEditor& ed = editors.emplace_back();
         ed.topic = name;
         ed.where = where;
         registry.add(e->value().workingCopyName(), &ed);
@@ -64,13 +64,13 @@ struct EditorDesk : folder::IFolderHost {
     }
     // Every editor leaves the registry as a closed window does.
     void forgetClosed() {
-        for (FakeEditor& ed : editors)
+        for (DesktopFakeEditor& ed : editors)
             if (ed.closed)
                 if (auto* e = folder->index().find(ed.topic))
                     registry.remove(e->value().workingCopyName());
     }
-    FakeEditor* editorFor(const std::string& name) {
-        for (FakeEditor& ed : editors)
+    DesktopFakeEditor* editorFor(const std::string& name) {
+        for (DesktopFakeEditor& ed : editors)
             if (ed.topic == name && !ed.closed)
                 return &ed;
         return nullptr;
@@ -79,7 +79,7 @@ struct EditorDesk : folder::IFolderHost {
     folder::ITopicEditor* openRestoredTopic(folder::QzAssociation& topic,
                                             const folder::EditorPlacement& where) override {
         restored.emplace_back(topic.key().text(), where);
-        FakeEditor* ed = open(topic.key().text(), where);
+        DesktopFakeEditor* ed = open(topic.key().text(), where);
         if (onOpen)
             onOpen();
         return ed;
@@ -88,7 +88,9 @@ struct EditorDesk : folder::IFolderHost {
     void minimizeWindow() override { ++minimized; }
     bool canMakeTopicFont(const settings::LogFont&, int) override { return fontMade; }
     void titleChanged() override { ++titles; }
-    void setNewFolderDefaults(std::span<const unsigned char, 88> bytes) override {
+    void setNewFolderDefaults(
+        std::span<const unsigned char, folder::FolderHeader::kNewFolderDefaultsSize> bytes)
+        override {
         defaults.assign(bytes.begin(), bytes.end());
     }
     void repaintList() override { ++repaints; }

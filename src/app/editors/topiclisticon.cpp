@@ -1,0 +1,43 @@
+#include "app/editors/topiclisticon.h"
+
+#include "core/base/ansi.h"
+
+namespace topicraft::app {
+
+bool isLinkTopicName(std::string_view ansiName) {
+    static constexpr std::string_view kLinkPrefixes[] = {"~~JUMPFILE ", "~~JUMPQXN ", "~~JUMPTXT "};
+    for (std::string_view prefix : kLinkPrefixes)
+        if (ansi::startsWithNoCase(ansiName, prefix))
+            return true;
+    return false;
+}
+
+NoteIcon noteIconFor(std::string_view ansiName, bool editorOpen, bool storedPlacement) {
+    if (isLinkTopicName(ansiName))
+        return NoteIcon::Link;
+    if (ansiName.starts_with("~~"))
+        return NoteIcon::None;
+    if (editorOpen)
+        return storedPlacement ? NoteIcon::OpenSized : NoteIcon::Open;
+    return storedPlacement ? NoteIcon::Sized : NoteIcon::Unopen;
+}
+
+std::string_view noteIconName(NoteIcon icon) {
+    switch (icon) {
+    case NoteIcon::Unopen:
+        return "UNOPEN_NOTE";
+    case NoteIcon::Open:
+        return "OPEN_NOTE";
+    case NoteIcon::Sized:
+        return "SIZED_NOTE";
+    case NoteIcon::OpenSized:
+        return "OPENSIZED_NOTE";
+    case NoteIcon::Link:
+        return "LINK_NOTE";
+    case NoteIcon::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace topicraft::app
