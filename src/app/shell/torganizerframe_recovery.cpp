@@ -5,6 +5,7 @@
 #include "app/editors/qzmdichild.h"
 #include "app/editors/textfileeditor.h"
 #include "app/shell/documentrequest.h"
+#include "app/shell/ifolderwindowfactory.h"
 #include "app/shell/recoverykeeper.h"
 #include "app/shell/torganizerframe.h"
 #include "core/base/ansi.h"
@@ -40,8 +41,15 @@ IRecoverableDocument* TOrganizerFrame::openRecovered(const folder::RecoveryEntry
         return newTextEditor();
     if (entry.kind == folder::RecoveryEntry::Kind::TextFile)
         return openTextEditor(file);
-    if (!openDocument({.path = file.string(), .topic = entry.topic}))
+    // The topic opens once its folder window stands in the area (a window
+    // still being made has no area to open editors in); names from outside
+    // come in UTF-8.
+    if (!openDocument({.path = file.string()}))
         return nullptr;
+    QzMDIChild* folderWindow = findDocument(file, ChildKind::FolderWindow);
+    if (!folderWindow || !m_folderFactory)
+        return nullptr;
+    m_folderFactory->openTopic(folderWindow, ansi::toUtf8(entry.topic));
     for (IRecoverableDocument* d : recoverableDocuments())
         if (d->recoveryKind() == IRecoverableDocument::Kind::Topic &&
             ansi::equalNoCase(d->recoveryTopic(), entry.topic) &&
