@@ -8,6 +8,7 @@
 #include "core/folder/recoverystore.h"
 #include "core/settings/preferencefile.h"
 #include "folderbytes.h"
+#include "leftbehind.h"
 
 #include <QElapsedTimer>
 #include <QLocalSocket>
@@ -174,27 +175,16 @@ TEST_F(ProcessRecovery, SigtermWithAChangeAndABoxOpenEndsInTimeAndTheNextStartRe
     // The changes the program holds unsaved come from an earlier run that
     // was killed: the program restores them into an editor of the file and
     // a topic editor of the folder.
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        folder::RecoveryStore::Problem problem{};
-        auto store = folder::RecoveryStore::open(storeDir(), problem);
-        folder::RecoveryEntry e;
-        e.document = txt.string();
-        e.text = typed;
-        folder::RecoveryEntry t;
-        t.kind = folder::RecoveryEntry::Kind::Topic;
-        t.document = qxn.string();
-        t.topic = "Intro";
-        t.text = typedTopic;
-        t.savedAt = 1;
-        const bool ok = store.write(folder::RecoveryStore::newEntryName(), e) &&
-                        store.write(folder::RecoveryStore::newEntryName(), t);
-        ::_exit(ok ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    folder::RecoveryEntry e;
+    e.document = txt.string();
+    e.text = typed;
+    folder::RecoveryEntry t;
+    t.kind = folder::RecoveryEntry::Kind::Topic;
+    t.document = qxn.string();
+    t.topic = "Intro";
+    t.text = typedTopic;
+    t.savedAt = 1;
+    leaveBehind(storeDir(), {e, t});
     const std::map<std::string, std::string> changes = {{"", typed}, {"Intro", typedTopic}};
 
     QProcess first;
@@ -228,6 +218,30 @@ TEST_F(ProcessRecovery, SigtermWithAChangeAndABoxOpenEndsInTimeAndTheNextStartRe
     ASSERT_TRUE(QTest::qWaitFor([&] { return entries().empty(); }, 30000));
     EXPECT_LT(terminate(third), 5000);
     EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(ProcessRecovery, ASecondSignalEndsAtOnceAfterTheCopies) {
+    const auto txt = file("notes.txt", "on disk");
+    folder::RecoveryEntry e;
+    e.document = txt.string();
+    e.text = "typed";
+    leaveBehind(storeDir(), {e});
+    QProcess p;
+    startAnswering(p, "restore");
+    ASSERT_TRUE(waitForEntriesOf(p.processId(), 1));
+    // Both signals wait while the program is stopped, and its handlers see
+    // them one after the other as it goes on.
+    const auto pid = static_cast<pid_t>(p.processId());
+    ::kill(pid, SIGSTOP);
+    ::kill(pid, SIGINT);
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    // The end of a second signal, not the orderly one (0).
+    EXPECT_TRUE(p.exitCode() == 128 + SIGINT || p.exitCode() == 128 + SIGTERM) << p.exitCode();
+    EXPECT_EQ(keptTexts(), (std::map<std::string, std::string>{{"", "typed"}}));
+    EXPECT_EQ(readFileBytes(txt), "on disk");
 }
 
 } // namespace

@@ -5,10 +5,9 @@
 #include "core/folder/recoverystore.h"
 #include "folderbytes.h"
 #include "folderwindowfixture.h"
+#include "leftbehind.h"
 
 #include <QMdiArea>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace topicraft::testing {
 namespace {
@@ -18,21 +17,12 @@ class RecoveryFolder : public FolderWindowFixture {};
 TEST_F(RecoveryFolder, ARecoveredTopicOpensItsFolderAndEditorWithTheChange) {
     const auto qxn = folderFile("HELP.QXN", {{"Intro", "the saved topic"}, {"Other", "other"}});
     const std::string onDisk = readFileBytes(qxn);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        folder::RecoveryStore::Problem problem{};
-        auto store = folder::RecoveryStore::open(configDir() / "RECOVERY", problem);
-        folder::RecoveryEntry t;
-        t.kind = folder::RecoveryEntry::Kind::Topic;
-        t.document = qxn.string();
-        t.topic = "intro"; // topic names match ignoring case
-        t.text = "typed into the topic";
-        ::_exit(store.write(folder::RecoveryStore::newEntryName(), t) ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    folder::RecoveryEntry t;
+    t.kind = folder::RecoveryEntry::Kind::Topic;
+    t.document = qxn.string();
+    t.topic = "intro"; // topic names match ignoring case
+    t.text = "typed into the topic";
+    leaveBehind(configDir() / "RECOVERY", {t});
 
     m_messages.expect(msg::RecoveryOffer, platform::ResultYes);
     auto& f = startFrame();

@@ -10,6 +10,7 @@
 #include "appfixture.h"
 #include "core/base/termination.h"
 #include "core/folder/recoverystore.h"
+#include "leftbehind.h"
 
 #include <QDialog>
 #include <QMdiArea>
@@ -48,21 +49,8 @@ protected:
         return out;
     }
 
-    // The entries as a run that has ended left them.
     void leaveBehind(const std::vector<RecoveryEntry>& left) const {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            RecoveryStore::Problem problem{};
-            RecoveryStore store = RecoveryStore::open(storeDir(), problem);
-            for (const RecoveryEntry& e : left)
-                if (!store.write(RecoveryStore::newEntryName(), e))
-                    ::_exit(3);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        testing::leaveBehind(storeDir(), left);
     }
 
     static RecoveryEntry textEntry(const fs::path& file, std::string text, std::int64_t at) {
