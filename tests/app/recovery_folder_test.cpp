@@ -7,6 +7,7 @@
 #include "folderwindowfixture.h"
 #include "leftbehind.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 namespace topicraft::testing {
@@ -26,6 +27,8 @@ TEST_F(RecoveryFolder, ARecoveredTopicOpensItsFolderAndEditorWithTheChange) {
 
     m_messages.expect(msg::RecoveryOffer, platform::ResultYes);
     auto& f = startFrame();
+    // Set-up of the folder window runs once the frame has shown it.
+    QApplication::processEvents();
     EXPECT_TRUE(m_messages.allMet());
     ASSERT_EQ(folderWindows().size(), 1);
     const auto editors = f.documentWindows(app::ChildKind::TopicEditor);
