@@ -15,6 +15,8 @@ packages=(
     qt6-base-dev qt6-svg-dev
     # Wine's help viewer on a virtual display reads what topicraft-hc writes
     wine xvfb xauth
+    # DEMOLIB.DLL, the sample help-macro library, and the program that loads it under Wine
+    gcc-mingw-w64-x86-64
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 guide="$root/docs/guide"
 help="${TOPICRAFT_HELP_OUT:-$root/resources/help}"
-for page in tutorial reference; do
+for page in tutorial reference demolib; do
     pandoc --from=gfm --to=html4 --template="$guide/helppage.html" \
         --lua-filter="$guide/helplinks.lua" \
         --metadata title="$(sed -n '1s/^# //p' "$guide/$page.md")" \

@@ -276,5 +276,5 @@ TEST(GuideExamples, TheProgramsHelpHoldsTheGuidesPagesAsTheyAreNow) {
         ASSERT_TRUE(fs::exists(help / name));
         EXPECT_TRUE(readFileBytes(help / name) == readFileBytes(made.path())) << "out of date";
     }
-    EXPECT_EQ(pages, 2);
+    EXPECT_EQ(pages, 3);
 }
