@@ -338,3 +338,40 @@ TEST_F(FolderWindows, SaveAllSavesEveryChangedFolder) {
     EXPECT_FALSE(wa->folder().modified());
     EXPECT_FALSE(wb->folder().modified());
 }
+
+TEST_F(FolderWindows, MoveButtonsReorderAUserOrderedListAndGrayAtItsEnds) {
+    auto& f = startFrame();
+    FolderWindow* w = open(folderFile("Moves.QXN", {{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}},
+                                      /*userOrder=*/true));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(f.commandState(cmd::SortedList).checked);
+    const struct {
+        int button;
+        std::vector<std::string> rows;
+        int selected;
+        bool top, bottom; // enabled afterwards: Top/Up, Down/Bottom
+    } steps[] = {
+        {FolderWindow::kDownButton, {"B", "A", "C", "D"}, 1, true, true},
+        {FolderWindow::kBottomButton, {"B", "C", "D", "A"}, 3, true, false},
+        {FolderWindow::kUpButton, {"B", "C", "A", "D"}, 2, true, true},
+        {FolderWindow::kTopButton, {"A", "B", "C", "D"}, 0, false, true},
+    };
+    // The first row is selected after opening.
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.button);
+        QTest::mouseClick(w->button(s.button), Qt::LeftButton);
+        EXPECT_EQ(shownRows(w), s.rows);
+        EXPECT_EQ(shownSelection(w), std::vector<int>{s.selected});
+        EXPECT_EQ(w->button(FolderWindow::kTopButton)->isEnabled(), s.top);
+        EXPECT_EQ(w->button(FolderWindow::kUpButton)->isEnabled(), s.top);
+        EXPECT_EQ(w->button(FolderWindow::kDownButton)->isEnabled(), s.bottom);
+        EXPECT_EQ(w->button(FolderWindow::kBottomButton)->isEnabled(), s.bottom);
+    }
+    // Sorted: every move is grayed.
+    f.runCommand(cmd::SortedList);
+    for (int b : {FolderWindow::kTopButton, FolderWindow::kUpButton, FolderWindow::kDownButton,
+                  FolderWindow::kBottomButton})
+        EXPECT_FALSE(w->button(b)->isEnabled()) << b;
+    EXPECT_TRUE(w->folder().modified());
+    m_messages.expect(msg::FolderChangedSave, platform::ResultNo);
+}
