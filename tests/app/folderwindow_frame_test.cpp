@@ -209,3 +209,14 @@ TEST(FolderCommandRules, StatesFollowTopicsSelectionOrderAndFont) {
     // Not a folder window's command: the frame decides.
     EXPECT_FALSE(app::folderCommandState(cmd::Exit, one));
 }
+
+TEST_F(FolderFrame, AtExitTheWorkDirectoryGoesWithTheFoldersScratchDirectories) {
+    auto& f = startFrame();
+    ASSERT_TRUE(f.workDirectory());
+    const auto work = *f.workDirectory();
+    ASSERT_NE(open(folderFile("One.QXN", {{"A", "a"}})), nullptr);
+    ASSERT_NE(open(folderFile("Two.QXN", {{"B", "b"}})), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(work));
+    ASSERT_TRUE(closeFrame());
+    EXPECT_FALSE(std::filesystem::exists(work));
+}

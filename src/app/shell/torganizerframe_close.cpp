@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <algorithm>
 
 namespace topicraft::app {
@@ -74,8 +75,17 @@ bool TOrganizerFrame::savePreferences() {
 
 bool TOrganizerFrame::closeInOrder() {
     collectDesktop();
-    if (!askThenClose(documentWindows()))
+    const QList<QzMDIChild*> children = documentWindows();
+    QList<QPointer<QzMDIChild>> closing(children.begin(), children.end());
+    if (!askThenClose(children))
         return false;
+    // Closed windows go only when the event loop gets to them; a folder
+    // window's scratch directory goes with it, and must be gone before the
+    // work directory that holds it can be removed.
+    // Last made first: an editor before the folder window it belongs to.
+    for (auto it = closing.rbegin(); it != closing.rend(); ++it)
+        if (*it && (*it)->isHidden())
+            delete it->data();
     if (m_dde)
         m_dde->stop();
     removeWorkDirectory();
