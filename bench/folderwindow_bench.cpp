@@ -114,6 +114,7 @@ int probe(const std::string& kind, const fs::path& file, const fs::path& scratch
         PaintWatch watch;
         window->listView()->viewport()->installEventFilter(&watch);
         host.addChild(window);
+        factory.windowAdded(window);
         while (!watch.painted)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
         topics = window->folder().index().count();

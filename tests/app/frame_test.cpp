@@ -324,6 +324,10 @@ struct FakeSession : app::ISessionManager {
 };
 
 TEST_F(Frame, EndOfSessionAsksOnlyWhenAllowedAndOtherwiseKeepsTheSession) {
+    // No recovery copy can be kept (the store's name is taken by a file), so
+    // changes nobody may be asked about keep the session.
+    writeFileBytes(configDir() / "RECOVERY", "");
+    m_messages.expect(msg::RecoveryUnavailable);
     auto& f = startFrame();
     const auto a = file("changed.txt", "old");
     auto* editor = changedEditor(a);

@@ -6,12 +6,14 @@
 #include "app/editors/itopiceditorowner.h"
 #include "app/editors/topiceditor.h"
 #include "app/editors/topiceditoropener.h"
+#include "app/shell/recoverykeeper.h"
 #include "appfixture.h"
 #include "core/editing/edittext.h"
 #include "core/editing/itextbuffer.h"
 #include "core/folder/desktoprecorder.h"
 #include "core/folder/folder.h"
 #include "core/folder/folderoptions.h"
+#include "core/folder/recoverystore.h"
 #include "core/folder/topicoperations.h"
 #include "core/helpgen/smartbuildstate.h"
 #include "core/settings/logfont.h"
@@ -839,6 +841,38 @@ TEST_F(TopicEditorTest, BesideAMaximizedWindowAnEditorOpensMaximizedAndKeepsItsP
     EXPECT_EQ(qrect(small.value().record().rect()), QRect(60, 70, 320, 240));
     editor->showNormal();
     EXPECT_EQ(editor->geometry(), QRect(60, 70, 320, 240));
+}
+
+// Leaving a changed topic's editor writes its recovery copy, never its
+// working copy (only the recovery copy survives a kill); a recovered text
+// comes back as an unsaved change.
+TEST_F(TopicEditorTest, ALeftEditorKeepsARecoveryCopyOfItsTopicAndTakesARecoveredText) {
+    start();
+    m_owner.add("Intro", "saved text");
+    m_owner.add("Other", "other text");
+    app::TopicEditor* intro = open("Intro");
+    ASSERT_TRUE(intro);
+    intro->editor()->setFocus();
+    intro->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(intro->editor(), " typed");
+    ASSERT_TRUE(open("Other"));
+
+    std::vector<folder::RecoveryEntry> kept;
+    for (const auto& f : std::filesystem::directory_iterator(configDir() / "RECOVERY"))
+        if (auto e = folder::RecoveryEntry::fromBytes(readFileBytes(f.path())))
+            kept.push_back(*e);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].kind, folder::RecoveryEntry::Kind::Topic);
+    EXPECT_EQ(kept[0].topic, "Intro");
+    EXPECT_EQ(kept[0].document, m_owner.folder().path().string());
+    EXPECT_EQ(kept[0].text, "saved text typed");
+    EXPECT_EQ(m_owner.workingCopy("Intro"), "saved text");
+    EXPECT_TRUE(intro->modified());
+
+    intro->restore("recovered\r\ntext");
+    EXPECT_EQ(text(intro), "recovered\r\ntext");
+    EXPECT_TRUE(intro->modified());
+    EXPECT_EQ(m_owner.workingCopy("Intro"), "saved text");
 }
 
 } // namespace

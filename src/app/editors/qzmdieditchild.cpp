@@ -47,6 +47,10 @@ editing::ITextBuffer& QzMDIEditChild::buffer() {
     return *m_buffer;
 }
 
+const editing::ITextBuffer& QzMDIEditChild::buffer() const {
+    return *m_buffer;
+}
+
 bool QzMDIEditChild::modified() const {
     return m_edit->document()->isModified();
 }

@@ -30,6 +30,7 @@ public:
 
     QzTextControl* editor() const { return m_edit; }
     editing::ITextBuffer& buffer();
+    const editing::ITextBuffer& buffer() const;
     editing::EditText& editText() { return *m_text; }
     editing::WindowId windowId() const { return m_windowId; }
 

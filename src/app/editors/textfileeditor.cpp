@@ -91,6 +91,15 @@ bool TextFileEditor::followName(const std::filesystem::path& before, bool saved)
     return saved;
 }
 
+std::string TextFileEditor::currentText() const {
+    return m_fileSide->text();
+}
+
+void TextFileEditor::restore(std::string_view text) {
+    m_fileSide->setText(text);
+    setModified(true);
+}
+
 bool TextFileEditor::findAnchor(const QString& text) {
     return editing::EditorSearch::selectFromTop(editText(), QtTextBuffer::toBytes(text));
 }

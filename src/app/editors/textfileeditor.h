@@ -5,6 +5,7 @@
 // the can-close questions, the HTML commands) is the core's text file
 // document; this window shows it and carries its commands.
 
+#include "app/editors/irecoverabledocument.h"
 #include "app/editors/qzmdieditchild.h"
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace topicraft::app {
 
 class LineEndBuffer;
 
-class TextFileEditor : public QzMDIEditChild {
+class TextFileEditor : public QzMDIEditChild, public IRecoverableDocument {
     Q_OBJECT
 public:
     static constexpr std::string_view kWindowClass = "ZestView";
@@ -47,6 +48,12 @@ public:
 
     bool canClose() override;
     bool hasUnsavedChanges() const override { return modified(); }
+
+    // IRecoverableDocument
+    Kind recoveryKind() const override { return Kind::TextFile; }
+    std::filesystem::path recoveryDocument() const override { return documentPath(); }
+    std::string currentText() const override;
+    void restore(std::string_view text) override;
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 

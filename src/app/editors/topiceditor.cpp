@@ -186,6 +186,19 @@ bool TopicEditor::saveTopic() {
     return true;
 }
 
+std::filesystem::path TopicEditor::recoveryDocument() const {
+    return m_folder.path();
+}
+
+std::string TopicEditor::currentText() const {
+    return buffer().text();
+}
+
+void TopicEditor::restore(std::string_view text) {
+    buffer().setText(text);
+    setModified(true);
+}
+
 bool TopicEditor::discardChanges() {
     if (!m_topic)
         return false;

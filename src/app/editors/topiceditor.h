@@ -6,6 +6,7 @@
 // folder::ITopicEditor and hands the commands that belong to the folder to
 // the folder window.
 
+#include "app/editors/irecoverabledocument.h"
 #include "app/editors/qzmdieditchild.h"
 #include "core/folder/editorplacement.h"
 #include "core/folder/itopiceditor.h"
@@ -30,7 +31,9 @@ namespace topicraft::app {
 
 class ITopicEditorOwner;
 
-class TopicEditor : public QzMDIEditChild, public folder::ITopicEditor {
+class TopicEditor : public QzMDIEditChild,
+                    public folder::ITopicEditor,
+                    public IRecoverableDocument {
     Q_OBJECT
 public:
     static constexpr std::string_view kWindowClass = "ZestTopic";
@@ -96,6 +99,17 @@ public:
 
     bool canClose() override;
     bool hasUnsavedChanges() const override { return m_topic && modified(); }
+
+    // IRecoverableDocument. The working copy is not written on the
+    // autosave: it lives in a scratch directory that the next start clears,
+    // so only the recovery copy survives a kill, and a save behind the
+    // user's back would also settle the change the close question asks about.
+    Kind recoveryKind() const override { return Kind::Topic; }
+    // Empty for a folder not yet saved under a name.
+    std::filesystem::path recoveryDocument() const override;
+    std::string recoveryTopic() const override { return topicName(); }
+    std::string currentText() const override;
+    void restore(std::string_view text) override;
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 

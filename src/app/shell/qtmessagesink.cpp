@@ -39,6 +39,8 @@ QtMessageSink::~QtMessageSink() {
 
 int QtMessageSink::showBox(platform::BoxKind kind, int, std::string_view caption,
                            std::string_view text) {
+    if (m_refuseBoxes)
+        return platform::ResultCancel;
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner && m_owner)
         owner = m_owner();

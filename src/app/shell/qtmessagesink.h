@@ -26,10 +26,15 @@ public:
     void repaintPending() override;
     void processPending() override;
 
+    // While on, no box shows: each returns Cancel at once, as a box closed
+    // unanswered would (the program is being ended and nobody is asked).
+    void refuseBoxes(bool on) { m_refuseBoxes = on; }
+
 private:
     std::function<QWidget*()> m_owner;
     std::function<void(std::string_view)> m_status;
     bool m_waitCursor = false;
+    bool m_refuseBoxes = false;
 };
 
 } // namespace topicraft::app

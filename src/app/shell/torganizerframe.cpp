@@ -12,6 +12,7 @@
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
+#include "app/shell/recoverykeeper.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topicnormalize.h"
 #include "resources/commandids.h"

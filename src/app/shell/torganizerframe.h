@@ -20,11 +20,16 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QAction;
+
+namespace topicraft::folder {
+struct RecoveryEntry;
+}
 
 namespace topicraft::app {
 
@@ -36,7 +41,9 @@ class ISessionManager;
 class QtMessageSink;
 class QtPrompts;
 class QzMDIChild;
+class RecoveryKeeper;
 class TextFileEditor;
+class IRecoverableDocument;
 class TToolBar;
 struct DdeCommand;
 
@@ -56,6 +63,9 @@ public:
         // The frame shows the message service's boxes; tests keep their
         // scripted sink instead.
         bool installMessageSink = true;
+        // Stands in for the user's answer to the offer of recovered changes
+        // (Yes, No, Cancel); unset: the question is asked.
+        std::optional<int> recoveryAnswer;
     };
 
     explicit TOrganizerFrame(Options options, QWidget* parent = nullptr);
@@ -78,6 +88,17 @@ public:
     // The desktop session is ending: the frame closes as Exit closes it, or,
     // when that would lose something, the session is asked not to end.
     void commitSession(ISessionManager& manager);
+    // The program is ended from outside (a termination signal): the recovery
+    // copies are written, open boxes close unanswered and the frame closes
+    // without a question as soon as no long operation runs. Changes stay in
+    // their recovery copies for the next start.
+    void endFromOutside();
+    bool endingFromOutside() const { return m_endingFromOutside; }
+    // Writes the recovery copy of every changed document; false when one
+    // could not be written.
+    bool keepRecoveryCopies();
+    // Null until start-up has opened the store.
+    RecoveryKeeper* recovery() const { return m_recovery.get(); }
 
     // Document windows.
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -178,7 +199,15 @@ private:
     // closing (torganizerframe_close.cpp)
     void collectDesktop();
     // The closing steps after the busy check; false when a document refused.
-    bool closeInOrder();
+    // Without `ask`, no document is asked: their changes are in the recovery
+    // copies, which then stay.
+    bool closeInOrder(bool ask = true);
+    void finishEndFromOutside();
+    void closeModalWindows();
+    // recovery (torganizerframe_recovery.cpp)
+    void startRecovery();
+    std::vector<IRecoverableDocument*> recoverableDocuments() const;
+    IRecoverableDocument* openRecovered(const folder::RecoveryEntry& entry);
     bool savePreferences();
     void removeWorkDirectory();
 
@@ -211,6 +240,8 @@ private:
     int m_lastHelpContext = -1;
     EditorServices m_editorServices;
     HelpWindow* m_help = nullptr;
+    std::unique_ptr<RecoveryKeeper> m_recovery;
+    bool m_endingFromOutside = false;
 };
 
 } // namespace topicraft::app

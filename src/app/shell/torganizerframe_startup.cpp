@@ -90,6 +90,9 @@ void registerFileTypes(bool dontGrabExtension) {
 } // namespace
 
 bool TOrganizerFrame::startUp(const QStringList& arguments) {
+    // Ended from outside before start-up came to run.
+    if (m_closed || m_endingFromOutside)
+        return false;
     m_starting = true;
     messages().setBusy(true);
     struct EndStart {
@@ -144,6 +147,7 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
     } else {
         restoreDesktop();
     }
+    startRecovery();
     m_started = true;
     return true;
 }

@@ -1,16 +1,26 @@
 #include "core/base/termination.h"
 
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
+#include <unistd.h>
 
 namespace topicraft {
 
 namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_wakeFd = -1;
 
 extern "C" void noteTermination(int signal) {
     g_signal = signal;
+    if (const int fd = g_wakeFd; fd >= 0) {
+        const int saved = errno;
+        const auto byte = static_cast<unsigned char>(signal);
+        // A full pipe already holds a request that wakes the reader.
+        (void)!::write(fd, &byte, 1);
+        errno = saved;
+    }
 }
 
 } // namespace
@@ -36,6 +46,10 @@ void clearTerminationRequest() {
 
 void requestTermination(int signal) {
     g_signal = signal;
+}
+
+void setTerminationWakeFd(int fd) {
+    g_wakeFd = fd;
 }
 
 } // namespace topicraft

@@ -21,5 +21,9 @@ inline bool terminationRequested() {
 void clearTerminationRequest();
 // Records a request as the handler would (tests, and the app's own quit paths).
 void requestTermination(int signal);
+// From now on the handler also writes the signal's number, one byte a signal,
+// to `fd` (non-blocking; -1: none), so that an event loop waiting on the
+// other end of a pipe sees each request at once, nested loops included.
+void setTerminationWakeFd(int fd);
 
 } // namespace topicraft

@@ -25,21 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int reasonOf(CacheDirectory::Problem p) {
-    switch (p) {
-    case CacheDirectory::Problem::Link:
-        return msg::SmartCacheIsLink;
-    case CacheDirectory::Problem::Foreign:
-        return msg::SmartCacheForeign;
-    case CacheDirectory::Problem::Open:
-        return msg::SmartCacheOpen;
-    case CacheDirectory::Problem::NotDirectory:
-        return msg::SmartCacheNoDirectory;
-    default:
-        return msg::SmartCacheUnusable;
-    }
-}
-
 void noteAbout(const fs::path& where, int reasonId) {
     messages().information(MessageService::programName(), msg::SmartCacheIgnored, where.string(),
                            StringTable::text(reasonId));
@@ -72,17 +57,17 @@ void SmartCache::note(int reasonId) const {
 }
 
 bool SmartCache::openEntry(const HelpBuild& build) {
-    CacheDirectory::Problem problem;
-    const CacheDirectory root = CacheDirectory::open(m_root, problem);
+    fileio::PrivateDirectory::Problem problem;
+    const fileio::PrivateDirectory root = fileio::PrivateDirectory::open(m_root, problem);
     if (!root) {
-        noteAbout(m_root, reasonOf(problem));
+        noteAbout(m_root, fileio::PrivateDirectory::problemText(problem));
         return false;
     }
     m_folderPath = canonicalText(build.folder().path());
     const std::string name = Digest::of(m_folderPath).hex();
     m_entry = root.subdirectory(name, problem);
     if (!m_entry) {
-        noteAbout(m_root / name, reasonOf(problem));
+        noteAbout(m_root / name, fileio::PrivateDirectory::problemText(problem));
         return false;
     }
     return true;

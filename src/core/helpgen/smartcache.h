@@ -47,7 +47,7 @@
 // file is synced: a kill leaves the page cache, and what a power loss may
 // cut off fails its digest and is not used.
 
-#include "core/helpgen/cachedirectory.h"
+#include "core/base/privatedirectory.h"
 #include "core/helpgen/contentdigest.h"
 #include "core/helpgen/smartbuildstate.h"
 #include "core/helpgen/smartmanifest.h"
@@ -108,13 +108,13 @@ private:
     // The entry and the cache files by inode (the one taken over, those made
     // for the build), shared with the maker the state holds.
     struct Files {
-        CacheDirectory entry;
+        fileio::PrivateDirectory entry;
         std::vector<std::pair<ino_t, std::string>> data;
     };
 
     std::filesystem::path m_root;
     std::shared_ptr<Files> m_files = std::make_shared<Files>();
-    CacheDirectory& m_entry = m_files->entry;
+    fileio::PrivateDirectory& m_entry = m_files->entry;
     std::string m_folderPath;
     std::optional<SmartManifest> m_old;
     FolderIdentity m_identity;

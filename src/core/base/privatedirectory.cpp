@@ -1,6 +1,7 @@
-#include "core/helpgen/cachedirectory.h"
+#include "core/base/privatedirectory.h"
 
 #include "core/base/fileio.h"
+#include "core/base/messageids.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -9,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace topicraft::helpgen {
+namespace topicraft::fileio {
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,8 @@ namespace {
 
 // Opens the directory `name` of `dirFd` without following a link, creating
 // it first when missing.
-fileio::UniqueFd openDirectoryAt(int dirFd, const char* name, CacheDirectory::Problem& problem) {
-    using Problem = CacheDirectory::Problem;
+UniqueFd openDirectoryAt(int dirFd, const char* name, PrivateDirectory::Problem& problem) {
+    using Problem = PrivateDirectory::Problem;
     if (::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST) {
         problem = Problem::Unusable;
         return {};
@@ -36,7 +37,7 @@ fileio::UniqueFd openDirectoryAt(int dirFd, const char* name, CacheDirectory::Pr
         problem = Problem::NotDirectory;
         return {};
     }
-    fileio::UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
         problem = errno == ELOOP ? Problem::Link : Problem::Unusable;
     return fd;
@@ -47,7 +48,9 @@ bool ownRegularFile(int fd) {
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-std::string randomPart() {
+} // namespace
+
+std::string PrivateDirectory::randomPart() {
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
     static constexpr char kDigits[] = "0123456789abcdef";
     std::uint64_t n = random();
@@ -59,9 +62,22 @@ std::string randomPart() {
     return s;
 }
 
-} // namespace
+int PrivateDirectory::problemText(Problem problem) {
+    switch (problem) {
+    case Problem::Link:
+        return msg::SmartCacheIsLink;
+    case Problem::Foreign:
+        return msg::SmartCacheForeign;
+    case Problem::Open:
+        return msg::SmartCacheOpen;
+    case Problem::NotDirectory:
+        return msg::SmartCacheNoDirectory;
+    default:
+        return msg::SmartCacheUnusable;
+    }
+}
 
-CacheDirectory::Problem CacheDirectory::check(int fd) {
+PrivateDirectory::Problem PrivateDirectory::check(int fd) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))
         return Problem::NotDirectory;
@@ -72,15 +88,15 @@ CacheDirectory::Problem CacheDirectory::check(int fd) {
     return Problem::None;
 }
 
-CacheDirectory CacheDirectory::open(const fs::path& path, Problem& problem) {
+PrivateDirectory PrivateDirectory::open(const fs::path& path, Problem& problem) {
     problem = Problem::None;
-    CacheDirectory dir;
+    PrivateDirectory dir;
     const fs::path parent = path.parent_path();
-    if (path.filename().empty() || parent.empty() || !fileio::makePrivateDirectories(parent)) {
+    if (path.filename().empty() || parent.empty() || !makePrivateDirectories(parent)) {
         problem = Problem::Unusable;
         return dir;
     }
-    fileio::UniqueFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parentFd) {
         problem = Problem::Unusable;
         return dir;
@@ -88,10 +104,10 @@ CacheDirectory CacheDirectory::open(const fs::path& path, Problem& problem) {
     return at(parentFd.get(), path.filename().string(), path, problem);
 }
 
-CacheDirectory CacheDirectory::at(int parentFd, const std::string& name, const fs::path& path,
-                                  Problem& problem) {
-    CacheDirectory dir;
-    fileio::UniqueFd fd = openDirectoryAt(parentFd, name.c_str(), problem);
+PrivateDirectory PrivateDirectory::at(int parentFd, const std::string& name, const fs::path& path,
+                                      Problem& problem) {
+    PrivateDirectory dir;
+    UniqueFd fd = openDirectoryAt(parentFd, name.c_str(), problem);
     if (!fd)
         return dir;
     problem = check(fd.get());
@@ -102,72 +118,77 @@ CacheDirectory CacheDirectory::at(int parentFd, const std::string& name, const f
     return dir;
 }
 
-CacheDirectory CacheDirectory::subdirectory(std::string_view name, Problem& problem) const {
+PrivateDirectory PrivateDirectory::subdirectory(std::string_view name, Problem& problem) const {
     problem = Problem::None;
     const std::string n(name);
     return at(m_fd.get(), n, m_path / n, problem);
 }
 
-fileio::UniqueFd CacheDirectory::openFile(std::string_view name, int flags) const {
+UniqueFd PrivateDirectory::openFile(std::string_view name, int flags) const {
     const std::string n(name);
-    fileio::UniqueFd fd(::openat(m_fd.get(), n.c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::openat(m_fd.get(), n.c_str(), flags | O_NOFOLLOW | O_CLOEXEC));
     if (fd && !ownRegularFile(fd.get()))
         fd.reset();
     return fd;
 }
 
-bool CacheDirectory::read(std::string_view name, std::string& out, bool& exists) const {
+bool PrivateDirectory::read(std::string_view name, std::string& out, bool& exists) const {
     out.clear();
     const std::string n(name);
     struct stat st {};
     exists = ::fstatat(m_fd.get(), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists)
         return false;
-    fileio::UniqueFd fd = openFile(name, O_RDONLY);
+    UniqueFd fd = openFile(name, O_RDONLY);
     if (!fd || ::fstat(fd.get(), &st) != 0)
         return false;
     out.resize(static_cast<std::size_t>(st.st_size));
-    if (!fileio::readAllAt(fd.get(), out.data(), out.size(), 0)) {
+    if (!readAllAt(fd.get(), out.data(), out.size(), 0)) {
         out.clear();
         return false;
     }
     return true;
 }
 
-fileio::UniqueFd CacheDirectory::createFile(std::string_view prefix, std::string_view suffix,
-                                            std::string& name) const {
+UniqueFd PrivateDirectory::createFile(std::string_view prefix, std::string_view suffix,
+                                      std::string& name) const {
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = std::string(prefix) + randomPart() + std::string(suffix);
-        fileio::UniqueFd fd(::openat(m_fd.get(), name.c_str(),
-                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        UniqueFd fd(::openat(m_fd.get(), name.c_str(),
+                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd || errno != EEXIST)
             return fd;
     }
     return {};
 }
 
-bool CacheDirectory::writeNewFile(std::string_view prefix, std::string_view suffix,
-                                  std::string_view bytes, std::string& name) const {
-    fileio::UniqueFd fd = createFile(prefix, suffix, name);
+bool PrivateDirectory::writeNewFile(std::string_view prefix, std::string_view suffix,
+                                    std::string_view bytes, std::string& name, bool durable) const {
+    UniqueFd fd = createFile(prefix, suffix, name);
     if (!fd)
         return false;
-    if (fileio::writeAll(fd.get(), bytes.data(), bytes.size()) && fd.close())
+    if (writeAll(fd.get(), bytes.data(), bytes.size()) && (!durable || syncFile(fd.get())) &&
+        fd.close())
         return true;
     remove(name);
     return false;
 }
 
-bool CacheDirectory::rename(std::string_view from, std::string_view to) const {
+bool PrivateDirectory::rename(std::string_view from, std::string_view to) const {
     const std::string f(from), t(to);
     return ::renameat(m_fd.get(), f.c_str(), m_fd.get(), t.c_str()) == 0;
 }
 
-void CacheDirectory::remove(std::string_view name) const {
+bool PrivateDirectory::sync() const {
+    return ::fsync(m_fd.get()) == 0;
+}
+
+void PrivateDirectory::remove(std::string_view name) const {
     const std::string n(name);
     ::unlinkat(m_fd.get(), n.c_str(), 0);
 }
 
-std::vector<std::string> CacheDirectory::names() const {
+std::vector<std::string> PrivateDirectory::names() const {
     std::vector<std::string> out;
     const int copy = ::openat(m_fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (copy < 0)
@@ -186,4 +207,4 @@ std::vector<std::string> CacheDirectory::names() const {
     return out;
 }
 
-} // namespace topicraft::helpgen
+} // namespace topicraft::fileio
