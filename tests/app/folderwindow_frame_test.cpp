@@ -5,6 +5,7 @@
 #include "app/folder/foldercommandrules.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topiccopy.h"
+#include "core/settings/preferencefile.h"
 #include "folderwindowfixture.h"
 #include "resources/commandids.h"
 
@@ -219,4 +220,29 @@ TEST_F(FolderFrame, AtExitTheWorkDirectoryGoesWithTheFoldersScratchDirectories) 
     EXPECT_TRUE(std::filesystem::exists(work));
     ASSERT_TRUE(closeFrame());
     EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+TEST_F(FolderFrame, TheDesktopListOfTheLastRunReopensItsFoldersAtStart) {
+    const auto a = folderFile("Last.QXN", {{"A", "a"}});
+    const auto b = folderFile("Run.QXN", {{"B", "b"}});
+    settings::Preferences prefs;
+    prefs.general.restoreDesktop = true;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    {
+        startFrame();
+        ASSERT_NE(open(a), nullptr);
+        ASSERT_NE(open(b), nullptr);
+        ASSERT_TRUE(closeFrame());
+    }
+    // Written at exit with both folders, the active one last opened.
+    prefs = settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF");
+    ASSERT_EQ(prefs.desktop.size(), 2u);
+    auto& f = startFrame();
+    std::vector<std::filesystem::path> paths;
+    for (FolderWindow* w : folderWindows())
+        paths.push_back(w->documentPath());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::filesystem::path>{a, b}));
+    ASSERT_NE(f.activeChild(), nullptr);
+    EXPECT_EQ(f.activeChild()->documentPath(), b);
 }
