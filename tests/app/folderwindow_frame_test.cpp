@@ -34,11 +34,6 @@ protected:
     }
 };
 
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 TEST_F(FolderFrame, ACommandLineFolderOpensWithItsNamedTopic) {

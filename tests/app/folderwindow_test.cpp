@@ -35,12 +35,6 @@ bool enabled(app::TOrganizerFrame& f, int id) {
     return f.commandState(id).enabled;
 }
 
-// Lets closed windows go: they are deleted once the event loop gets to it.
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 std::size_t filesIn(const std::filesystem::path& dir) {
     std::error_code ec;
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir, ec),

@@ -39,11 +39,6 @@ protected:
     }
 };
 
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 TEST_F(FolderWindowTopics, AddRenameAndDeleteWithTheirQuestions) {
