@@ -5,6 +5,7 @@
 #include "app/folder/foldercommandrules.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topiccopy.h"
+#include "core/settings/preferencefile.h"
 #include "folderwindowfixture.h"
 #include "resources/commandids.h"
 
@@ -32,11 +33,6 @@ protected:
         QApplication::processEvents();
     }
 };
-
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 
@@ -208,4 +204,40 @@ TEST(FolderCommandRules, StatesFollowTopicsSelectionOrderAndFont) {
     EXPECT_FALSE(app::folderCommandState(cmd::SortedList, two)->checked);
     // Not a folder window's command: the frame decides.
     EXPECT_FALSE(app::folderCommandState(cmd::Exit, one));
+}
+
+TEST_F(FolderFrame, AtExitTheWorkDirectoryGoesWithTheFoldersScratchDirectories) {
+    auto& f = startFrame();
+    ASSERT_TRUE(f.workDirectory());
+    const auto work = *f.workDirectory();
+    ASSERT_NE(open(folderFile("One.QXN", {{"A", "a"}})), nullptr);
+    ASSERT_NE(open(folderFile("Two.QXN", {{"B", "b"}})), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(work));
+    ASSERT_TRUE(closeFrame());
+    EXPECT_FALSE(std::filesystem::exists(work));
+}
+
+TEST_F(FolderFrame, TheDesktopListOfTheLastRunReopensItsFoldersAtStart) {
+    const auto a = folderFile("Last.QXN", {{"A", "a"}});
+    const auto b = folderFile("Run.QXN", {{"B", "b"}});
+    settings::Preferences prefs;
+    prefs.general.restoreDesktop = true;
+    ASSERT_TRUE(settings::PreferenceFile::save(configDir() / "TOPICRFT.PRF", prefs));
+    {
+        startFrame();
+        ASSERT_NE(open(a), nullptr);
+        ASSERT_NE(open(b), nullptr);
+        ASSERT_TRUE(closeFrame());
+    }
+    // Written at exit with both folders, the active one last opened.
+    prefs = settings::PreferenceFile::load(configDir() / "TOPICRFT.PRF");
+    ASSERT_EQ(prefs.desktop.size(), 2u);
+    auto& f = startFrame();
+    std::vector<std::filesystem::path> paths;
+    for (FolderWindow* w : folderWindows())
+        paths.push_back(w->documentPath());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::filesystem::path>{a, b}));
+    ASSERT_NE(f.activeChild(), nullptr);
+    EXPECT_EQ(f.activeChild()->documentPath(), b);
 }

@@ -35,12 +35,6 @@ bool enabled(app::TOrganizerFrame& f, int id) {
     return f.commandState(id).enabled;
 }
 
-// Lets closed windows go: they are deleted once the event loop gets to it.
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 std::size_t filesIn(const std::filesystem::path& dir) {
     std::error_code ec;
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir, ec),
@@ -337,4 +331,41 @@ TEST_F(FolderWindows, SaveAllSavesEveryChangedFolder) {
     EXPECT_NE(readFileBytes(b), bBefore);
     EXPECT_FALSE(wa->folder().modified());
     EXPECT_FALSE(wb->folder().modified());
+}
+
+TEST_F(FolderWindows, MoveButtonsReorderAUserOrderedListAndGrayAtItsEnds) {
+    auto& f = startFrame();
+    FolderWindow* w = open(folderFile("Moves.QXN", {{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}},
+                                      /*userOrder=*/true));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(f.commandState(cmd::SortedList).checked);
+    const struct {
+        int button;
+        std::vector<std::string> rows;
+        int selected;
+        bool top, bottom; // enabled afterwards: Top/Up, Down/Bottom
+    } steps[] = {
+        {FolderWindow::kDownButton, {"B", "A", "C", "D"}, 1, true, true},
+        {FolderWindow::kBottomButton, {"B", "C", "D", "A"}, 3, true, false},
+        {FolderWindow::kUpButton, {"B", "C", "A", "D"}, 2, true, true},
+        {FolderWindow::kTopButton, {"A", "B", "C", "D"}, 0, false, true},
+    };
+    // The first row is selected after opening.
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.button);
+        QTest::mouseClick(w->button(s.button), Qt::LeftButton);
+        EXPECT_EQ(shownRows(w), s.rows);
+        EXPECT_EQ(shownSelection(w), std::vector<int>{s.selected});
+        EXPECT_EQ(w->button(FolderWindow::kTopButton)->isEnabled(), s.top);
+        EXPECT_EQ(w->button(FolderWindow::kUpButton)->isEnabled(), s.top);
+        EXPECT_EQ(w->button(FolderWindow::kDownButton)->isEnabled(), s.bottom);
+        EXPECT_EQ(w->button(FolderWindow::kBottomButton)->isEnabled(), s.bottom);
+    }
+    // Sorted: every move is grayed.
+    f.runCommand(cmd::SortedList);
+    for (int b : {FolderWindow::kTopButton, FolderWindow::kUpButton, FolderWindow::kDownButton,
+                  FolderWindow::kBottomButton})
+        EXPECT_FALSE(w->button(b)->isEnabled()) << b;
+    EXPECT_TRUE(w->folder().modified());
+    m_messages.expect(msg::FolderChangedSave, platform::ResultNo);
 }

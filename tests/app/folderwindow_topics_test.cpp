@@ -2,6 +2,7 @@
 // window's keys and commands reach the folder operations, their questions
 // come through the scripted messages and prompts, and the list shows the
 // result.
+#include "app/editors/searchtopicdialog.h"
 #include "app/editors/topiceditor.h"
 #include "core/base/messageservice.h"
 #include "folderwindowfixture.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QTest>
@@ -38,11 +40,6 @@ protected:
         return out;
     }
 };
-
-void settle() {
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 } // namespace
 
@@ -182,4 +179,22 @@ TEST_F(FolderWindowTopics, AtExitAnEditorOfAFolderIsAskedOnce) {
     script.expect(msg::TopicChangedSave, platform::ResultNo);
     EXPECT_TRUE(closeFrame());
     EXPECT_EQ(script.recorded().size(), 1u);
+}
+
+TEST_F(FolderWindowTopics, SelectTopicBeginningWithSelectsAsTypedAndOpensOnOk) {
+    auto& f = startFrame();
+    FolderWindow* w =
+        open(folderFile("Begin.QXN", {{"Alpha", "a"}, {"Gamma", "g"}, {"Golf", "o"}}));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(f.commandState(cmd::FolderDesktopOptions).enabled);
+    f.runCommand(cmd::SelectTopicBeginning);
+    auto* dialog = w->listView()->findChild<app::SearchTopicDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->textField(), "go");
+    EXPECT_EQ(shownSelection(w), std::vector<int>{2});
+    // OK: the open request goes to the folder window.
+    QTest::keyClick(dialog->textField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(editors().size(), 1);
+    EXPECT_EQ(editors().front()->topicName(), "Golf");
 }

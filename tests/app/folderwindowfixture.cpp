@@ -89,6 +89,11 @@ app::FolderWindow* FolderWindowFixture::open(const std::filesystem::path& path) 
     return nullptr;
 }
 
+void FolderWindowFixture::settle() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 app::FolderWindow* FolderWindowFixture::newFolder() {
     const auto before = folderWindows().size();
     frame().runCommand(cmd::NewFolder);

@@ -63,6 +63,9 @@ protected:
     std::vector<std::string> shownRows(app::FolderWindow* window);
     std::vector<int> shownSelection(app::FolderWindow* window);
 
+    // Lets closed windows go: they are deleted once the event loop gets to them.
+    static void settle();
+
     ScriptedPrompts m_prompts;
     std::unique_ptr<app::FolderWindowFactory> m_factory;
 };

@@ -4,7 +4,11 @@
 // text, the help window, a message box, the text viewer, the About box and
 // the option dialogs, each grabbed from the real widgets.
 #include "app/editors/textfileeditor.h"
+#include "app/editors/topiceditor.h"
+#include "app/editors/topiclistview.h"
 #include "app/folder/folderoptionsdialog.h"
+#include "app/folder/folderwindow.h"
+#include "app/folder/folderwindowfactory.h"
 #include "app/help/helpwindow.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/printoptionsdialog.h"
@@ -15,6 +19,7 @@
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/editing/itextbuffer.h"
+#include "resources/commandids.h"
 #include "topiclistshots.h"
 
 #include <QApplication>
@@ -27,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QSvgRenderer>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace topicraft;
@@ -73,6 +79,8 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     app::TOrganizerFrame frame({.startupNotice = false});
+    app::FolderWindowFactory folders(frame);
+    frame.setFolderWindowFactory(&folders);
     frame.resize(800, 600);
     frame.show();
     frame.startUp({});
@@ -192,6 +200,40 @@ int main(int argc, char** argv) {
 
     if (editor)
         editor->setModified(false);
+    frame.runCommand(cmd::CloseAllWindows);
+    QApplication::processEvents();
+
+    // The sample folder in its window with two topic editors beside it (a
+    // copy: the picture must not change the build's sample).
+    const std::string copy = (QDir::tempPath() + QStringLiteral("/SAMPLHLP.QXN")).toStdString();
+    std::filesystem::copy_file(TOPICRAFT_SAMPLE_FOLDER, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    frame.setGeometry(0, 0, 960, 640);
+    if (frame.openDocument({.path = copy})) {
+        QApplication::processEvents();
+        auto* window = qobject_cast<app::FolderWindow*>(frame.activeChild());
+        if (window) {
+            folder::TopicListModel& rows = window->folder().list();
+            rows.clearSelection();
+            for (int row : {1, 3})
+                if (rows.validRow(row))
+                    rows.setSelected(row, true);
+            frame.runCommand(cmd::OpenSelectedTopics);
+            QApplication::processEvents();
+            window->setGeometry(0, 0, 330, 470);
+            int y = 0;
+            for (app::QzMDIChild* child : frame.documentWindows(app::ChildKind::TopicEditor)) {
+                child->setGeometry(340, y, 570, 235);
+                y += 235;
+            }
+            frame.mdiArea()->setActiveSubWindow(window);
+            window->listView()->setFocus();
+            ok &= save(&frame, dir, "folderwindow.png");
+        }
+    }
+    frame.runCommand(cmd::CloseAllWindows);
+    QApplication::processEvents();
+    std::remove(copy.c_str());
     frame.close();
     std::remove(sample.c_str());
     return ok ? 0 : 1;

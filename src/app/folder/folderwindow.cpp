@@ -146,25 +146,6 @@ bool FolderWindow::openFile(const std::filesystem::path& file) {
     return ok;
 }
 
-void FolderWindow::setUpWhenShown(std::string topic) {
-    m_setUpPending = true;
-    m_pendingTopic = std::move(topic);
-}
-
-void FolderWindow::showEvent(QShowEvent* event) {
-    QzMDIChild::showEvent(event);
-    if (!m_setUpPending || !mdiArea())
-        return;
-    m_setUpPending = false;
-    // Once the frame has made this window the active one: the desktop's
-    // last active editor is to end in front, and the named topic's editor.
-    QTimer::singleShot(0, this, [this] {
-        finishSetUp();
-        if (!m_pendingTopic.empty())
-            openNamedTopic(std::exchange(m_pendingTopic, {}));
-    });
-}
-
 void FolderWindow::openNamedTopic(const std::string& topic) {
     // The name comes from outside (a command line, a jump) in UTF-8.
     std::string name;
@@ -185,6 +166,8 @@ void FolderWindow::finishSetUp() {
              .noRestoreFolder = host().programSettings().readFlag(settings::kNoRestoreFolder)});
     m_folder->setSetUp(true);
     refreshState();
+    if (!m_pendingTopic.empty())
+        openNamedTopic(std::exchange(m_pendingTopic, {}));
 }
 
 QAbstractButton* FolderWindow::button(int id) const {

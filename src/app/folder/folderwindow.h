@@ -61,10 +61,12 @@ public:
     // Opens and reads `file`; false after the message (the window is then
     // to be thrown away: closing it asks nothing).
     bool openFile(const std::filesystem::path& file);
-    // The folder's set-up (fonts, the desktop played back) runs when the
-    // window first shows in the frame, where its editors can open; then the
-    // window may close. `topic` (UTF-8) opens after it.
-    void setUpWhenShown(std::string topic);
+    // The topic (UTF-8) opened at the end of set-up.
+    void setTopicAfterSetUp(std::string topic) { m_pendingTopic = std::move(topic); }
+    // Set-up, once the window stands in the frame where its editors can
+    // open: fonts, the desktop played back, the topic; then the window may
+    // close.
+    void finishSetUp();
     // Selects the topic of that name (UTF-8) alone and opens it.
     void openNamedTopic(const std::string& topic);
 
@@ -115,11 +117,7 @@ public:
     void titleChanged() override;
     void repaintList() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void finishSetUp();
     void buildWidgets();
     // Title, count, buttons and the frame's tool bar after any change.
     void refreshState();
@@ -144,7 +142,6 @@ private:
     std::unique_ptr<folder::Folder> m_folder;
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
-    bool m_setUpPending = false;
     std::string m_pendingTopic;
 };
 

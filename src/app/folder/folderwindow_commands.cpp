@@ -3,6 +3,7 @@
 // brings their results on screen.
 #include "app/editors/idocumenthost.h"
 #include "app/editors/qtext.h"
+#include "app/editors/searchtopicdialog.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/editors/topiclistview.h"
 #include "app/folder/foldercommandrules.h"
@@ -28,14 +29,30 @@ namespace {
 // The commands this window runs today; the others of its menu stay grayed
 // until their windows and dialogs are part of the program.
 constexpr int kRunHere[] = {
-    cmd::SaveFolder,           cmd::SaveFolderAs,       cmd::CloseFolder,
-    cmd::OpenSelectedTopics,   cmd::AddTopic,           cmd::Paste,
-    cmd::RenameTopic,          cmd::DeleteTopic,        cmd::SelectAll,
-    cmd::SortedList,           cmd::MoveTopicsUp,       cmd::MoveTopicsDown,
-    cmd::MoveTopicsToTop,      cmd::MoveTopicsToBottom, cmd::ShowListStatus,
-    cmd::EnlargeListFont,      cmd::ReduceListFont,     cmd::HorizontalScrolling,
-    cmd::ResetTopicSizes,      cmd::WordWrap,           cmd::WordCount,
+    cmd::SaveFolder,
+    cmd::SaveFolderAs,
+    cmd::CloseFolder,
+    cmd::OpenSelectedTopics,
+    cmd::AddTopic,
+    cmd::Paste,
+    cmd::RenameTopic,
+    cmd::DeleteTopic,
+    cmd::SelectAll,
+    cmd::SortedList,
+    cmd::MoveTopicsUp,
+    cmd::MoveTopicsDown,
+    cmd::MoveTopicsToTop,
+    cmd::MoveTopicsToBottom,
+    cmd::ShowListStatus,
+    cmd::EnlargeListFont,
+    cmd::ReduceListFont,
+    cmd::HorizontalScrolling,
+    cmd::ResetTopicSizes,
+    cmd::WordWrap,
+    cmd::WordCount,
     cmd::PrepareDistributable,
+    cmd::FolderDesktopOptions,
+    cmd::SelectTopicBeginning,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -124,6 +141,14 @@ bool FolderWindow::runCommand(int id) {
     case cmd::FolderDesktopOptions:
         showFolderOptions();
         break;
+    case cmd::SelectTopicBeginning: {
+        // Modeless, and a window of the list's: it goes when it closes or
+        // when the list goes.
+        auto* dialog = new SearchTopicDialog(*m_list, {});
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        break;
+    }
     case cmd::ShowListStatus:
         showListStatus();
         break;

@@ -19,8 +19,13 @@ QzMDIChild* FolderWindowFactory::createFolderWindow(const std::filesystem::path&
         delete window;
         return nullptr;
     }
-    window->setUpWhenShown(topic);
+    window->setTopicAfterSetUp(topic);
     return window;
+}
+
+void FolderWindowFactory::windowAdded(QzMDIChild* folderWindow) {
+    if (auto* window = qobject_cast<FolderWindow*>(folderWindow))
+        window->finishSetUp();
 }
 
 void FolderWindowFactory::openTopic(QzMDIChild* folderWindow, const std::string& topic) {

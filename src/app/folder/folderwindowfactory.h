@@ -17,6 +17,7 @@ public:
     QzMDIChild* createFolderWindow(const std::filesystem::path& file,
                                    const std::filesystem::path& workDirectory,
                                    const std::string& topic) override;
+    void windowAdded(QzMDIChild* folderWindow) override;
     void openTopic(QzMDIChild* folderWindow, const std::string& topic) override;
 
     FolderWindow::Registries& registries() { return m_registries; }

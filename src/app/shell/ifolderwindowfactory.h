@@ -19,6 +19,9 @@ public:
     virtual QzMDIChild* createFolderWindow(const std::filesystem::path& file,
                                            const std::filesystem::path& workDirectory,
                                            const std::string& topic) = 0;
+    // The window made by createFolderWindow() now stands in the frame: its
+    // set-up runs (a desktop played back, the topic opened).
+    virtual void windowAdded(QzMDIChild* /*folderWindow*/) {}
     // Opens `topic` in an open folder window.
     virtual void openTopic(QzMDIChild* folderWindow, const std::string& topic) = 0;
 };

@@ -84,8 +84,10 @@ bool TOrganizerFrame::savePreferences() {
 
 bool TOrganizerFrame::closeInOrder(bool ask) {
     collectDesktop();
+    const QList<QzMDIChild*> children = documentWindows();
+    QList<QPointer<QzMDIChild>> closing(children.begin(), children.end());
     if (ask) {
-        if (!askThenClose(documentWindows()))
+        if (!askThenClose(children))
             return false;
         // Every change was saved or declined: no copy is wanted any more
         // (those written while the windows closed included).
@@ -94,13 +96,17 @@ bool TOrganizerFrame::closeInOrder(bool ask) {
     } else {
         // Nobody is asked: the changes are in their recovery copies. A
         // folder window closes its topic editors as it goes.
-        QList<QPointer<QzMDIChild>> children;
-        for (QzMDIChild* child : documentWindows())
-            children.append(child);
-        for (const QPointer<QzMDIChild>& child : children)
+        for (const QPointer<QzMDIChild>& child : closing)
             if (child && !child->isHidden())
                 child->closeApproved();
     }
+    // Closed windows go only when the event loop gets to them; a folder
+    // window's scratch directory goes with it, and must be gone before the
+    // work directory that holds it can be removed.
+    // Last made first: an editor before the folder window it belongs to.
+    for (auto it = closing.rbegin(); it != closing.rend(); ++it)
+        if (*it && (*it)->isHidden())
+            delete it->data();
     if (m_dde)
         m_dde->stop();
     removeWorkDirectory();

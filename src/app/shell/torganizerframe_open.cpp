@@ -114,6 +114,7 @@ bool TOrganizerFrame::openFolder(const std::filesystem::path& file, const std::s
     if (!window)
         return false;
     addChild(window);
+    m_folderFactory->windowAdded(window);
     m_recent.add(file);
     rebuildRecentFiles();
     return true;
@@ -206,8 +207,10 @@ void TOrganizerFrame::newFolder() {
     }
     if (!m_workDirectory)
         return;
-    if (QzMDIChild* window = m_folderFactory->createFolderWindow({}, *m_workDirectory, {}))
+    if (QzMDIChild* window = m_folderFactory->createFolderWindow({}, *m_workDirectory, {})) {
         addChild(window);
+        m_folderFactory->windowAdded(window);
+    }
 }
 
 void TOrganizerFrame::openFolderDialog() {
