@@ -333,6 +333,30 @@ TEST_F(FolderWindows, SaveAllSavesEveryChangedFolder) {
     EXPECT_FALSE(wb->folder().modified());
 }
 
+TEST_F(FolderWindows, ForcedWordWrapBecomesTheDefaultOfNewFolders) {
+    auto& f = startFrame();
+    FolderWindow* w = open(folderFile("Wrap.QXN", {{"A", "a"}}));
+    ASSERT_NE(w, nullptr);
+    const auto newFolderWraps = [&] {
+        const auto& h = f.preferences().newFolderHeader;
+        return h[folder::FolderHeader::WordWrapDefault] |
+               h[folder::FolderHeader::WordWrapDefault + 1] << 8;
+    };
+    for (const int answer : {platform::ResultNo, platform::ResultYes}) {
+        f.runCommand(cmd::SelectAll);
+        m_messages.expect(msg::ForceWordWrap, answer);
+        f.runCommand(cmd::WordWrap);
+        const int on = answer == platform::ResultYes ? 1 : 0;
+        EXPECT_EQ(w->folder().header().word(folder::FolderHeader::WordWrapDefault), on);
+        EXPECT_EQ(newFolderWraps(), on);
+        FolderWindow* fresh = newFolder();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(fresh->folder().header().word(folder::FolderHeader::WordWrapDefault), on);
+        fresh->closeApproved();
+    }
+    m_messages.expect(msg::FolderChangedSave, platform::ResultNo);
+}
+
 TEST_F(FolderWindows, MoveButtonsReorderAUserOrderedListAndGrayAtItsEnds) {
     auto& f = startFrame();
     FolderWindow* w = open(folderFile("Moves.QXN", {{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}},

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <span>
 #include <string_view>
 
 namespace topicraft::settings {
@@ -41,6 +42,10 @@ public:
     virtual void showContextMenu(std::string_view /*name*/, const QPoint& /*globalPos*/) {}
     // The states of the child's commands changed (tool bar buttons follow).
     virtual void commandStatesChanged() {}
+    // The leading header bytes that new folders start with (kept in the
+    // preference file), wholly or only their word wrap word.
+    virtual void setNewFolderDefaults(std::span<const unsigned char> /*bytes*/) {}
+    virtual void setNewFolderWordWrap(bool /*on*/) {}
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

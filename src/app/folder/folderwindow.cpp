@@ -328,6 +328,15 @@ void FolderWindow::repaintList() {
     m_list->refreshTopicRow();
 }
 
+void FolderWindow::setNewFolderDefaults(
+    std::span<const unsigned char, folder::FolderHeader::kNewFolderDefaultsSize> bytes) {
+    host().setNewFolderDefaults(bytes);
+}
+
+void FolderWindow::setNewFolderWordWrap(bool on) {
+    host().setNewFolderWordWrap(on);
+}
+
 void FolderWindow::closeWithoutQuestions() {
     m_folder->setModified(false);
     m_folder->setForcedClose(true);

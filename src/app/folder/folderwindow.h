@@ -116,6 +116,10 @@ public:
     void minimizeWindow() override;
     void titleChanged() override;
     void repaintList() override;
+    void setNewFolderDefaults(
+        std::span<const unsigned char, folder::FolderHeader::kNewFolderDefaultsSize> bytes)
+        override;
+    void setNewFolderWordWrap(bool on) override;
 
 private:
     void buildWidgets();

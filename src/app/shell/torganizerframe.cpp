@@ -13,9 +13,10 @@
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
-#include "app/toolbar/ttoolbar.h"
 #include "app/shell/recoverykeeper.h"
+#include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
+#include "core/folder/folderheader.h"
 #include "core/folder/topicnormalize.h"
 #include "resources/commandids.h"
 
@@ -128,6 +129,18 @@ bool TOrganizerFrame::windowLimitAllows() const {
         return true;
     messages().error(msg::TooManyWindows);
     return false;
+}
+
+void TOrganizerFrame::setNewFolderDefaults(std::span<const unsigned char> bytes) {
+    // The preference file keeps them; it is written at exit.
+    std::copy_n(bytes.begin(), std::min(bytes.size(), m_preferences.newFolderHeader.size()),
+                m_preferences.newFolderHeader.begin());
+}
+
+void TOrganizerFrame::setNewFolderWordWrap(bool on) {
+    // Word 0 of the header, little-endian as every header word.
+    m_preferences.newFolderHeader[folder::FolderHeader::WordWrapDefault] = on ? 1 : 0;
+    m_preferences.newFolderHeader[folder::FolderHeader::WordWrapDefault + 1] = 0;
 }
 
 void TOrganizerFrame::addChild(QzMDIChild* child) {

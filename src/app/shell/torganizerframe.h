@@ -151,6 +151,8 @@ public:
     void showContextMenu(std::string_view name, const QPoint& globalPos) override;
     void commandStatesChanged() override;
     void addChild(QzMDIChild* child) override;
+    void setNewFolderDefaults(std::span<const unsigned char> bytes) override;
+    void setNewFolderWordWrap(bool on) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

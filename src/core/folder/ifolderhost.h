@@ -57,6 +57,8 @@ public:
     // The leading header options become the defaults of new folders.
     virtual void setNewFolderDefaults(
         std::span<const unsigned char, FolderHeader::kNewFolderDefaultsSize> /*bytes*/) {}
+    // Force Word Wrap's answer becomes the word wrap of new folders too.
+    virtual void setNewFolderWordWrap(bool /*on*/) {}
     // Row icons depend on options that changed.
     virtual void repaintList() {}
 };

@@ -53,6 +53,7 @@ std::optional<bool> forceWordWrap(Folder& folder) {
             return std::nullopt;
         const bool on = answer == platform::ResultYes;
         folder.header().setWord(FolderHeader::WordWrapDefault, on ? 1 : 0);
+        folder.host().setNewFolderWordWrap(on);
         bool changed = false;
         for (QzAssociation* topic : topics) {
             TopicWindowRecord& r = topic->value().record();
