@@ -203,7 +203,9 @@ void TopicListModel::removeRows(std::vector<int> rows) {
     } else {
         // The last run first, so the numbers of the runs before it hold.
         for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-            const auto [first, last] = *it;
+            // Named copies: lambdas cannot capture structured bindings everywhere yet.
+            const int first = it->first;
+            const int last = it->second;
             notify([=](ITopicListObserver& o) { o.aboutToRemoveRows(first, last); });
             m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
             moveCaret(first, last);
