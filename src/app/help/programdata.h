@@ -16,6 +16,9 @@ public:
 
     static std::filesystem::path helpDirectory();
     static std::filesystem::path sampleFolder();
+    // Whether the data comes from a data directory (installed or named),
+    // which the user may not be able to write.
+    static bool installed() { return !dataDirectory().empty(); }
 
 private:
     // The installed or named data directory; empty in a build tree.

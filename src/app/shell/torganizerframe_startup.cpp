@@ -12,6 +12,7 @@
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/scratchdirectory.h"
+#include "core/folder/tdskfile.h"
 #include "core/folder/topicnormalize.h"
 #include "core/helpgen/defaultassociations.h"
 #include "core/settings/configdirectory.h"
@@ -281,11 +282,41 @@ void TOrganizerFrame::restoreDesktop() {
         m_mdi->setActiveSubWindow(active);
 }
 
-void TOrganizerFrame::welcomeNewVersion() {
-    const std::filesystem::path sample = ProgramData::sampleFolder();
+namespace {
+
+// An installed sample stands in a directory its users cannot write, and a
+// folder opens for writing: each user works on an own copy in the
+// configuration directory, made once and kept from then on, so that what the
+// user changed in it survives the next version. Without a copy the installed
+// file is opened, which then reports why it cannot be.
+std::filesystem::path ownSampleCopy(const std::filesystem::path& installed) {
+    const std::filesystem::path config = settings::ConfigDirectory::path();
+    const std::filesystem::path own = config / "samples" / installed.filename();
     std::error_code ec;
-    if (std::filesystem::exists(sample, ec))
+    if (std::filesystem::exists(own, ec))
+        return own;
+    std::string bytes;
+    if (fileio::readRegularFile(installed, std::size_t{256} << 20, bytes) !=
+        fileio::ReadRefusal::None)
+        return installed;
+    if (!settings::ConfigDirectory::ensureExists(config) ||
+        !fileio::makePrivateDirectory(own.parent_path()) || !fileio::replaceFile(own, bytes))
+        return installed;
+    return own;
+}
+
+} // namespace
+
+void TOrganizerFrame::welcomeNewVersion() {
+    std::filesystem::path sample = ProgramData::sampleFolder();
+    std::error_code ec;
+    if (ProgramData::installed() && std::filesystem::exists(sample, ec))
+        sample = ownSampleCopy(sample);
+    if (std::filesystem::exists(sample, ec)) {
+        // A new version shows its sample without the desktop of an older one.
+        std::filesystem::remove(folder::TDskFile::nameFor(sample), ec);
         openDocument({.path = sample.string()});
+    }
     openProgramHelp(HelpContext::kQuickStart, "demo");
 }
 
