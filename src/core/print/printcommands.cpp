@@ -54,6 +54,21 @@ bool printTopic(TPrintout& job, const folder::Folder& folder, const folder::QzAs
 
 } // namespace
 
+std::string proposedPrintoutTitle(const folder::Folder& folder) {
+    if (std::string t = folder.header().printTitle(); !t.empty())
+        return t;
+    if (std::string t = folder.header().title(); !t.empty())
+        return t;
+    std::string name;
+    if (!ansi::fromUtf8(folder.path().filename().string(), name))
+        name.clear();
+    return name;
+}
+
+bool folderPageBreaks(const folder::Folder& folder) {
+    return folder.header().word(folder::FolderHeader::PrintPageBreak) != 0;
+}
+
 std::optional<settings::LogFont> folderPrintFont(const folder::Folder& folder) {
     settings::LogFont font = settings::LogFont::fromBytes(folder.header().bytes().data() +
                                                           folder::FolderHeader::TopicFont);

@@ -39,6 +39,12 @@ struct TopicPrintout {
     bool headerAndContents = true;
 };
 
+// The title the print options dialog proposes: the folder's stored printout
+// title, else its window title, else its file name (ANSI).
+std::string proposedPrintoutTitle(const folder::Folder& folder);
+// Whether the folder asks for a page break before each topic.
+bool folderPageBreaks(const folder::Folder& folder);
+
 // The folder's font for a printout: none when its topic font names no face.
 std::optional<settings::LogFont> folderPrintFont(const folder::Folder& folder);
 
