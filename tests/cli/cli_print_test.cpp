@@ -54,8 +54,8 @@ std::string longLine() {
     return line; // no blank: breaks at the width whatever the font
 }
 
-// Three topics, one of them without word wrap and holding a line far wider
-// than a page; the folder's printout title is "Print Test".
+// Three topics (ANSI text, as topics hold it), one of them without word wrap and holding a line far
+// wider than a page; the folder's printout title is "Print Test".
 std::string printFolder() {
     std::string header = newHeader834();
     const std::string title = "Print Test";
@@ -63,12 +63,13 @@ std::string printFolder() {
     std::string body;
     for (int i = 1; i <= 80; ++i)
         body += "Body line " + std::to_string(i) + "\r\n";
-    return folderBytes(9049, 1,
-                       {{"Alpha", "First topic.\r\nSee [~JUMP Beta] too.\r\n", newRecord36(true)},
-                        {"Beta", body, newRecord36(true)},
-                        {"Gamma", longLine() + "\r\n", newRecord36(false)},
-                        {"~~Hidden", "never printed\r\n", newRecord36(true)}},
-                       header);
+    return folderBytes(
+        9049, 1,
+        {{"Alpha", "First topic, caf\xE9.\r\nSee [~JUMP Beta] too.\r\n", newRecord36(true)},
+         {"Beta", body, newRecord36(true)},
+         {"Gamma", longLine() + "\r\n", newRecord36(false)},
+         {"~~Hidden", "never printed\r\n", newRecord36(true)}},
+        header);
 }
 
 } // namespace
@@ -88,8 +89,8 @@ TEST(CliPrint, PrintAllHasTitlesTextsPageLabelsAndTheContents) {
         std::vector<std::string> texts;
     } expected[] = {
         {0,
-         {"Print Test\n___", "\nAlpha\n", "First topic.\nSee [~JUMP Beta] too.\n", "\nBeta\n",
-          "Body line 1\n", "Beta", "Page 1\n"}},
+         {"Print Test\n___", "\nAlpha\n", "First topic, caf\u00e9.\nSee [~JUMP Beta] too.\n",
+          "\nBeta\n", "Body line 1\n", "Beta", "Page 1\n"}},
         {1, {"Print Test\n___", "\nBody line 38\n", "Body line 80\n", "Beta", "Page 2\n"}},
         {2, {"Print Test", "Gamma", "\n-> ", "Page 3\n"}},
         {3,
