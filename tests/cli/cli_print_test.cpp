@@ -130,7 +130,7 @@ TEST(CliPrint, NamedTopicsAndTheListOfNames) {
         // One topic: its own printout, no header, no contents, its name in the footer.
         {{"Alpha"},
          1,
-         {"Alpha\n", "First topic.", "Page 1"},
+         {"Alpha\n", "First topic, caf", "Page 1"},
          {"Print Test", "Contents", "Body line"}},
         // Several: in list order, with header and contents.
         {{"gamma", "ALPHA"}, 2, {"Print Test", "Alpha", "Gamma", "Contents-1"}, {"Body line"}},
