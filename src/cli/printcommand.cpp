@@ -120,10 +120,6 @@ int printToPdf(const PrintArguments& a) {
     }
     if (!printed)
         return kFailed;
-    if (device.pagesStarted() == 0) {
-        messages().error(msg::NothingPrinted, output.string());
-        return kFailed;
-    }
     return writePdf(output, buffer.data()) ? kOk : kFailed;
 }
 

@@ -1,5 +1,6 @@
 // topicraft-cli print: the print engine's pages in a real PDF, read back with pdftotext.
 #include "clirunner.h"
+#include "core/settings/preferencefile.h"
 #include "folderbytes.h"
 
 #include <algorithm>
@@ -169,6 +170,36 @@ TEST(CliPrint, JumpsArePrintedAsTheirTextWhenTheSettingSaysSo) {
     const std::vector<std::string> pages = pdfPages(dir / "out.pdf");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(has(pages[0], "See \"Beta\" too.")) << pages[0];
+}
+
+// The printing options of the preference file shape the pages.
+void writePrintOptions(const TempDir& dir, const topicraft::settings::PrintOptions& options) {
+    topicraft::settings::Preferences preferences;
+    preferences.general.printing = options;
+    fs::create_directories(dir / "config");
+    writeFileBytes(dir / "config" / "TOPICRFT.PRF",
+                   topicraft::settings::PreferenceFile::write(preferences));
+}
+
+TEST(CliPrint, PrintingOptionsOfThePreferenceFileApply) {
+    TempDir dir;
+    writeFileBytes(dir / "f.qxn", printFolder());
+    topicraft::settings::PrintOptions options;
+    options.noTableOfContents = true;
+    options.noPageHeader = true;
+    options.noPageFooter = true;
+    writePrintOptions(dir, options);
+    CliRun r = run(dir, {"print", path(dir, "f.qxn"), "-o", path(dir, "out.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> pages = pdfPages(dir / "out.pdf");
+    ASSERT_EQ(pages.size(), 2u); // the body pages only, more lines on each without a header
+    for (const std::string& page : pages) {
+        EXPECT_FALSE(has(page, "Print Test")) << page;
+        EXPECT_FALSE(has(page, "___")) << page;
+        EXPECT_FALSE(has(page, "Page ")) << page;
+    }
+    // Without footer text the page number stands alone.
+    EXPECT_TRUE(has(pages[1], "\n2\n") || pages[1].ends_with("2\n")) << pages[1];
 }
 
 TEST(CliPrint, OutputFollowsTheWriteRules) {
