@@ -24,6 +24,7 @@ public:
     std::string name = "Recorder";
     int width = 850, height = 1100;
     print::PrintResult startDocumentResult = print::PrintResult::Ok;
+    bool fontsCreatable = true;
     // The result of the n-th startPage (1-based); Ok for all others.
     int failingPage = 0;
     print::PrintResult pageResult = print::PrintResult::Ok;
@@ -43,7 +44,7 @@ public:
     bool createFonts(const print::PrintFont& b, const print::PrintFont& t) override {
         body = b;
         title = t;
-        return true;
+        return fontsCreatable;
     }
     void selectFont(print::FontRole role) override { m_font = role; }
     int lineHeight() const override { return kLineHeight; }

@@ -248,6 +248,44 @@ TEST(TPrintout, PageNumberMovesHalfAnInchLeftWithANarrowRightMargin) {
     }
 }
 
+TEST(TPrintout, TextOnlyPrinterKeepsAwayFromTheBottomInchAndTheRightEdge) {
+    const struct {
+        std::string printer;
+        float rightMargin, bottomMargin;
+        int right, footerY;
+    } cases[] = {
+        {"Recorder", 0.5f, 0.5f, 800, 1100 - 50 - 20},
+        {"Generic / Text Only", 0.5f, 0.5f, 800 - 25, 1100 - 50 - 20 - 50},
+        {"Generic / Text Only", 0.75f, 1.0f, 775, 1100 - 100 - 20},
+        {"generic / text only", 0.5f, 0.5f, 800, 1100 - 50 - 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer + " " + std::to_string(c.rightMargin));
+        Job j;
+        j.device.name = c.printer;
+        j.options.rightMargin = c.rightMargin;
+        j.options.bottomMargin = c.bottomMargin;
+        TPrintout& job = j.make();
+        ASSERT_TRUE(job.begin());
+        job.finish();
+        EXPECT_EQ(job.geometry().right, c.right);
+        EXPECT_EQ(job.geometry().footerY, c.footerY);
+        EXPECT_EQ(job.geometry().lastBodyLineY, c.footerY - 40);
+    }
+}
+
+TEST(TPrintout, FontsThatCannotBeMadeAreReportedAndPrintingGoesOn) {
+    ScriptedMessages script;
+    script.expect(msg::CantCreatePrintFonts);
+    Job j;
+    j.device.fontsCreatable = false;
+    TPrintout& job = j.make();
+    ASSERT_TRUE(job.begin());
+    ASSERT_TRUE(job.printLine("still printed"));
+    job.finish();
+    EXPECT_NE(j.device.find(0, "still printed"), nullptr);
+}
+
 TEST(TPrintout, HeaderAndFooterCarryTheirTextsRulesAndPageLabels) {
     Job j;
     j.setup.documentTitle = "A title of more than thirty-one characters";
