@@ -6,6 +6,7 @@
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringring.h"
+#include "core/base/termination.h"
 #include "core/datetime/datetimetext.h"
 #include "core/folder/outputguard.h"
 #include "core/print/printcommands.h"
@@ -55,6 +56,13 @@ private:
     std::unique_ptr<QGuiApplication> m_app;
 };
 
+// A request to end the program cancels the printout as Cancel in the status
+// window does; nothing is written then.
+class TerminationStatus : public print::IPrintStatus {
+public:
+    bool cancelRequested() override { return terminationRequested(); }
+};
+
 bool writePdf(const std::filesystem::path& file, const QByteArray& bytes) {
     if (fileio::replaceGeneratedFile(file, std::string_view(bytes.constData(), bytes.size())))
         return true;
@@ -89,7 +97,7 @@ int printToPdf(const PrintArguments& a) {
     writer.setCreator(QString::fromStdString(MessageService::programName()));
     app::QtPrintDevice device(writer, QStringLiteral("PDF"),
                               QString::fromStdString(output.string()));
-    print::IPrintStatus status;
+    TerminationStatus status;
     print::PrintContext context{
         device,
         status,
