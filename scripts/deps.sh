@@ -9,6 +9,8 @@ packages=(
     time
     libcli11-dev
     pandoc
+    # pdftotext and pdftoppm read back what topicraft-cli print writes
+    poppler-utils
     halibut
     libmspack-dev
     libxxhash-dev

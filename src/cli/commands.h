@@ -13,6 +13,7 @@ void addImportCommand(CliApp& app);
 void addImportFilesCommand(CliApp& app);
 void addInfoCommand(CliApp& app);
 void addListCommand(CliApp& app);
+void addPrintCommand(CliApp& app);
 void addRtfCommand(CliApp& app);
 void addShowCommand(CliApp& app);
 void addUpgradeCommand(CliApp& app);

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
         cli::addRtfCommand(app);
         cli::addBuildCommand(app);
         cli::addExportRtfCommand(app);
+#ifdef TOPICRAFT_CLI_PRINT
+        cli::addPrintCommand(app);
+#endif
         return app.run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Memory ran out before the command line could be read.

@@ -394,6 +394,11 @@ bool generatedFileReplaceable(const fs::path& path, bool& exists) {
     return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0;
 }
 
+bool notCreated(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == EPERM ||
+           error == EROFS || error == EISDIR;
+}
+
 bool replaceGeneratedFile(const fs::path& path, std::string_view bytes) {
     bool exists = false;
     return generatedFileReplaceable(path, exists) && replaceAt(path, exists, bytes, {});

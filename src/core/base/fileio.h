@@ -119,6 +119,10 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
 // turn the output onto another file. A read-only file or anything but a
 // regular file or a link under the name is refused.
 bool replaceGeneratedFile(const std::filesystem::path& path, std::string_view bytes);
+// Whether a failed write's errno says the file could not even be made (a
+// missing or unreachable directory, no permission, a directory under the
+// name), which is reported as the open failure rather than the write failure.
+bool notCreated(int error);
 
 // What a generated file may replace: nothing, a symbolic link (dangling or
 // not), or a writable regular file. `exists` tells whether a regular file

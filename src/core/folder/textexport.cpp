@@ -169,9 +169,7 @@ bool exportTopicsToFile(Folder& folder, std::span<QzAssociation* const> topics,
         if (!fileio::replaceGeneratedFile(file, bytes)) {
             // A file that could not even be made is reported as the open
             // failure; everything after that as the write failure.
-            const bool notCreated = errno == ENOENT || errno == ENOTDIR || errno == EACCES ||
-                                    errno == EPERM || errno == EROFS || errno == EISDIR;
-            if (notCreated)
+            if (fileio::notCreated(errno))
                 messages().error(msg::CantOpenFileNamed, textKind(), shown);
             else
                 messages().error(msg::CantWriteFile, textKind(), shown);
