@@ -1,5 +1,6 @@
 #include "core/folder/folderheader.h"
 
+#include "core/settings/logfont.h"
 #include "core/settings/preferences.h"
 
 #include <algorithm>
@@ -19,6 +20,11 @@ FolderHeader::FolderHeader() {
     setWord(HelpFontStandard, 1);
     setWord(ListFontSize, 10);
     setRect(WindowRect, Rect16::notRecorded());
+}
+
+std::string FolderHeader::topicFontFace() const {
+    const settings::LogFont font = settings::LogFont::fromBytes(m_bytes.data() + TopicFont);
+    return font.faceName.empty() ? std::string(settings::kStandardTextFace) : font.faceName;
 }
 
 FolderHeader FolderHeader::fromOldHeader(const unsigned char* old) {

@@ -11,7 +11,6 @@
 #include "core/helpgen/project/projectvalues.h"
 #include "core/helpgen/project/topictext.h"
 #include "core/helpgen/project/windowlines.h"
-#include "core/helpgen/rtf/rtffonttable.h"
 
 #include <optional>
 #include <vector>
@@ -142,7 +141,7 @@ private:
         const HelpTopicTable::Entry* contents = m_build.topics.contentsEntry();
         put("CONTENTS=" + value(contents ? contents->def.contextString : std::string()) + "\n");
         if (m_windowsCompiler) {
-            const std::string face = o.useFolderFont() ? folderFontFace(m_build.folder().header())
+            const std::string face = o.useFolderFont() ? m_build.folder().header().topicFontFace()
                                                        : std::string(kStandardFont);
             put("DEFFONT=" + face + ",8,0\n");
         }

@@ -6,7 +6,6 @@
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/rtfescape.h"
 #include "core/helpgen/rtf/windowsfontcatalogue.h"
-#include "core/settings/logfont.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,7 +47,7 @@ void setSizes(HelpBuild& build, RtfLayout& layout) {
     const GlobalHelpOptions& g = build.globals;
     if (build.options.useFolderFont()) {
         const folder::FolderHeader& header = build.folder().header();
-        const std::string face = folderFontFace(header);
+        const std::string face = header.topicFontFace();
         const int points = header.word(folder::FolderHeader::FontPointSize);
         const int tabSize = header.word(folder::FolderHeader::TabSize);
         layout.normalSize = points ? points * 2 : 20;
@@ -73,12 +72,6 @@ void setSizes(HelpBuild& build, RtfLayout& layout) {
 }
 
 } // namespace
-
-std::string folderFontFace(const folder::FolderHeader& header) {
-    const settings::LogFont font =
-        settings::LogFont::fromBytes(header.bytes().data() + folder::FolderHeader::TopicFont);
-    return font.faceName.empty() ? std::string(settings::kStandardTextFace) : font.faceName;
-}
 
 bool prepareRtfFonts(HelpBuild& build, RtfLayout& layout, std::string& fontTable) {
     setSizes(build, layout);

@@ -6,17 +6,9 @@
 
 #include <string>
 
-namespace topicraft::folder {
-class FolderHeader;
-}
-
 namespace topicraft::helpgen {
 
 class HelpBuild;
-
-// The face of the folder's topic font; an empty face stands for the
-// program's standard text font.
-std::string folderFontFace(const folder::FolderHeader& header);
 
 // Fills `layout` and, unless the header is the author's own, `fontTable`
 // with "{\f0\fswiss MS Sans Serif;}"... False after the message.
