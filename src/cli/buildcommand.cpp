@@ -98,8 +98,9 @@ int build(const BuildArguments& a) {
     // of the associations nobody has made yet.
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    helpgen::installDefaultAssociations(settings,
-                                        ec ? std::filesystem::path() : self.parent_path());
+    platform::PosixProcessRunner runner;
+    helpgen::installDefaultAssociations(settings, ec ? std::filesystem::path() : self.parent_path(),
+                                        runner);
 
     // Opening a viewer is no answer a script means by --yes.
     answerQuestionWith(msg::TestHelpQuestion, "--test", a.test);
@@ -110,7 +111,6 @@ int build(const BuildArguments& a) {
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);
 
-    platform::PosixProcessRunner runner;
     const platform::WinIniAssociations associations(settings.mainIni().path());
     helpgen::CompilerServices services;
     services.runner = &runner;

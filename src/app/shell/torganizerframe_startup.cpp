@@ -14,6 +14,7 @@
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/topicnormalize.h"
 #include "core/helpgen/compiler/defaultassociations.h"
+#include "core/platform/posix/posixprocessrunner.h"
 #include "core/settings/configdirectory.h"
 #include "core/settings/mimeappslist.h"
 #include "core/settings/shellregistration.h"
@@ -187,7 +188,8 @@ bool TOrganizerFrame::prepareSettings(bool& firstStart) {
     // Our own compiler (and Wine's viewer) where nothing is named yet; the
     // DOS compiler's name only where topicraft-hc cannot be found.
     helpgen::installDefaultAssociations(m_settings,
-                                        QCoreApplication::applicationDirPath().toStdString());
+                                        QCoreApplication::applicationDirPath().toStdString(),
+                                        platform::PosixProcessRunner());
     if (m_settings.mainIni()
             .readString(settings::kSectionExtensions, settings::kHpjExtension, "")
             .empty())

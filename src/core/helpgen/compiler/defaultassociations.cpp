@@ -1,6 +1,6 @@
 #include "core/helpgen/compiler/defaultassociations.h"
 
-#include "core/platform/posix/programsearch.h"
+#include "core/platform/iprocessrunner.h"
 #include "core/settings/configdirectory.h"
 #include "core/settings/programsettings.h"
 #include "core/settings/settingscatalogue.h"
@@ -21,7 +21,8 @@ bool isExecutable(const std::filesystem::path& p) {
     return std::filesystem::is_regular_file(p, ec) && ::access(p.c_str(), X_OK) == 0;
 }
 
-std::optional<std::filesystem::path> ourCompiler(const std::filesystem::path& programDirectory) {
+std::optional<std::filesystem::path> ourCompiler(const std::filesystem::path& programDirectory,
+                                                 const platform::IProcessRunner& runner) {
     // Installed side by side, or in the build tree (src/cli and src/tools/hc).
     for (const std::filesystem::path& candidate :
          {programDirectory / kCompilerName,
@@ -29,7 +30,7 @@ std::optional<std::filesystem::path> ourCompiler(const std::filesystem::path& pr
         if (!programDirectory.empty() && isExecutable(candidate))
             return std::filesystem::weakly_canonical(candidate);
     }
-    return platform::findProgram(kCompilerName, platform::SearchFor::Executable);
+    return runner.findProgram(kCompilerName, platform::SearchFor::Executable);
 }
 
 // The program as the first word of an association entry: entries are split
@@ -49,13 +50,14 @@ std::optional<std::string> programWord(const std::filesystem::path& program) {
 } // namespace
 
 DefaultAssociations installDefaultAssociations(const settings::ProgramSettings& settings,
-                                               const std::filesystem::path& programDirectory) {
+                                               const std::filesystem::path& programDirectory,
+                                               const platform::IProcessRunner& runner) {
     DefaultAssociations done;
     if (!settings::ConfigDirectory::ensureExists(settings.directory()))
         return done;
     settings::IniFile win = settings.mainIni();
     if (win.readString(kExtensions, "hpj").empty()) {
-        const std::optional<std::filesystem::path> hc = ourCompiler(programDirectory);
+        const std::optional<std::filesystem::path> hc = ourCompiler(programDirectory, runner);
         const std::optional<std::string> word = hc ? programWord(*hc) : std::nullopt;
         if (word && win.writeString(kExtensions, "hpj", *word + " ^.HPJ")) {
             done.hpjWritten = true;
@@ -70,7 +72,7 @@ DefaultAssociations installDefaultAssociations(const settings::ProgramSettings& 
         }
     }
     if (win.readString(kExtensions, "hlp").empty() &&
-        platform::findProgram("wine", platform::SearchFor::Executable))
+        runner.findProgram("wine", platform::SearchFor::Executable))
         done.hlpWritten = win.writeString(kExtensions, "hlp", "wine winhlp32 ^.HLP");
     return done;
 }

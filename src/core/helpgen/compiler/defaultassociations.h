@@ -7,6 +7,9 @@
 
 #include <filesystem>
 
+namespace topicraft::platform {
+class IProcessRunner;
+}
 namespace topicraft::settings {
 class ProgramSettings;
 }
@@ -19,7 +22,9 @@ struct DefaultAssociations {
 };
 
 // Writes only what is missing; an author's own entries stay as they are.
+// The programs along PATH are those `runner` would start.
 DefaultAssociations installDefaultAssociations(const settings::ProgramSettings& settings,
-                                               const std::filesystem::path& programDirectory);
+                                               const std::filesystem::path& programDirectory,
+                                               const platform::IProcessRunner& runner);
 
 } // namespace topicraft::helpgen
