@@ -110,4 +110,19 @@ std::vector<IncludeClosure::Violation> IncludeClosure::check(const std::vector<f
     return out;
 }
 
+std::vector<std::string> IncludeClosure::sharedHeaderOnlyDirectories() const {
+    std::vector<std::string> out;
+    for (const auto& [name, target] : m_graph.targets()) {
+        if (!target.sources.empty() || target.dir.empty())
+            continue;
+        const auto it = m_byDir.find(normal(target.dir));
+        if (it == m_byDir.end())
+            continue;
+        for (const std::string& other : it->second)
+            if (other != name && !m_graph.targets().at(other).sources.empty())
+                out.push_back(target.dir.generic_string() + ": " + name + " and " + other);
+    }
+    return out;
+}
+
 } // namespace topicraft::testing

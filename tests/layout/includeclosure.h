@@ -31,6 +31,11 @@ public:
     // Every .h and .cpp below `dirs`; files of no target are passed over.
     std::vector<Violation> check(const std::vector<std::filesystem::path>& dirs);
 
+    // A header-only target owns its directory by having no sources; where
+    // another target compiles sources there, the headers of the two cannot be
+    // told apart. Each such directory as "dir: target and other".
+    std::vector<std::string> sharedHeaderOnlyDirectories() const;
+
     // How many includes the last check resolved to a header of a target.
     std::size_t includesChecked() const { return m_checked; }
 

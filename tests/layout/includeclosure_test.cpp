@@ -71,6 +71,16 @@ TEST(IncludeClosure, FindsTheIncludesThatReachOutsideTheLinkClosure) {
     EXPECT_EQ(check.ownersOf(src / "two/x.h"), std::set<std::string>{"twoA"});
 }
 
+TEST(IncludeClosure, AHeaderOnlyTargetSharingItsDirectoryIsFound) {
+    const LinkGraph graph = LinkGraph::parse("target api /t/api\n"
+                                             "target impl /t/api\nsource /t/api/impl.cpp\n"
+                                             "target alone /t/alone\n"
+                                             "target lib /t/lib\nsource /t/lib/lib.cpp\n");
+    const IncludeClosure check(graph, {});
+    EXPECT_EQ(check.sharedHeaderOnlyDirectories(),
+              std::vector<std::string>{"/t/api: api and impl"});
+}
+
 TEST(IncludeClosure, ALinkGraphLineOfUnknownKindIsAnError) {
     EXPECT_THROW(LinkGraph::parse("target a /x\nsources /x/a.cpp\n"), std::runtime_error);
     EXPECT_THROW(LinkGraph::parse("link a\n"), std::runtime_error); // before any target
@@ -96,4 +106,5 @@ TEST(IncludeClosure, EveryIncludeOfTheTreeNamesAHeaderItsTargetLinks) {
     const auto found = check.check({root / "src", root / "tests"});
     EXPECT_GT(check.includesChecked(), 0u);
     EXPECT_EQ(describe(found, root), "");
+    EXPECT_EQ(check.sharedHeaderOnlyDirectories(), std::vector<std::string>{});
 }
