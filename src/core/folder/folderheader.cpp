@@ -1,13 +1,30 @@
 #include "core/folder/folderheader.h"
 
+#include "core/settings/logfont.h"
+#include "core/settings/preferences.h"
+
 #include <algorithm>
 
 namespace topicraft::folder {
+
+// The preferences keep the defaults of a new folder as the first bytes of its
+// header and fill some of them on their own.
+using settings::Preferences;
+static_assert(Preferences::kFolderHeaderPrefixSize == FolderHeader::kNewFolderDefaultsSize);
+static_assert(Preferences::WordWrapDefaultField == FolderHeader::WordWrapDefault);
+static_assert(Preferences::AutoIndentDefaultField == FolderHeader::AutoIndentDefault);
+static_assert(Preferences::TabSizeField == FolderHeader::TabSize);
+static_assert(Preferences::UserOrderField == FolderHeader::UserOrder);
 
 FolderHeader::FolderHeader() {
     setWord(HelpFontStandard, 1);
     setWord(ListFontSize, 10);
     setRect(WindowRect, Rect16::notRecorded());
+}
+
+std::string FolderHeader::topicFontFace() const {
+    const settings::LogFont font = settings::LogFont::fromBytes(m_bytes.data() + TopicFont);
+    return font.faceName.empty() ? std::string(settings::kStandardTextFace) : font.faceName;
 }
 
 FolderHeader FolderHeader::fromOldHeader(const unsigned char* old) {

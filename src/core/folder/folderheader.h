@@ -99,6 +99,9 @@ public:
     std::uint16_t restoreDesktop() const { return word(RestoreDesktop); }
     std::string title() const { return fixedString(WindowTitle, kWindowTitleSize); }
     std::string printTitle() const { return fixedString(PrintTitle, kPrintTitleSize); }
+    // The face of the topic font; an empty face stands for the program's
+    // standard text font.
+    std::string topicFontFace() const;
     std::uint16_t listFontSize() const { return word(ListFontSize); }
     bool noBackup() const { return (m_bytes[OptionBits] & NoBackupBit) != 0; }
     void setNoBackup(bool on) { setBit(m_bytes[OptionBits], NoBackupBit, on); }

@@ -5,7 +5,7 @@
 // compiler, so inserted values and paths come in code page 850 and DOS path
 // form; window and macro lines stay ANSI. A file that the build wrote
 // without that conversion says so in a comment line of its own (the mark
-// in core/helpgen/oemtext.h) and is read as ANSI throughout.
+// in core/base/oemtext.h) and is read as ANSI throughout.
 
 #include "core/hlp/diagnostics.h"
 #include "core/hlp/project.h"
@@ -44,8 +44,5 @@ private:
 
 // True when one line of `text` is the build's mark of a file in the ANSI set.
 bool markedAnsi(std::string_view text);
-
-// OEM (code page 850) text as ANSI; bytes without an ANSI form stay as they are.
-std::string oemToAnsi(std::string_view oem);
 
 } // namespace topicraft::hlp
