@@ -127,9 +127,8 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
 
     m_workDirectory = folder::ScratchDirectory::workDirectory();
     if (!m_workDirectory) {
-        const std::filesystem::path wanted =
-            std::filesystem::temp_directory_path() / ("ZESTTEMP-" + std::to_string(getuid()));
-        messages().error(msg::CantCreateTempFile, wanted.string());
+        messages().error(msg::CantCreateTempFile,
+                         folder::ScratchDirectory::workDirectoryPath().string());
         abandonStartUp();
         return false;
     }
