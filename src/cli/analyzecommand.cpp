@@ -10,7 +10,6 @@
 #include "core/helpgen/helpbuild.h"
 #include "core/helpgen/tags.h"
 #include "core/settings/programsettings.h"
-#include "core/settings/settingscatalogue.h"
 
 #include <memory>
 #include <optional>
@@ -41,10 +40,7 @@ int analyze(const AnalyzeArguments& a) {
         build.options.tagList = *tags;
     if (a.noBrowse)
         build.options.removeBrowse = true;
-    const settings::ProgramSettings settings;
-    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
-    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
-    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    build.iniFlags = readBuildIniFlags(settings::ProgramSettings());
     CliTopicOpener opener(o.folder());
     build.setOpener(&opener);
     if (!helpgen::analyzeAttributes(build))

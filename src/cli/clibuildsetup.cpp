@@ -35,11 +35,17 @@ helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder) {
             helpgen::HelpGenOptions::kSize));
 }
 
+helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settings) {
+    helpgen::BuildIniFlags flags;
+    flags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
+    flags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
+    flags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    return flags;
+}
+
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
                   CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts) {
-    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
-    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
-    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    build.iniFlags = readBuildIniFlags(settings);
     const folder::Folder& folder = build.folder();
     build.paths =
         helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());

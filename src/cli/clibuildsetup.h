@@ -26,6 +26,9 @@ std::optional<std::string> storedTagList(const std::string& typed);
 // The folder's Help Generation Options as its header keeps them.
 helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder);
 
+// The program INI flags a build reads when it starts.
+helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settings);
+
 // Reads the INI flags, names the output files and connects the build to the
 // command line. `opener` and `fonts` must outlive the build.
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
