@@ -35,12 +35,14 @@ int analyze(const AnalyzeArguments& a) {
     OpenFolder o;
     if (!o.open(a.path))
         return kFailed;
-    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help);
+    const settings::ProgramSettings settings;
+    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help,
+                             buildPaths(o.folder(), settings));
     if (tags)
         build.options.tagList = *tags;
     if (a.noBrowse)
         build.options.removeBrowse = true;
-    build.iniFlags = readBuildIniFlags(settings::ProgramSettings());
+    build.iniFlags = readBuildIniFlags(settings);
     CliTopicOpener opener(o.folder());
     build.setOpener(&opener);
     if (!helpgen::analyzeAttributes(build))

@@ -27,12 +27,9 @@ std::optional<std::string> storedTagList(const std::string& typed) {
     return result.stored;
 }
 
-helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder) {
-    const auto& bytes = folder.header().bytes();
-    return helpgen::HelpGenOptions::fromBytes(
-        std::span<const unsigned char, helpgen::HelpGenOptions::kSize>(
-            bytes.data() + folder::FolderHeader::HelpGenOptionsRecord,
-            helpgen::HelpGenOptions::kSize));
+helpgen::BuildPaths buildPaths(const folder::Folder& folder,
+                               const settings::ProgramSettings& settings) {
+    return helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());
 }
 
 helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settings) {
@@ -46,9 +43,6 @@ helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settin
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
                   CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts) {
     build.iniFlags = readBuildIniFlags(settings);
-    const folder::Folder& folder = build.folder();
-    build.paths =
-        helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());
     build.setOpener(&opener);
     build.setFonts(&fonts);
 }

@@ -104,8 +104,9 @@ bool HelpCompiler::compilerStep() {
                                    MessageService::formatFromTable(msg::ForcedSwitchC, program));
             options.noWait = true;
             // The folder keeps it, so the box comes once and not at every build.
-            auto& bytes = m_build.folder().header().bytes();
-            bytes[folder::FolderHeader::HelpGenFlags] |= folder::FolderHeader::NoWaitBit;
+            HelpGenOptions stored = storedHelpGenOptions(m_build.folder());
+            stored.noWait = true;
+            storeHelpGenOptions(m_build.folder(), stored);
         }
         m_build.iniFlags.runHpjCompile = true;
     } else {
