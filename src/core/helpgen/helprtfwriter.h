@@ -34,7 +34,14 @@ struct RtfWriteOptions {
 
 class HelpRtfWriter {
 public:
-    HelpRtfWriter(HelpBuild& build, const RtfWriteOptions& options);
+    explicit HelpRtfWriter(HelpBuild& build);
+
+    // Names the RTF file in the message about a failed write.
+    void setDisplayName(std::string name) { m_displayName = std::move(name); }
+    // Called once in help mode when the contents topic is written, or at the
+    // end of the document when the tags left that topic out; false fails the
+    // build after its own message.
+    void setOnContentsTopic(std::function<bool()> call) { m_onContentsTopic = std::move(call); }
 
     // Numbers the fonts and writes the document header.
     bool writeHeader(ByteSink& sink);
@@ -57,7 +64,8 @@ private:
     bool forcedPopupRule(const THelpDef& def) const;
 
     HelpBuild& m_build;
-    const RtfWriteOptions& m_options;
+    std::string m_displayName;
+    std::function<bool()> m_onContentsTopic;
     RtfLayout m_layout;
     RtfEmitter m_emitter;
     TopicTextWalker m_walker;
