@@ -2,7 +2,7 @@
 // fixed pieces finds an error or a warning exactly where a whole-text reading
 // of its lines does, wherever the piece boundaries fall.
 #include "core/base/ansi.h"
-#include "core/helpgen/compilerresults.h"
+#include "core/helpgen/compiler/compilerresults.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The compiler named in the settings can be any file: its header is read
 // within the bytes there are, and only an MZ file with a new-style header
 // counts as a Windows program.
-#include "core/helpgen/executableheader.h"
+#include "core/helpgen/compiler/executableheader.h"
 
 #include <cstdint>
 #include <cstdlib>

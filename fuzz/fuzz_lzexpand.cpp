@@ -1,7 +1,7 @@
 // A custom project file may be any SZDD file an author points the build at:
 // expanding never crashes, and a file that carries its bytes as literals
 // expands to exactly those bytes.
-#include "core/helpgen/lzexpand.h"
+#include "core/helpgen/project/lzexpand.h"
 #include "literalszdd.h"
 
 #include <cstdint>

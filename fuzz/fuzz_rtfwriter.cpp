@@ -7,10 +7,10 @@
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/folder/topicoperations.h"
-#include "core/helpgen/helpbuild.h"
-#include "core/helpgen/helprtfwriter.h"
-#include "core/helpgen/rtfmacroloading.h"
-#include "core/helpgen/windowsfontcatalogue.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/rtf/helprtfwriter.h"
+#include "core/helpgen/rtf/windowsfontcatalogue.h"
+#include "core/helpgen/walk/rtfmacroloading.h"
 #include "rtfbalance.h"
 
 #include <cstddef>

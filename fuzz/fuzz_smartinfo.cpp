@@ -1,7 +1,7 @@
 // SMARTINF.SYM is read from the work directory, where anything may have been
 // left: decoding never crashes, and what it decodes encodes and decodes to
 // the same values.
-#include "core/helpgen/smartinfo.h"
+#include "core/helpgen/smart/smartinfo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // where anything may lie. Its seal would stop the fuzzer at the first byte,
 // so the input is sealed here: the reader proper sees every body. Decoding
 // never crashes, and what it decodes encodes to the same bytes.
-#include "core/helpgen/smartmanifest.h"
+#include "core/helpgen/smart/smartmanifest.h"
 
 #include <cstdint>
 #include <cstdlib>

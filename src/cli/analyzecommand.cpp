@@ -6,9 +6,9 @@
 #include "cli/standardoutput.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
-#include "core/helpgen/attributeanalysis.h"
-#include "core/helpgen/helpbuild.h"
-#include "core/helpgen/tags.h"
+#include "core/helpgen/analysis/attributeanalysis.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/analysis/tags.h"
 #include "core/settings/programsettings.h"
 
 #include <memory>

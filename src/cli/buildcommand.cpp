@@ -4,12 +4,12 @@
 #include "cli/openfolder.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
-#include "core/helpgen/defaultassociations.h"
-#include "core/helpgen/helpbuilddriver.h"
-#include "core/helpgen/smartbuildstate.h"
-#include "core/helpgen/smartcache.h"
-#include "core/platform/posixprocessrunner.h"
-#include "core/platform/winiassociations.h"
+#include "core/helpgen/build/helpbuilddriver.h"
+#include "core/helpgen/compiler/defaultassociations.h"
+#include "core/helpgen/smart/smartbuildstate.h"
+#include "core/helpgen/smart/smartcache.h"
+#include "core/platform/posix/posixprocessrunner.h"
+#include "core/platform/posix/winiassociations.h"
 #include "core/settings/programsettings.h"
 
 #include <memory>
@@ -132,7 +132,7 @@ int build(const BuildArguments& a) {
                                static_cast<int>(driver.linked()));
     if (!built)
         return kFailed;
-    helpgen::HelpCompiler* compiler = driver.compiler();
+    helpgen::CompilerStep* compiler = driver.compiler();
     // With only the help sources to write, nothing is left to do once they
     // stand and the cache is stored: the tables of a large folder are not
     // taken apart one by one.

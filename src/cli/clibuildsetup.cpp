@@ -3,7 +3,7 @@
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
-#include "core/helpgen/tags.h"
+#include "core/helpgen/analysis/tags.h"
 #include "core/settings/programsettings.h"
 #include "core/settings/settingscatalogue.h"
 

@@ -5,9 +5,9 @@
 // line (topic opener, fonts).
 
 #include "cli/clitopicopener.h"
-#include "core/helpgen/helpbuild.h"
-#include "core/helpgen/helpgenoptions.h"
-#include "core/helpgen/windowsfontcatalogue.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/analysis/helpgenoptions.h"
+#include "core/helpgen/rtf/windowsfontcatalogue.h"
 
 #include <filesystem>
 #include <optional>

@@ -4,7 +4,7 @@
 // place on stderr as "at: TOPIC:LINE:COLUMN" (the topic name in UTF-8, line
 // and column from 1), a place an author can find in any editor.
 
-#include "core/helpgen/itopicopener.h"
+#include "core/helpgen/analysis/itopicopener.h"
 
 namespace topicraft::folder {
 class Folder;

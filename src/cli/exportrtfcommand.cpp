@@ -5,8 +5,8 @@
 #include "cli/openfolder.h"
 #include "core/base/ansi.h"
 #include "core/folder/topicnames.h"
-#include "core/helpgen/rtfexport.h"
-#include "core/helpgen/smartbuildstate.h"
+#include "core/helpgen/build/rtfexport.h"
+#include "core/helpgen/smart/smartbuildstate.h"
 #include "core/settings/programsettings.h"
 
 #include <memory>

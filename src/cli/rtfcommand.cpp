@@ -6,11 +6,11 @@
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
 #include "core/folder/outputguard.h"
-#include "core/helpgen/attributeanalysis.h"
-#include "core/helpgen/helprtfwriter.h"
-#include "core/helpgen/incfile.h"
-#include "core/helpgen/replacementfile.h"
-#include "core/helpgen/rtfmacroloading.h"
+#include "core/helpgen/analysis/attributeanalysis.h"
+#include "core/helpgen/build/replacementfile.h"
+#include "core/helpgen/project/incfile.h"
+#include "core/helpgen/rtf/helprtfwriter.h"
+#include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/settings/programsettings.h"
 
 #include <memory>

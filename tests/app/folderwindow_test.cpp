@@ -1,7 +1,7 @@
 // The folder window on the offscreen platform: a real frame, real folder
 // files, questions answered by the scripted messages and prompts.
-#include "app/editors/qtext.h"
 #include "app/shell/commandactions.h"
+#include "app/text/qtext.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topicoperations.h"

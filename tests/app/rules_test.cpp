@@ -1,11 +1,11 @@
 // The frame's rules that need no widget: the command table, recently used
 // labels, help contexts, command lines, socket commands and placement.
 #include "app/shell/commandline.h"
-#include "app/shell/commandtable.h"
 #include "app/shell/ddecommand.h"
 #include "app/shell/frameplacement.h"
 #include "app/shell/helpcontext.h"
 #include "app/shell/recentfilelist.h"
+#include "core/commands/commandtable.h"
 #include "resources/commandids.h"
 
 #include <gtest/gtest.h>

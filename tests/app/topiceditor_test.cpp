@@ -13,7 +13,7 @@
 #include "core/folder/folder.h"
 #include "core/folder/folderoptions.h"
 #include "core/folder/topicoperations.h"
-#include "core/helpgen/smartbuildstate.h"
+#include "core/helpgen/smart/smartbuildstate.h"
 #include "core/settings/logfont.h"
 #include "core/settings/preferencefile.h"
 #include "resources/commandids.h"

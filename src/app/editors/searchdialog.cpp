@@ -1,7 +1,7 @@
 #include "app/editors/searchdialog.h"
 
-#include "app/editors/qtext.h"
 #include "app/editors/qttextbuffer.h"
+#include "app/text/qtext.h"
 #include "core/base/messageservice.h"
 
 #include <QCheckBox>

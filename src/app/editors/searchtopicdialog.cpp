@@ -1,8 +1,8 @@
 #include "app/editors/searchtopicdialog.h"
 
-#include "app/editors/qtext.h"
 #include "app/editors/topiclistitemmodel.h"
 #include "app/editors/topiclistview.h"
+#include "app/text/qtext.h"
 #include "core/base/ansi.h"
 
 #include <QDialogButtonBox>

@@ -1,10 +1,10 @@
 #include "app/folder/folderwindow.h"
 
 #include "app/editors/idocumenthost.h"
-#include "app/editors/qtext.h"
 #include "app/editors/topiceditor.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/editors/topiclistview.h"
+#include "app/text/qtext.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/desktoprestorer.h"

@@ -2,12 +2,12 @@
 // and what each one runs. The operations on topics are core's; the window
 // brings their results on screen.
 #include "app/editors/idocumenthost.h"
-#include "app/editors/qtext.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/editors/topiclistview.h"
 #include "app/folder/foldercommandrules.h"
 #include "app/folder/folderoptionsdialog.h"
 #include "app/folder/folderwindow.h"
+#include "app/text/qtext.h"
 #include "core/base/messageservice.h"
 #include "core/folder/desktoprecorder.h"
 #include "core/folder/topicmaintenance.h"

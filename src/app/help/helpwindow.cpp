@@ -1,6 +1,6 @@
 #include "app/help/helpwindow.h"
 
-#include "app/editors/qtext.h"
+#include "app/text/qtext.h"
 #include "core/base/messageservice.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #include "app/shell/aboutbox.h"
 
-#include "app/editors/qtext.h"
+#include "app/text/qtext.h"
 #include "core/platform/imessagesink.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "app/shell/commandactions.h"
 
-#include "app/editors/qtext.h"
+#include "app/text/qtext.h"
 
 #include <QAction>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // Commands reach the frame through one callback; F1 on a highlighted item
 // goes to another.
 
-#include "app/shell/commandtable.h"
+#include "core/commands/commandtable.h"
 
 #include <QHash>
 #include <QList>

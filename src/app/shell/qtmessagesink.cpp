@@ -1,7 +1,7 @@
 #include "app/shell/qtmessagesink.h"
 
-#include "app/editors/qtext.h"
 #include "app/shell/messagebox.h"
+#include "app/text/qtext.h"
 #include "core/base/stringtable.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/shell/textviewerdialog.h"
 
-#include "app/editors/qtext.h"
+#include "app/text/qtext.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 

@@ -1,6 +1,5 @@
 #include "app/shell/torganizerframe.h"
 
-#include "app/editors/qtext.h"
 #include "app/editors/qzmdichild.h"
 #include "app/editors/textfileeditor.h"
 #include "app/help/helpwindow.h"
@@ -13,6 +12,7 @@
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
+#include "app/text/qtext.h"
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/folder/topicnormalize.h"

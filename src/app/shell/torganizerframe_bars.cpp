@@ -1,9 +1,9 @@
 // The frame's tool bar and status line, and the program-wide option dialogs
 // of the Options menu.
-#include "app/editors/qtext.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/printoptionsdialog.h"
 #include "app/shell/torganizerframe.h"
+#include "app/text/qtext.h"
 #include "app/toolbar/statusline.h"
 #include "app/toolbar/ttoolbar.h"
 

@@ -1,12 +1,12 @@
 // Opening a document: web addresses and other files through the desktop,
 // folders through the folder windows, text files in text file editors.
-#include "app/editors/qtext.h"
 #include "app/editors/textfileeditor.h"
 #include "app/shell/commandline.h"
 #include "app/shell/ddecommand.h"
 #include "app/shell/ifolderwindowfactory.h"
 #include "app/shell/shellopener.h"
 #include "app/shell/torganizerframe.h"
+#include "app/text/qtext.h"
 #include "core/base/ansi.h"
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"

@@ -1,6 +1,5 @@
 // Start-up: the notice, the settings, the work directory, the socket, then
 // the command line or the desktop of the last run.
-#include "app/editors/qtext.h"
 #include "app/editors/qzmdichild.h"
 #include "app/help/programdata.h"
 #include "app/shell/aboutbox.h"
@@ -9,11 +8,12 @@
 #include "app/shell/frameplacement.h"
 #include "app/shell/helpcontext.h"
 #include "app/shell/torganizerframe.h"
+#include "app/text/qtext.h"
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/topicnormalize.h"
-#include "core/helpgen/defaultassociations.h"
+#include "core/helpgen/compiler/defaultassociations.h"
 #include "core/settings/configdirectory.h"
 #include "core/settings/mimeappslist.h"
 #include "core/settings/shellregistration.h"

@@ -3,7 +3,7 @@
 // command table whenever the frame switches menu bars. The tool bar asks it
 // whether a button's command is on the menu and what its item says.
 
-#include "app/shell/commandtable.h"
+#include "core/commands/commandtable.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/toolbar/ttoolbar.h"
 
-#include "app/editors/qtext.h"
+#include "app/text/qtext.h"
 #include "app/toolbar/menucommands.h"
 #include "core/base/messageservice.h"
 

@@ -1,10 +1,10 @@
 #include "core/hlp/projectreader.h"
 
 #include "core/base/ansi.h"
+#include "core/base/dospaths.h"
 #include "core/base/fileio.h"
-#include "core/helpgen/dospaths.h"
-#include "core/helpgen/incfile.h"
-#include "core/helpgen/oemtext.h"
+#include "core/base/oemtext.h"
+#include "core/helpgen/project/incfile.h"
 #include "core/tcml/builtintexts.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // compiler, so inserted values and paths come in code page 850 and DOS path
 // form; window and macro lines stay ANSI. A file that the build wrote
 // without that conversion says so in a comment line of its own (the mark
-// in core/helpgen/oemtext.h) and is read as ANSI throughout.
+// in core/base/oemtext.h) and is read as ANSI throughout.
 
 #include "core/hlp/diagnostics.h"
 #include "core/hlp/project.h"

@@ -4,8 +4,8 @@
 // with a help build over it whose topic opener records where it was sent.
 
 #include "core/folder/folder.h"
-#include "core/helpgen/helpbuild.h"
-#include "core/helpgen/itopicopener.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/analysis/itopicopener.h"
 #include "tempdir.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Remembers where the build sent the author after an error, in order.
 
-#include "core/helpgen/itopicopener.h"
+#include "core/helpgen/analysis/itopicopener.h"
 
 #include <cstdint>
 #include <string>

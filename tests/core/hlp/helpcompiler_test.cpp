@@ -289,7 +289,7 @@ TEST(HelpCompiler, TheHelpRtfWritersOutputCompiles) {
     const char* root = std::getenv("TOPICRAFT_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
     std::string rtf = topicraft::testing::readFileBytes(
-        std::filesystem::path(root) / "tests/core/helpgen/golden/everystatement.rtf");
+        std::filesystem::path(root) / "tests/core/helpgen/rtf/golden/everystatement.rtf");
     ASSERT_FALSE(rtf.empty());
     const std::string bmp = twoByTwoBitmap();
     Project p;

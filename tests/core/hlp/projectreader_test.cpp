@@ -1,6 +1,6 @@
-#include "core/helpgen/helptopictable.h"
-#include "core/helpgen/incfile.h"
-#include "core/helpgen/oemtext.h"
+#include "core/base/oemtext.h"
+#include "core/helpgen/analysis/helptopictable.h"
+#include "core/helpgen/project/incfile.h"
 #include "core/hlp/projectreader.h"
 #include "tempdir.h"
 

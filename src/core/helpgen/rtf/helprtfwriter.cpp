@@ -1,0 +1,125 @@
+#include "core/helpgen/rtf/helprtfwriter.h"
+
+#include "core/base/ansi.h"
+#include "core/base/bytesink.h"
+#include "core/base/messageservice.h"
+#include "core/folder/topicnames.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/rtf/rtffonttable.h"
+
+namespace topicraft::helpgen {
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+};
+// The colour RtfMacros index this table from 1.
+constexpr Rgb kColours[] = {
+    {0, 0, 0},     {0, 0, 255},     {0, 255, 255},   {0, 255, 0},     {255, 0, 255}, {255, 0, 0},
+    {255, 255, 0}, {255, 255, 255}, {0, 0, 127},     {0, 127, 127},   {0, 127, 0},   {127, 0, 127},
+    {127, 0, 0},   {127, 127, 0},   {127, 127, 127}, {192, 192, 192},
+};
+
+} // namespace
+
+HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
+    : m_build(build), m_emitter(m_layout, build.exportMode()), m_walker(build, m_emitter) {
+    m_emitter.setOutput(&m_buffer);
+}
+
+bool HelpRtfWriter::flush(ByteSink& sink) {
+    sink.write(m_buffer);
+    m_buffer.clear();
+    if (sink.ok())
+        return true;
+    messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
+    return false;
+}
+
+bool HelpRtfWriter::writeHeader(ByteSink& sink) {
+    std::string fontTable;
+    if (!prepareRtfFonts(m_build, m_layout, fontTable))
+        return false;
+    m_walker.setListIndent(m_layout.listIndent);
+    if (!m_build.globals.customRtfHeaderInfo.empty()) {
+        m_buffer = m_build.globals.customRtfHeaderInfo;
+        return flush(sink);
+    }
+    m_buffer = "{\\rtf1 \\ansi\\deff" + std::to_string(m_layout.defaultFont) + "\\fs" +
+               std::to_string(m_layout.normalSize) + " {\\fonttbl" + fontTable + "}\n";
+    m_buffer += "{\\colortbl;\n";
+    for (const Rgb& c : kColours)
+        m_buffer += "\\red" + std::to_string(c.red) + "\\green" + std::to_string(c.green) +
+                    "\\blue" + std::to_string(c.blue) + ";\n";
+    m_buffer += "}";
+    return flush(sink);
+}
+
+bool HelpRtfWriter::contentsTopicReached() {
+    if (m_contentsReached || m_build.exportMode())
+        return true;
+    m_contentsReached = true;
+    return !m_onContentsTopic || m_onContentsTopic();
+}
+
+bool HelpRtfWriter::writeEnd(ByteSink& sink) {
+    // A contents topic that the tags leave out still has its context id:
+    // the project's map includes the INC file either way.
+    if (!contentsTopicReached())
+        return false;
+    m_buffer = "}";
+    if (!flush(sink))
+        return false;
+    if (!sink.flush()) {
+        messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
+        return false;
+    }
+    return true;
+}
+
+bool helpRtfTopics(const HelpBuild& build, const RtfWriteOptions& options,
+                   std::vector<const HelpTopicTable::Entry*>& topics) {
+    topics.clear();
+    if (build.exportMode()) {
+        for (const std::string& name : options.exportTopics) {
+            const HelpTopicTable::Entry* e = build.topics.entry(name);
+            if (e && e->folderTopic && !folder::isSpecialTopicName(e->name))
+                topics.push_back(e);
+        }
+        if (topics.empty()) {
+            messages().error(msg::NoHelpTopicsSelected);
+            return false;
+        }
+        return true;
+    }
+    // A contents topic that the folder lacks is made and comes first.
+    if (build.topics.contentsIsGenerated())
+        topics.push_back(build.topics.contentsEntry());
+    for (const HelpTopicTable::Entry& e : build.topics.entries())
+        if (e.folderTopic)
+            topics.push_back(&e);
+    return true;
+}
+
+bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& options) {
+    HelpRtfWriter writer(build);
+    writer.setDisplayName(options.displayName);
+    writer.setOnContentsTopic(options.onContentsTopic);
+    if (!writer.writeHeader(sink))
+        return false;
+    build.progress().setPhase(MessageService::formatFromTable(msg::WritingTopics));
+
+    std::vector<const HelpTopicTable::Entry*> topics;
+    if (!helpRtfTopics(build, options, topics))
+        return false;
+    for (const HelpTopicTable::Entry* e : topics) {
+        if (build.progress().cancelled())
+            return false;
+        if (!writer.writeTopic(*e, sink))
+            return false;
+    }
+    return writer.writeEnd(sink);
+}
+
+} // namespace topicraft::helpgen

@@ -1,0 +1,86 @@
+#pragma once
+// The help RTF file: header with font and colour tables, then every help
+// topic with its footnotes, title and converted text. One writer serves one
+// build; each topic is written whole into the sink it is given, so that a
+// topic can also go into a file of its own.
+
+#include "core/helpgen/analysis/helptopictable.h"
+#include "core/helpgen/rtf/rtfemitter.h"
+#include "core/helpgen/rtf/rtflayout.h"
+#include "core/helpgen/walk/topictextwalker.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace topicraft {
+class ByteSink;
+}
+
+namespace topicraft::helpgen {
+
+class HelpBuild;
+
+struct RtfWriteOptions {
+    // Names the RTF file in the message about a failed write.
+    std::string displayName;
+    // Called once in help mode when the contents topic is written (the INC
+    // file is written then), or at the end of the document when the tags
+    // left that topic out; false fails the build after its own message.
+    std::function<bool()> onContentsTopic;
+    // Export mode: the topics to write, in this order (the selected ones).
+    std::vector<std::string> exportTopics;
+};
+
+class HelpRtfWriter {
+public:
+    explicit HelpRtfWriter(HelpBuild& build);
+
+    // Names the RTF file in the message about a failed write.
+    void setDisplayName(std::string name) { m_displayName = std::move(name); }
+    // Called once in help mode when the contents topic is written, or at the
+    // end of the document when the tags left that topic out; false fails the
+    // build after its own message.
+    void setOnContentsTopic(std::function<bool()> call) { m_onContentsTopic = std::move(call); }
+
+    // Numbers the fonts and writes the document header.
+    bool writeHeader(ByteSink& sink);
+    // One topic (Algorithm of one topic); the generated contents topic too.
+    bool writeTopic(const HelpTopicTable::Entry& entry, ByteSink& sink);
+    bool writeEnd(ByteSink& sink);
+    // The contents topic goes into the document now, converted or linked
+    // from an earlier build; false after the message.
+    bool contentsTopicReached();
+
+    const RtfLayout& layout() const { return m_layout; }
+
+private:
+    bool writeTitle(const HelpTopicTable::Entry& entry, std::string_view title);
+    void writeFootnotes(const THelpDef& def, std::string_view title, bool hidden);
+    bool writeContentsList();
+    bool writeTopicText(const HelpTopicTable::Entry& entry);
+    bool expandTitleRtf(std::string_view rtf, std::string_view name);
+    bool flush(ByteSink& sink);
+    bool forcedPopupRule(const THelpDef& def) const;
+
+    HelpBuild& m_build;
+    std::string m_displayName;
+    std::function<bool()> m_onContentsTopic;
+    RtfLayout m_layout;
+    RtfEmitter m_emitter;
+    TopicTextWalker m_walker;
+    std::string m_buffer;
+    bool m_contentsReached = false;
+};
+
+// The topics a document holds, in the order written: the selected ones in
+// export mode, else a generated contents topic and then the help topics in
+// folder order. False after the message when an export has none.
+bool helpRtfTopics(const HelpBuild& build, const RtfWriteOptions& options,
+                   std::vector<const HelpTopicTable::Entry*>& topics);
+
+// Writes the whole document; false after the message (a statement error in
+// a topic has also opened that topic at the error).
+bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& options);
+
+} // namespace topicraft::helpgen

@@ -1,0 +1,226 @@
+#include "core/helpgen/rtf/rtfemitter.h"
+
+#include "core/helpgen/analysis/rtfescape.h"
+
+#include <charconv>
+
+namespace topicraft::helpgen {
+
+namespace {
+constexpr int kTabStops = 16;
+constexpr std::size_t kMaxKeywordPiece = 1000;
+constexpr char kHex[] = "0123456789abcdef";
+} // namespace
+
+void RtfEmitter::appendNumber(long long n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    m_out->append(buf, r.ptr);
+}
+
+void RtfEmitter::lineStart() {
+    m_out->append("\\plain\\sl");
+    appendNumber(m_layout.lineSpacing);
+    m_out->append("\\f");
+    appendNumber(m_layout.lineFont());
+    m_out->append("\\fs");
+    appendNumber(m_layout.lineSize());
+    m_out->push_back(' ');
+}
+
+// The hot path: most of a help file is plain text.
+void RtfEmitter::text(std::string_view authorText) {
+    std::string& out = *m_out;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < authorText.size(); ++i) {
+        const auto c = static_cast<unsigned char>(authorText[i]);
+        if (c != '\\' && c != '{' && c != '}' && c != '\t' && c < 128)
+            continue;
+        out.append(authorText.data() + run, i - run);
+        run = i + 1;
+        if (c == '\t') {
+            out.append("\\tab ");
+        } else if (c >= 128) {
+            out.append("\\'");
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        } else {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    out.append(authorText.data() + run, authorText.size() - run);
+}
+
+void RtfEmitter::paragraphEnd(bool visibleText, bool inList) {
+    if (!visibleText && m_layout.emptyLineSpacing) {
+        m_out->append("\\sb0\\sl");
+        appendNumber(m_layout.emptyLineSpacing);
+    }
+    if (visibleText && m_layout.spaceBeforeParas) {
+        m_out->append("\\sb");
+        appendNumber(m_layout.spaceBeforeParas);
+    }
+    m_out->append(inList ? "\\par\\fi0\n" : "\\par\n");
+}
+
+void RtfEmitter::writeParagraphFormat(int indent, bool inList, bool margins) {
+    const int textPosition = indent + (margins ? m_layout.leftMargin : 0);
+    m_out->append("\\pard\\li");
+    appendNumber(textPosition);
+    if (margins) {
+        m_out->append("\\ri");
+        appendNumber(m_layout.rightMargin);
+    }
+    m_out->append("\\sl");
+    appendNumber(m_layout.lineSpacing);
+    // In a list the first stop is the item text's own position, after the mark.
+    int first = inList ? 0 : 1;
+    for (int k = first; k < first + kTabStops; ++k) {
+        m_out->append("\\tx");
+        appendNumber(textPosition + static_cast<long long>(k) * m_layout.tabWidth);
+    }
+    m_out->push_back('\n');
+}
+
+void RtfEmitter::listItem(ListMark mark, unsigned number) {
+    m_out->append("\\fi-");
+    appendNumber(m_layout.listIndent);
+    m_out->push_back('\n');
+    switch (mark) {
+    case ListMark::Number:
+    case ListMark::CompactNumber:
+        appendNumber(number);
+        m_out->append(mark == ListMark::Number ? ".\n" : "\n");
+        break;
+    case ListMark::Bullet:
+        m_out->append("{\\f1\\'B7}\n");
+        break;
+    case ListMark::CustomBullet:
+        break;
+    }
+}
+
+void RtfEmitter::listItemText(ListMark mark) {
+    if (mark == ListMark::CustomBullet)
+        m_out->push_back('\n');
+    m_out->append("\\tab ");
+}
+
+void RtfEmitter::jump(const JumpEvent& jump) {
+    const std::string_view group = jump.popup ? "ul" : "uldb";
+    m_out->append("{\\");
+    m_out->append(group);
+    if (jump.look == JumpEvent::Look::Bitmap) {
+        m_out->append(" \\{");
+        m_out->append(jump.bitmapKind);
+        m_out->push_back(' ');
+        text(jump.shown);
+        m_out->append("\\}}");
+    } else {
+        m_out->push_back(' ');
+        if (jump.look == JumpEvent::Look::StoredText)
+            m_out->append(jump.shown);
+        else
+            text(jump.shown);
+        m_out->push_back('}');
+    }
+    if (m_export)
+        return;
+    m_out->append(jump.plainLook ? "{\\v %" : "{\\v ");
+    if (jump.macro)
+        m_out->push_back('!');
+    text(jump.target);
+    if (!jump.helpFile.empty()) {
+        m_out->push_back('@');
+        text(jump.helpFile);
+    }
+    if (!jump.window.empty()) {
+        m_out->push_back('>');
+        text(jump.window);
+    }
+    m_out->push_back('}');
+}
+
+void RtfEmitter::bitmap(std::string_view kind, std::string_view file) {
+    m_out->append("\\{");
+    m_out->append(kind);
+    m_out->push_back(' ');
+    text(file);
+    m_out->append("\\}");
+}
+
+void RtfEmitter::keywords(char kind, std::string_view escapedKeywords) {
+    keywordFootnotes(kind, escapedKeywords);
+}
+
+void RtfEmitter::footnote(char mark, std::string_view text, bool font0) {
+    m_out->push_back(mark);
+    m_out->append(font0 ? "{\\footnote \\pard\\plain \\f0\\fs20 {\\fs20 "
+                        : "{\\footnote \\pard\\plain \\fs20 {\\fs20 ");
+    m_out->push_back(mark);
+    m_out->append("} ");
+    m_out->append(text);
+    m_out->append("}\n");
+}
+
+void RtfEmitter::keywordFootnotes(char mark, std::string_view keywords) {
+    while (!keywords.empty()) {
+        std::string_view piece = keywords;
+        std::size_t next = keywords.size();
+        if (keywords.size() > kMaxKeywordPiece) {
+            const std::size_t semicolon = keywords.rfind(';', kMaxKeywordPiece);
+            if (semicolon != std::string_view::npos && semicolon > 0) {
+                piece = keywords.substr(0, semicolon);
+                next = semicolon + 1;
+            } else {
+                piece = keywords.substr(0, kMaxKeywordPiece);
+                next = kMaxKeywordPiece;
+            }
+        }
+        if (!piece.empty())
+            footnote(mark, piece);
+        keywords.remove_prefix(next);
+    }
+}
+
+void RtfEmitter::fontSize(int halfPoints) {
+    m_out->append("\\fs");
+    appendNumber(halfPoints);
+}
+
+void RtfEmitter::resetFormat() {
+    m_out->append("\\plain\\f");
+    appendNumber(m_layout.lineFont());
+    m_out->append("\\fs");
+    appendNumber(m_layout.lineSize());
+    m_out->push_back(' ');
+}
+
+void RtfEmitter::tempDefaultFont(std::optional<int> fontNumber) {
+    m_layout.tempFont = fontNumber.value_or(-1);
+    m_out->append("\\deff");
+    appendNumber(fontNumber.value_or(m_layout.defaultFont));
+    m_out->push_back(' ');
+}
+
+void RtfEmitter::tempDefaultFontSize(std::optional<int> halfPoints) {
+    m_layout.tempSize = halfPoints.value_or(-1);
+    m_out->append("\\fs");
+    appendNumber(halfPoints.value_or(m_layout.normalSize));
+    m_out->push_back(' ');
+}
+
+void RtfEmitter::fontRun(int fontNumber, std::optional<std::string_view> runText) {
+    if (runText)
+        m_out->push_back('{');
+    m_out->append("\\f");
+    appendNumber(fontNumber);
+    m_out->push_back(' ');
+    if (runText) {
+        text(*runText);
+        m_out->push_back('}');
+    }
+}
+
+} // namespace topicraft::helpgen

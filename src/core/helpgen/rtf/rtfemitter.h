@@ -1,0 +1,57 @@
+#pragma once
+// The help RTF publisher of topic-text events: turns what the walker finds
+// into the RTF of the help compiler, appending to a buffer the topic writer
+// owns. Export mode writes the visible parts only.
+
+#include "core/helpgen/rtf/rtflayout.h"
+#include "core/helpgen/walk/itopictextevents.h"
+
+#include <string>
+#include <string_view>
+
+namespace topicraft::helpgen {
+
+class RtfEmitter : public ITopicTextEvents {
+public:
+    RtfEmitter(RtfLayout& layout, bool exportMode) : m_layout(layout), m_export(exportMode) {}
+
+    void setOutput(std::string* out) { m_out = out; }
+
+    void lineStart() override;
+    void text(std::string_view authorText) override;
+    void storedText(std::string_view escaped) override { m_out->append(escaped); }
+    void raw(std::string_view authorRtf) override { m_out->append(authorRtf); }
+    void paragraphEnd(bool visibleText, bool inList) override;
+    void paragraphFormat(int indent, bool inList) override {
+        writeParagraphFormat(indent, inList, true);
+    }
+    void listItem(ListMark mark, unsigned number) override;
+    void listItemText(ListMark mark) override;
+    void jump(const JumpEvent& jump) override;
+    void bitmap(std::string_view kind, std::string_view file) override;
+    void keywords(char kind, std::string_view escapedKeywords) override;
+    void fontSize(int halfPoints) override;
+    void fontSizeNormal() override { fontSize(m_layout.normalSize); }
+    void fontSizeTitle() override { fontSize(m_layout.titleSize); }
+    void resetFormat() override;
+    void nonScrollingRegion() override { m_out->append("\\keepn "); }
+    void tempDefaultFont(std::optional<int> fontNumber) override;
+    void tempDefaultFontSize(std::optional<int> halfPoints) override;
+    void fontRun(int fontNumber, std::optional<std::string_view> text) override;
+
+    // Algorithm of the paragraph format, also for titles (with or without margins).
+    void writeParagraphFormat(int indent, bool inList, bool margins);
+    // One footnote "<mark>{\footnote \pard\plain <font>\fs20 {\fs20 <mark>} <text>}".
+    void footnote(char mark, std::string_view text, bool font0 = false);
+    // Keywords in footnotes of at most 1000 characters, cut at semicolons.
+    void keywordFootnotes(char mark, std::string_view escapedKeywords);
+
+    void appendNumber(long long n);
+
+private:
+    RtfLayout& m_layout;
+    bool m_export;
+    std::string* m_out = nullptr;
+};
+
+} // namespace topicraft::helpgen

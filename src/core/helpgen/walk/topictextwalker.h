@@ -1,0 +1,152 @@
+#pragma once
+// Walks a topic's text line by line, finds its in-text statements and turns
+// them into publisher events, with every check and message of the statement
+// language. The same walker expands author RTF strings (titles, bullets, RTF
+// macros), where plain characters are the author's RTF and only a subset of
+// statements is allowed. One walker serves a whole build; beginTopic() resets
+// what belongs to one topic.
+
+#include "core/helpgen/walk/itopictextevents.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace topicraft::helpgen {
+
+class HelpBuild;
+struct THelpDef;
+
+class TopicTextWalker {
+public:
+    static constexpr int kMaxListDepth = 9;
+    static constexpr int kMaxMacroDepth = 8;
+    static constexpr std::size_t kMaxLocalBullet = 50;
+    static constexpr std::size_t kMaxKeyword = 255;
+    static constexpr std::size_t kMaxKeywordPiece = 1000;
+    static constexpr std::size_t kMaxLinkText = 40766;
+    static constexpr std::size_t kMessageLineLength = 200;
+
+    TopicTextWalker(HelpBuild& build, ITopicTextEvents& out);
+
+    // `hidden`: the tags would leave the topic out, but it is written
+    // without keywords.
+    void beginTopic(std::string_view name, const THelpDef& def, bool hidden);
+    // One line as read, line end included. False after the message; the
+    // error lies at errorOffset() unless errorLocated().
+    bool walkLine(std::string_view line);
+
+    // Writes an author RTF string with its embedded statements; `name` names
+    // the string in messages. False after the message.
+    bool expandRtfString(std::string_view text, std::string_view name, bool linkMode = false);
+
+    std::uint32_t errorOffset() const { return m_errorOffset; }
+    // The error has already sent the author somewhere (the ~RtfMacros topic
+    // of a failing macro): the topic itself is not to be opened.
+    bool errorLocated() const { return m_errorLocated; }
+
+    // Items of lists are indented by this many twips per level.
+    void setListIndent(int twips) { m_listIndent = twips; }
+
+    // A window name that jumps may use: "MAIN" or a DefineWin.
+    bool isKnownWindow(std::string_view name) const;
+
+private:
+    struct Statement {
+        std::string keyword;       // lower case
+        std::string_view written;  // the keyword as the author wrote it
+        std::string text;          // trailing blanks gone, "\]" made "]"
+        std::size_t start = 0;     // of "[~" in the scanned text
+        std::size_t textStart = 0; // of the text in the scanned text
+        std::size_t end = 0;       // just after the closing bracket
+        bool atLineStart = false;
+        bool alone = false;
+    };
+    struct ListLevel {
+        int indent = 0;       // of the level's items
+        int outerIndent = 0;  // before the list began
+        unsigned counter = 0; // 0: bullets
+        bool compact = false;
+    };
+    enum class Scan { Line, RtfString };
+
+    // The scanner shared by lines and RTF strings.
+    bool scan(std::string_view text, Scan mode, bool& lastConsumed, bool& lastAlone);
+    bool readStatement(std::string_view text, std::size_t at, Statement& st) const;
+    void plain(std::string_view text, Scan mode);
+
+    // In-text statements of a topic line; `consumed` for the C ones.
+    bool lineStatement(const Statement& st, bool& consumed);
+    bool conditional(const Statement& st, bool& handled);
+    bool listStatement(const Statement& st, bool& handled);
+    bool indentStatement(const Statement& st);
+    bool keywordsStatement(const Statement& st, char kind);
+    bool formatStatement(const Statement& st, Scan mode, bool& handled, bool& consumed);
+    bool macroStatement(const Statement& st, Scan mode, bool& handled, bool& consumed);
+    // Statements allowed in RTF strings.
+    bool stringStatement(const Statement& st);
+
+    // Jumps and popups.
+    bool isJumpKeyword(std::string_view keyword, bool& popup, std::string_view& rest) const;
+    bool jumpStatement(const Statement& st, bool popup, std::string_view rest, Scan mode);
+    bool contextStatement(const Statement& st, Scan mode);
+    bool checkWindow(const Statement& st, std::string_view window, bool given,
+                     std::string_view target, Scan mode);
+    void jumpDone();
+
+    bool rtfMacro(const Statement& st, bool& found, bool& consumed);
+    bool rtfLinkMacro(const Statement& st, bool& found, bool& consumed);
+    bool expandNamed(std::string_view text, std::string_view name, std::string_view type);
+    bool substituteLinkText(std::string_view macro, std::string_view replace,
+                            std::string_view usage, std::string_view text, std::string& out) const;
+
+    bool numberValue(std::string_view text, double& value) const;
+    const THelpDef* topicOrCurrent(std::string_view text) const;
+    int levelIndent() const;
+    void note(std::string_view shown);
+    // The statement's position in the topic, for the error.
+    void setError(std::uint32_t offset);
+    std::optional<std::string> lookup(std::string_view type, std::string_view name,
+                                      std::string_view parameter) const;
+    void locateMacro(std::string_view type, std::string_view name);
+    std::string u8(std::string_view ansi) const;
+    std::string_view stringName() const { return m_stringNames.back(); }
+
+    HelpBuild& m_build;
+    ITopicTextEvents& m_out;
+
+    // Per build.
+    bool m_fullPathAsked = false;
+    bool m_macroErrorShown = false;
+    bool m_macroTopicOpened = false;
+    int m_listIndent = 360;
+
+    // Per topic.
+    std::string m_topic;
+    const THelpDef* m_def = nullptr;
+    bool m_hidden = false;
+    int m_indent = 0;
+    std::vector<ListLevel> m_lists;
+    bool m_listItemPending = false;
+    std::string m_localBullet;
+    std::string m_currentTag;
+    bool m_skipping = false;
+    bool m_rawMode = false;
+    bool m_plainJumps = false;
+    bool m_nextJumpPlain = false;
+    bool m_firstLine = true;
+
+    // Per line and per expansion.
+    std::uint32_t m_lineOffset = 0;
+    std::size_t m_stmtBase = 0; // offset of the scanned text's statements in the line
+    bool m_visible = false;
+    int m_macroDepth = 0;
+    std::vector<std::string_view> m_stringNames;
+    std::uint32_t m_errorOffset = 0;
+    bool m_errorSet = false;
+    bool m_errorLocated = false;
+};
+
+} // namespace topicraft::helpgen

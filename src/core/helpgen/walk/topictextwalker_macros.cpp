@@ -1,0 +1,186 @@
+// RtfMacro, RtfLinkMacro and RtfFont statements: the author's RTF with its
+// own embedded statements, expanded to a bounded depth.
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/walk/topictextwalker.h"
+
+#include <cstdlib>
+
+namespace topicraft::helpgen {
+
+namespace {
+
+constexpr std::string_view kUserText = "%USERTEXT";
+
+bool isYes(std::string_view v) {
+    return !v.empty() && (v[0] == 'y' || v[0] == 'Y');
+}
+
+std::vector<std::string_view> splitPieces(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t sep = text.find("::", start);
+        if (sep == std::string_view::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, sep - start));
+        start = sep + 2;
+    }
+}
+
+std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t from) {
+    for (std::size_t i = from; i + what.size() <= s.size(); ++i)
+        if (ansi::equalNoCase(s.substr(i, what.size()), what))
+            return i;
+    return std::string_view::npos;
+}
+
+} // namespace
+
+bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handled,
+                                     bool& consumed) {
+    handled = true;
+    bool found = false;
+    bool ok = rtfMacro(st, found, consumed);
+    if (found)
+        return ok;
+    // Link macros belong to topic lines; RTF strings do not list them.
+    if (mode == Scan::Line) {
+        ok = rtfLinkMacro(st, found, consumed);
+        if (found)
+            return ok;
+    }
+    if (const std::optional<std::string> number = lookup("rtffont", st.keyword, "fontnumber")) {
+        const int n = std::atoi(number->c_str());
+        if (st.text.empty()) {
+            m_out.fontRun(n, std::nullopt);
+        } else {
+            m_out.fontRun(n, st.text);
+            note(st.text);
+        }
+        return true;
+    }
+    handled = false;
+    return false;
+}
+
+bool TopicTextWalker::rtfMacro(const Statement& st, bool& found, bool& consumed) {
+    const std::optional<std::string> before = lookup("rtfmacro", st.keyword, "rtfbeforetext");
+    found = before.has_value();
+    if (!found)
+        return true;
+    const std::string after = lookup("rtfmacro", st.keyword, "rtfaftertext").value_or("");
+    const std::string ifNoText = lookup("rtfmacro", st.keyword, "rtfifnotext").value_or("");
+    const bool blank = isYes(lookup("rtfmacro", st.keyword, "insertblankbeforetext").value_or(""));
+    consumed = isYes(lookup("rtfmacro", st.keyword, "notextcommand").value_or(""));
+    if (st.text.empty() && !ifNoText.empty())
+        return expandNamed(ifNoText, st.written, "rtfmacro");
+    if (!before->empty() && !expandNamed(*before, st.written, "rtfmacro"))
+        return false;
+    if (blank)
+        m_out.text(" ");
+    if (!st.text.empty()) {
+        m_out.text(st.text);
+        note(st.text);
+    }
+    return after.empty() || expandNamed(after, st.written, "rtfmacro");
+}
+
+bool TopicTextWalker::rtfLinkMacro(const Statement& st, bool& found, bool& consumed) {
+    const std::optional<std::string> replace = lookup("rtflinkmacro", st.keyword, "rtfreplacetext");
+    // A link macro without replacement text is no link macro at all.
+    found = replace && !replace->empty();
+    if (!found)
+        return true;
+    const std::string usage = lookup("rtflinkmacro", st.keyword, "showusage").value_or("");
+    consumed = isYes(lookup("rtflinkmacro", st.keyword, "notextcommand").value_or(""));
+    std::string expanded;
+    if (!substituteLinkText(st.written, *replace, usage, st.text, expanded))
+        return false;
+    return expandNamed(expanded, st.written, "rtflinkmacro");
+}
+
+bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_view replace,
+                                         std::string_view usage, std::string_view text,
+                                         std::string& out) const {
+    const std::vector<std::string_view> pieces = splitPieces(text);
+    const auto tooMuch = [&] {
+        messages().error(msg::UserTextTooMuch, u8(macro));
+        return false;
+    };
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = findNoCase(replace, kUserText, from);
+        if (at == std::string_view::npos)
+            break;
+        out.append(replace.substr(from, at - from));
+        std::size_t j = at + kUserText.size();
+        const bool negative = j < replace.size() && replace[j] == '-';
+        std::size_t number = 0;
+        while (j < replace.size() && replace[j] >= '0' && replace[j] <= '9') {
+            if (number < 100000000)
+                number = number * 10 + static_cast<std::size_t>(replace[j] - '0');
+            ++j;
+        }
+        bool required = false;
+        if (j < replace.size() && (replace[j] == 'R' || replace[j] == 'r')) {
+            required = true;
+            ++j;
+        }
+        if (negative || j >= replace.size() || replace[j] != '%') {
+            const std::size_t close = replace.find('%', at + 1);
+            const std::size_t shown =
+                close == std::string_view::npos ? replace.size() - at : close + 1 - at;
+            messages().error(msg::InvalidUserTextSymbol, u8(macro), static_cast<int>(shown),
+                             u8(replace.substr(at)));
+            return false;
+        }
+        ++j;
+        const std::string_view piece = number < pieces.size() ? pieces[number] : std::string_view();
+        if (required && piece.empty()) {
+            messages().error(msg::UserTextMissing, u8(macro), static_cast<int>(j - at),
+                             u8(replace.substr(at)), u8(usage));
+            return false;
+        }
+        out.append(piece);
+        if (out.size() > kMaxLinkText)
+            return tooMuch();
+        from = j;
+    }
+    out.append(replace.substr(from));
+    return out.size() <= kMaxLinkText || tooMuch();
+}
+
+bool TopicTextWalker::expandNamed(std::string_view text, std::string_view name,
+                                  std::string_view type) {
+    if (expandRtfString(text, name, type == "rtflinkmacro"))
+        return true;
+    locateMacro(type, name);
+    return false;
+}
+
+// The fault lies in the macro's own text: the author is sent to the macro's
+// statement in its ~RtfMacros topic, not to the topic that used it.
+void TopicTextWalker::locateMacro(std::string_view type, std::string_view name) {
+    if (m_errorLocated || m_macroTopicOpened)
+        return;
+    tcml::StatementParser& parser = m_build.rtfMacros;
+    parser.selectType(type);
+    const std::string key = ansi::lower(name);
+    for (std::size_t i = 0; i < parser.instanceCount(); ++i) {
+        if (parser.instanceName(i) != key)
+            continue;
+        const std::optional<tcml::StatementParser::Origin> origin = parser.instanceOrigin(i);
+        if (origin && origin->context != tcml::StatementParser::kInternalContext) {
+            m_build.openTopicAt(origin->context, origin->offset);
+            m_macroTopicOpened = true;
+            m_errorLocated = true;
+        }
+        break;
+    }
+}
+
+} // namespace topicraft::helpgen

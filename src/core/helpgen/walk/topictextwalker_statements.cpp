@@ -1,0 +1,397 @@
+// The in-text statements of a topic line and the subset allowed in RTF
+// strings: conditionals, raw mode, lists, indents, keywords and formats.
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/analysis/rtfescape.h"
+#include "core/helpgen/analysis/thelpdef.h"
+#include "core/helpgen/walk/topictextwalker.h"
+
+namespace topicraft::helpgen {
+
+namespace {
+
+constexpr std::string_view kBitmapKeywords[][2] = {
+    {"bitmap", "bmc"},       {"bitmapt", "bmct"},    {"bitmapleft", "bml"},
+    {"bitmapleftt", "bmlt"}, {"bitmapright", "bmr"}, {"bitmaprightt", "bmrt"},
+};
+
+std::string_view bitmapKind(std::string_view keyword) {
+    for (const auto& b : kBitmapKeywords)
+        if (keyword == b[0])
+            return b[1];
+    return {};
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
+    bool handled = false;
+    if (!conditional(st, handled))
+        return false;
+    if (handled) {
+        consumed = true;
+        return true;
+    }
+    if (m_skipping)
+        return true;
+    const std::string& kw = st.keyword;
+    if (kw == "rtfon" || kw == "rtfoff") {
+        if (kw == "rtfon" && m_rawMode)
+            return true;
+        if (!st.atLineStart || !st.alone) {
+            messages().error(msg::StatementMustBeAlone, u8(m_topic), u8(st.written));
+            return false;
+        }
+        m_rawMode = kw == "rtfon";
+        consumed = true;
+        return true;
+    }
+    if (m_rawMode)
+        return true;
+
+    bool popup = false;
+    std::string_view rest;
+    if (isJumpKeyword(kw, popup, rest))
+        return jumpStatement(st, popup, rest, Scan::Line);
+    if (!listStatement(st, handled))
+        return false;
+    if (handled) {
+        consumed = true;
+        return true;
+    }
+    if (startsWith(kw, "wcomment")) {
+        consumed = true;
+        return true;
+    }
+    if (startsWith(kw, "indent")) {
+        consumed = true;
+        return indentStatement(st);
+    }
+    if (kw == "rtf") {
+        m_out.raw(st.text);
+        return true;
+    }
+    if (kw == "wkeywordshere" || kw == "walinkkeywordshere") {
+        consumed = true;
+        return keywordsStatement(st, kw == "wkeywordshere" ? 'K' : 'A');
+    }
+    if (startsWith(kw, "wuseplainjumptext")) {
+        m_plainJumps = kw == "wuseplainjumptexton";
+        m_nextJumpPlain = false;
+        consumed = true;
+        return true;
+    }
+    if (kw == "wlistbulletrtf") {
+        m_localBullet = st.text.substr(0, kMaxLocalBullet);
+        consumed = true;
+        return true;
+    }
+    if (kw == "wstartnonscrollingregion") {
+        if (!m_firstLine || !m_def->hasHelpTopic || !m_def->noTopicTitleAtTop) {
+            const std::string why =
+                MessageService::formatFromTable(msg::StatementOnlyAtTop, u8(st.written));
+            messages().error(msg::InvalidStatementDetail, u8(m_topic), u8(st.written), why);
+            return false;
+        }
+        m_out.nonScrollingRegion();
+        consumed = true;
+        return true;
+    }
+    if (kw == "wtempdefaultfont") {
+        consumed = true;
+        if (st.text.empty()) {
+            m_out.tempDefaultFont(std::nullopt);
+            return true;
+        }
+        const std::optional<std::string> number = lookup("rtffont", st.text, "fontnumber");
+        if (!number) {
+            messages().error(msg::InvalidFontStatement, u8(m_topic), u8(st.written), u8(st.text));
+            return false;
+        }
+        const int n = std::atoi(number->c_str());
+        if (n >= 0)
+            m_out.tempDefaultFont(n);
+        return true;
+    }
+    if (kw == "wtempdefaultfontsize") {
+        consumed = true;
+        if (st.text.empty()) {
+            m_out.tempDefaultFontSize(std::nullopt);
+            return true;
+        }
+        double points = 0;
+        if (numberValue(st.text, points) && points == -1)
+            return true;
+        if (!numberValue(st.text, points) || points < 0 || points * 2 > 32767) {
+            messages().error(msg::InvalidPointsValue, u8(m_topic), u8(st.text));
+            return false;
+        }
+        m_out.tempDefaultFontSize(static_cast<int>(points * 2));
+        return true;
+    }
+    if (formatStatement(st, Scan::Line, handled, consumed))
+        return true;
+    if (handled)
+        return false;
+    if (macroStatement(st, Scan::Line, handled, consumed))
+        return true;
+    if (handled)
+        return false;
+    messages().error(msg::UnrecognizedHelpStatement, u8(m_topic), u8(st.written));
+    return false;
+}
+
+bool TopicTextWalker::stringStatement(const Statement& st) {
+    bool popup = false;
+    std::string_view rest;
+    if (isJumpKeyword(st.keyword, popup, rest))
+        return jumpStatement(st, popup, rest, Scan::RtfString);
+    if (st.keyword == "wrtfliteral") {
+        m_out.text(st.text);
+        return true;
+    }
+    bool handled = false, consumed = false;
+    if (formatStatement(st, Scan::RtfString, handled, consumed))
+        return true;
+    if (handled)
+        return false;
+    if (macroStatement(st, Scan::RtfString, handled, consumed))
+        return true;
+    if (handled)
+        return false;
+    messages().error(msg::RtfUnrecognizedStatement, u8(stringName()), u8(st.written));
+    return false;
+}
+
+bool TopicTextWalker::conditional(const Statement& st, bool& handled) {
+    const std::string& kw = st.keyword;
+    handled = kw == "iftag" || kw == "ifnottag" || kw == "else" || kw == "endif";
+    if (!handled)
+        return true;
+    if (kw == "else" || kw == "endif") {
+        if (m_currentTag.empty()) {
+            messages().error(kw == "else" ? msg::InvalidElse : msg::InvalidEndif, u8(m_topic));
+            return false;
+        }
+        if (kw == "else") {
+            m_skipping = !m_skipping;
+        } else {
+            m_currentTag.clear();
+            m_skipping = false;
+        }
+        return true;
+    }
+    if (st.text.empty()) {
+        messages().error(msg::TagNotSpecified, u8(m_topic));
+        return false;
+    }
+    if (!m_currentTag.empty()) {
+        messages().error(msg::PreviousTagInUse, u8(m_topic), u8(st.written), u8(m_currentTag));
+        return false;
+    }
+    m_currentTag = st.text;
+    const bool inUse = m_build.tagInUse(st.text);
+    m_skipping = kw == "iftag" ? !inUse : inUse;
+    return true;
+}
+
+bool TopicTextWalker::listStatement(const Statement& st, bool& handled) {
+    const std::string& kw = st.keyword;
+    handled = kw == "startlist" || kw == "item" || kw == "endlist";
+    if (!handled)
+        return true;
+    if (kw == "startlist") {
+        if (!st.atLineStart || !st.alone) {
+            messages().error(msg::StatementMustBeAlone, u8(m_topic), u8(st.written));
+            return false;
+        }
+        if (m_lists.size() >= static_cast<std::size_t>(kMaxListDepth)) {
+            // The message names the depth that is allowed, not the one refused.
+            messages().error(msg::ListNestingTooDeep, u8(m_topic),
+                             static_cast<unsigned>(kMaxListDepth));
+            return false;
+        }
+        ListLevel level;
+        if (ansi::equalNoCase(st.text, "NUMERIC")) {
+            level.counter = 1;
+        } else if (ansi::equalNoCase(st.text, "NUMERICCOMPACT")) {
+            level.counter = 1;
+            level.compact = true;
+        } else if (!st.text.empty()) {
+            messages().error(msg::InvalidTopicStatement, u8(m_topic),
+                             u8(std::string(st.written) + " " + st.text));
+            return false;
+        }
+        level.outerIndent = m_indent;
+        m_indent += m_listIndent;
+        level.indent = m_indent;
+        m_lists.push_back(level);
+        m_listItemPending = true;
+        return true;
+    }
+    if (!st.atLineStart) {
+        messages().error(msg::StatementMustStartLine, u8(m_topic), u8(st.written));
+        return false;
+    }
+    if (m_lists.empty()) {
+        messages().error(msg::ItemWithoutList, u8(m_topic), u8(st.written));
+        return false;
+    }
+    if (kw == "endlist") {
+        m_indent = m_lists.back().outerIndent;
+        m_lists.pop_back();
+        m_listItemPending = !m_lists.empty();
+        m_out.paragraphFormat(m_indent, !m_lists.empty());
+        return true;
+    }
+    ListLevel& level = m_lists.back();
+    m_indent = level.indent;
+    m_out.paragraphFormat(m_indent, true);
+    m_listItemPending = true;
+    ListMark mark = ListMark::Bullet;
+    std::string_view bullet;
+    std::string_view bulletName;
+    if (level.counter > 0) {
+        mark = level.compact ? ListMark::CompactNumber : ListMark::Number;
+    } else if (!m_localBullet.empty()) {
+        mark = ListMark::CustomBullet;
+        bullet = m_localBullet;
+        bulletName = "WListBulletRtf";
+    } else if (!m_build.globals.listBulletRtf.empty()) {
+        mark = ListMark::CustomBullet;
+        bullet = m_build.globals.listBulletRtf;
+        bulletName = "ListBulletRtf";
+    }
+    m_out.listItem(mark, level.counter);
+    if (level.counter > 0)
+        ++level.counter;
+    if (mark == ListMark::CustomBullet && !expandRtfString(bullet, bulletName))
+        return false;
+    m_out.listItemText(mark);
+    return true;
+}
+
+bool TopicTextWalker::indentStatement(const Statement& st) {
+    if (st.text == "+") {
+        m_indent += m_listIndent;
+    } else if (st.text == "-") {
+        if (m_indent > levelIndent())
+            m_indent = std::max(levelIndent(), m_indent - m_listIndent);
+    } else if (st.text.empty() && st.keyword.back() == '0') {
+        m_indent = levelIndent();
+    } else {
+        messages().error(msg::InvalidStatementDetail, u8(m_topic), u8(st.written), "");
+        return false;
+    }
+    m_out.paragraphFormat(m_indent, !m_lists.empty());
+    return true;
+}
+
+bool TopicTextWalker::keywordsStatement(const Statement& st, char kind) {
+    if (m_hidden || m_build.exportMode())
+        return true;
+    const std::string escaped = escapeRtf(st.text);
+    std::size_t start = 0;
+    while (start <= escaped.size()) {
+        std::size_t end = escaped.find(';', start);
+        if (end == std::string::npos)
+            end = escaped.size();
+        if (end - start > kMaxKeyword) {
+            messages().error(msg::StatementKeywordTooLong, u8(m_topic), u8(st.written));
+            return false;
+        }
+        start = end + 1;
+    }
+    m_out.keywords(kind, escaped);
+    return true;
+}
+
+// Statements that mean the same in lines and RTF strings. `handled` with a
+// false result: the statement was recognized and failed.
+bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& handled,
+                                      bool& consumed) {
+    const std::string& kw = st.keyword;
+    const bool inLine = mode == Scan::Line;
+    handled = true;
+    if (std::string_view kind = bitmapKind(kw); !kind.empty()) {
+        m_out.bitmap(kind, st.text);
+        note(st.text);
+        return true;
+    }
+    if (startsWith(kw, "wnextjumpplain")) {
+        if (!m_plainJumps)
+            m_nextJumpPlain = true;
+        return true;
+    }
+    if (kw == "wtopicjumpwin" || kw == "wtopiccontextstring") {
+        const THelpDef* def = topicOrCurrent(st.text);
+        if (!def) {
+            if (inLine)
+                messages().error(msg::ReferencedTopicUnknown, u8(m_topic), u8(st.text));
+            else
+                messages().error(msg::RtfTopicUnknown, u8(st.written), u8(stringName()),
+                                 u8(st.text));
+            return false;
+        }
+        if (kw == "wtopiccontextstring")
+            m_out.storedText(escapeRtf(def->contextString));
+        else if (def->jumpWin && !def->jumpWin->empty())
+            m_out.storedText(">" + escapeRtf(*def->jumpWin));
+        return true;
+    }
+    if (kw == "winchestotwips" || kw == "wpointsize") {
+        double v = 0;
+        const bool inches = kw == "winchestotwips";
+        const double limit = inches ? 4294967295.0 / 1440 : 32767.0 / 2;
+        if (!numberValue(st.text, v) || v < 0 || v > limit) {
+            if (inches && inLine)
+                messages().error(msg::InvalidInchValue, u8(m_topic), u8(st.text));
+            else if (inches)
+                messages().error(msg::RtfInvalidInchValue, u8(stringName()), u8(st.text));
+            else if (inLine)
+                messages().error(msg::InvalidPointsValue, u8(m_topic), u8(st.text));
+            else
+                messages().error(msg::RtfInvalidPointsValue, u8(stringName()), u8(st.text));
+            return false;
+        }
+        if (inches)
+            m_out.storedText(std::to_string(static_cast<unsigned long>(v * 1440)));
+        else
+            m_out.fontSize(static_cast<int>(v * 2));
+        return true;
+    }
+    if (kw == "wpointsizenormal") {
+        m_out.fontSizeNormal();
+        return true;
+    }
+    if (kw == "wpointsizetitle") {
+        m_out.fontSizeTitle();
+        return true;
+    }
+    if (kw == "wpard") {
+        m_out.paragraphFormat(m_indent, !m_lists.empty());
+        consumed = true;
+        return true;
+    }
+    if (kw == "wresetformat" && inLine) {
+        m_out.resetFormat();
+        consumed = true;
+        return true;
+    }
+    if (kw == "wcurtopicname") {
+        m_out.storedText(m_def->jumpText());
+        note(m_def->jumpText());
+        return true;
+    }
+    if (kw == "jumptocontext" || kw == "reftocontext" || kw == "helpmacro")
+        return contextStatement(st, mode);
+    handled = false;
+    return false;
+}
+
+} // namespace topicraft::helpgen
