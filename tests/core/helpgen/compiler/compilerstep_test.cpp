@@ -2,7 +2,7 @@
 #include "core/folder/folder.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/compiler/compilerstep.h"
-#include "core/helpgen/compiler/testhelp.h"
+#include "core/helpgen/compiler/testhelplauncher.h"
 #include "core/platform/posix/posixprocessrunner.h"
 #include "core/platform/posix/winiassociations.h"
 #include "core/settings/programsettings.h"
@@ -492,13 +492,13 @@ TEST_F(HelpCompilerTest, TestHelpOpensTheHelpFileWithItsAssociation) {
     {
         ScriptedMessages messages;
         messages.expect(msg::HelpFileNotFound);
-        EXPECT_FALSE(TestHelp::command(folderFile, false, {}, m_associations, m_runner));
+        EXPECT_FALSE(TestHelpLauncher::command(folderFile, false, {}, m_associations, m_runner));
         EXPECT_NE(messages.recorded().at(0).text.find((m_dir / "GUIDE.HLP").string()),
                   std::string::npos);
     }
     writeFileBytes(m_dir / "GUIDE.HLP", "help");
     ScriptedMessages messages;
-    EXPECT_TRUE(TestHelp::command(folderFile, false, {}, m_associations, m_runner));
+    EXPECT_TRUE(TestHelpLauncher::command(folderFile, false, {}, m_associations, m_runner));
     ASSERT_TRUE(testing::waitForFile(m_dir / "view.txt"));
     EXPECT_EQ(linesOf(readFileBytes(m_dir / "view.txt")),
               (std::vector<std::string>{(m_dir / "GUIDE.HLP").string(),
