@@ -36,11 +36,8 @@ class HelpRtfWriter {
 public:
     explicit HelpRtfWriter(HelpBuild& build);
 
-    // Names the RTF file in the message about a failed write.
+    // As RtfWriteOptions's fields of the same names; the writer keeps copies.
     void setDisplayName(std::string name) { m_displayName = std::move(name); }
-    // Called once in help mode when the contents topic is written, or at the
-    // end of the document when the tags left that topic out; false fails the
-    // build after its own message.
     void setOnContentsTopic(std::function<bool()> call) { m_onContentsTopic = std::move(call); }
 
     // Numbers the fonts and writes the document header.
