@@ -29,7 +29,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
-#include <unistd.h>
 
 namespace topicraft::app {
 
