@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace topicraft::helpgen {
+namespace topicraft {
 
 std::string dosPath(const std::filesystem::path& path) {
     std::error_code ec;
@@ -53,4 +53,4 @@ std::filesystem::path nativePath(std::string_view dosText, const std::filesystem
     return base / text;
 }
 
-} // namespace topicraft::helpgen
+} // namespace topicraft

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace topicraft::helpgen {
+namespace topicraft {
 
 inline constexpr char kDosRootDrive = 'Z';
 
@@ -28,4 +28,4 @@ std::string dosPathFrom(const std::filesystem::path& projectFile,
 // taken from `base`.
 std::filesystem::path nativePath(std::string_view dosText, const std::filesystem::path& base);
 
-} // namespace topicraft::helpgen
+} // namespace topicraft

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace topicraft::helpgen {
+namespace topicraft {
 
 namespace {
 
@@ -50,4 +50,20 @@ std::string toOemValue(std::string_view ansi) {
     return out;
 }
 
-} // namespace topicraft::helpgen
+std::string oemToAnsi(std::string_view oem) {
+    std::string out;
+    if (ansi::convert(oem, "CP850", "CP1252", out))
+        return out;
+    out.clear();
+    for (char c : oem) {
+        std::string one;
+        if (static_cast<unsigned char>(c) >= 0x80 &&
+            ansi::convert(std::string_view(&c, 1), "CP850", "CP1252", one))
+            out += one;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace topicraft

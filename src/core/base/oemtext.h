@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace topicraft::helpgen {
+namespace topicraft {
 
 inline constexpr unsigned char kOemCopyright = 184;
 
@@ -23,4 +23,7 @@ std::string toOem(std::string_view ansi);
 // conversion would have made it a plain 'c'.
 std::string toOemValue(std::string_view ansi);
 
-} // namespace topicraft::helpgen
+// OEM text back in the ANSI set; bytes without an ANSI form stay as they are.
+std::string oemToAnsi(std::string_view oem);
+
+} // namespace topicraft

@@ -1,8 +1,19 @@
 #include "core/folder/folderheader.h"
 
+#include "core/settings/preferences.h"
+
 #include <algorithm>
 
 namespace topicraft::folder {
+
+// The preferences keep the defaults of a new folder as the first bytes of its
+// header and fill some of them on their own.
+using settings::Preferences;
+static_assert(Preferences::kFolderHeaderPrefixSize == FolderHeader::kNewFolderDefaultsSize);
+static_assert(Preferences::WordWrapDefaultField == FolderHeader::WordWrapDefault);
+static_assert(Preferences::AutoIndentDefaultField == FolderHeader::AutoIndentDefault);
+static_assert(Preferences::TabSizeField == FolderHeader::TabSize);
+static_assert(Preferences::UserOrderField == FolderHeader::UserOrder);
 
 FolderHeader::FolderHeader() {
     setWord(HelpFontStandard, 1);

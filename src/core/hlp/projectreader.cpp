@@ -4,7 +4,6 @@
 #include "core/base/dospaths.h"
 #include "core/base/fileio.h"
 #include "core/base/oemtext.h"
-#include "core/helpgen/project/incfile.h"
 #include "core/tcml/builtintexts.h"
 
 #include <algorithm>
@@ -141,27 +140,10 @@ template <typename F> void forEachLine(std::string_view text, F f) {
 
 } // namespace
 
-std::string oemToAnsi(std::string_view oem) {
-    std::string out;
-    if (ansi::convert(oem, "CP850", "CP1252", out))
-        return out;
-    out.clear();
-    for (char c : oem) {
-        std::string one;
-        if (static_cast<unsigned char>(c) >= 0x80 &&
-            ansi::convert(std::string_view(&c, 1), "CP850", "CP1252", one))
-            out += one;
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
 bool markedAnsi(std::string_view text) {
     bool marked = false;
-    forEachLine(text, [&](std::string_view line, int) {
-        marked = marked || line == helpgen::kAnsiProjectMark;
-    });
+    forEachLine(text,
+                [&](std::string_view line, int) { marked = marked || line == kAnsiProjectMark; });
     return marked;
 }
 
@@ -170,7 +152,7 @@ std::string ProjectReader::ansiValue(std::string_view text) const {
 }
 
 std::filesystem::path ProjectReader::pathValue(std::string_view text) const {
-    return helpgen::nativePath(ansiValue(trim(text)), m_project.directory);
+    return nativePath(ansiValue(trim(text)), m_project.directory);
 }
 
 Project ProjectReader::read(std::string_view text, const std::filesystem::path& path) {
@@ -340,8 +322,7 @@ void ProjectReader::include(std::string_view text, const std::string& where, int
     }
     m_project.includes.push_back(file);
     // The help build's own include file opens with its comment box.
-    const bool ours =
-        std::string_view(content).starts_with(helpgen::incComments(tcml::incComments()));
+    const bool ours = std::string_view(content).starts_with(tcml::incCommentBox());
     mapText(content, file.filename().string(), depth + 1, generated || ours);
 }
 

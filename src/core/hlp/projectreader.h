@@ -45,7 +45,4 @@ private:
 // True when one line of `text` is the build's mark of a file in the ANSI set.
 bool markedAnsi(std::string_view text);
 
-// OEM (code page 850) text as ANSI; bytes without an ANSI form stay as they are.
-std::string oemToAnsi(std::string_view oem);
-
 } // namespace topicraft::hlp

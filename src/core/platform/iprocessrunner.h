@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace topicraft::platform {
@@ -46,6 +48,11 @@ struct ProcessRequest {
     bool detached = false;
 };
 
+enum class SearchFor {
+    AnyFile,   // a file to be read (an executable header; a Windows program run through wine)
+    Executable // a file this system can start
+};
+
 // Identifies one started program for as long as the runner knows it; 0 is none.
 using ProcessId = std::uint64_t;
 
@@ -76,6 +83,10 @@ public:
     // returns how many. With `block`, first waits until one has ended or a
     // signal interrupts the wait (the caller polls its termination request).
     virtual int dispatch(bool block) = 0;
+    // The file start() would take for `name`: a name with a directory part
+    // as it is, a bare name along the search path the runner starts with.
+    virtual std::optional<std::filesystem::path> findProgram(std::string_view name,
+                                                             SearchFor kind) const = 0;
 };
 
 } // namespace topicraft::platform

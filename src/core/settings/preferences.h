@@ -3,7 +3,6 @@
 // frame's placement, the remembered desktop and the recently used files.
 
 #include "core/base/rect16.h"
-#include "core/folder/folderheader.h"
 #include "core/settings/desktopentry.h"
 #include "core/settings/generaloptions.h"
 #include "core/settings/recentfile.h"
@@ -15,7 +14,16 @@
 namespace topicraft::settings {
 
 struct Preferences {
-    static constexpr int kFolderHeaderPrefixSize = folder::FolderHeader::kNewFolderDefaultsSize;
+    // The first bytes of a folder header, kept as the defaults of a new
+    // folder, and the fields of it that a fresh preference file fills. The
+    // folder's header layout checks them against its own.
+    static constexpr int kFolderHeaderPrefixSize = 88;
+    enum NewFolderField : int {
+        WordWrapDefaultField = 0,
+        AutoIndentDefaultField = 2,
+        TabSizeField = 56,
+        UserOrderField = 60,
+    };
     static constexpr int kSearchRecordSize = 520;
     static constexpr int kMaxRecentFiles = 25;
     static constexpr std::uint16_t kNoActiveEntry = 0xFFFF;

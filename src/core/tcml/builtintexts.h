@@ -6,6 +6,7 @@
 
 #include "resources/embeddedtexts.h"
 
+#include <string>
 #include <string_view>
 
 namespace topicraft::tcml {
@@ -25,6 +26,18 @@ inline std::string_view builtinRtfMacros() {
 // INCCOMMENTS as stored: CR LF line ends and the end marker "~~".
 inline std::string_view incComments() {
     return resources::kIncComments;
+}
+// The comment box that opens the help build's INC file: the stored text
+// without its carriage returns, up to its end marker. Our own compiler knows
+// the file by it.
+inline std::string incCommentBox(std::string_view stored = incComments()) {
+    stored = stored.substr(0, stored.find("~~"));
+    std::string out;
+    out.reserve(stored.size());
+    for (char c : stored)
+        if (c != '\r')
+            out += c;
+    return out;
 }
 
 } // namespace topicraft::tcml

@@ -245,7 +245,7 @@ TEST(ProjectReader, CommentsAndBlankLinesAreSkipped) {
 // with its conversion to the DOS set and without it (then marked): both
 // read as the same ANSI text and name the same files.
 TEST(ProjectReader, ReadsTheFileInTheSetTheBuildWroteItIn) {
-    const std::string mark = "\r\n" + std::string(helpgen::kAnsiProjectMark) + "\r\n";
+    const std::string mark = "\r\n" + std::string(topicraft::kAnsiProjectMark) + "\r\n";
     struct Case {
         const char* what;
         std::string hpj;
@@ -272,8 +272,8 @@ TEST(ProjectReader, ReadsTheFileInTheSetTheBuildWroteItIn) {
         EXPECT_EQ(p.files, std::vector<std::filesystem::path>{dir / "CAF\xC3\x89.RTF"});
     }
     // A mark inside a line, or with more on the line, is no mark.
-    for (const std::string& line : {"x" + std::string(helpgen::kAnsiProjectMark),
-                                    std::string(helpgen::kAnsiProjectMark) + "!"}) {
+    for (const std::string& line : {"x" + std::string(topicraft::kAnsiProjectMark),
+                                    std::string(topicraft::kAnsiProjectMark) + "!"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(markedAnsi("[OPTIONS]\r\n" + line + "\r\n"));
     }

@@ -17,6 +17,7 @@
 #include "core/helpgen/smart/smartbuildstate.h"
 #include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/platform/iassociations.h"
+#include "core/platform/iprocessrunner.h"
 
 #include <new>
 #include <optional>
@@ -176,12 +177,16 @@ bool HelpBuildDriver::writeHelpFiles() {
 // Asked before the compiler step chooses its compiler, so it must not speak:
 // whatever goes wrong in the lookup is told by the compiler step itself.
 bool HelpBuildDriver::windowsCompilerProbe(const HelpBuild& b) const {
+    if (!m_services.runner)
+        return false;
     if (!b.globals.forceHelpCompilerToUse.empty())
-        return ExecutableHeader::isWindowsHelpCompiler(b.globals.forceHelpCompilerToUse);
+        return ExecutableHeader::isWindowsHelpCompiler(b.globals.forceHelpCompilerToUse,
+                                                       *m_services.runner);
     if (!m_services.associations)
         return false;
     const platform::AssociationResult found = m_services.associations->commandFor(b.paths.hpj);
-    return found.found() && ExecutableHeader::isWindowsHelpCompiler(found.program());
+    return found.found() &&
+           ExecutableHeader::isWindowsHelpCompiler(found.program(), *m_services.runner);
 }
 
 bool HelpBuildDriver::runCompiler() {

@@ -12,7 +12,7 @@
 #include "core/helpgen/compiler/executableheader.h"
 #include "core/helpgen/compiler/testhelplauncher.h"
 #include "core/platform/iassociations.h"
-#include "core/platform/posix/programsearch.h"
+#include "core/platform/iprocessrunner.h"
 #include "core/settings/programsettings.h"
 
 namespace topicraft::helpgen {
@@ -84,7 +84,7 @@ bool CompilerStep::chooseCompiler() {
             m_build.iniFlags.runHpjCompile = false;
         }
     }
-    c.windows = ExecutableHeader::isWindowsHelpCompiler(c.name);
+    c.windows = ExecutableHeader::isWindowsHelpCompiler(c.name, *m_services.runner);
     return true;
 }
 
@@ -167,9 +167,9 @@ bool CompilerStep::startWindowsCompiler(platform::StartResult& started) {
     const std::string switches =
         CompilerCommand::switches(settings.readString(settings::kHcwCmdLineSwitches));
     const std::string& name = m_build.compiler.name;
-    const auto wine = platform::findProgram(kWine, platform::SearchFor::Executable);
+    const auto wine = m_services.runner->findProgram(kWine, platform::SearchFor::Executable);
     // Wine looks a program up along its own search path, not ours.
-    const auto file = platform::findProgram(name, platform::SearchFor::AnyFile);
+    const auto file = m_services.runner->findProgram(name, platform::SearchFor::AnyFile);
     CompilerCommand command =
         CompilerCommand::forWindowsCompiler(name, switches, m_build.paths.hpj, wine);
     if (wine && file)

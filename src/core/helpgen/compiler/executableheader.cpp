@@ -2,7 +2,7 @@
 
 #include "core/base/littleendian.h"
 #include "core/base/uniquefd.h"
-#include "core/platform/posix/programsearch.h"
+#include "core/platform/iprocessrunner.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -68,8 +68,9 @@ bool ExecutableHeader::isWindowsProgram(std::span<const unsigned char> file) {
     return headersShowWindows(file.first(kNewHeaderOffset + 4), newHeader);
 }
 
-bool ExecutableHeader::isWindowsHelpCompiler(std::string_view compilerName) {
-    const auto file = platform::findProgram(compilerName, platform::SearchFor::AnyFile);
+bool ExecutableHeader::isWindowsHelpCompiler(std::string_view compilerName,
+                                             const platform::IProcessRunner& runner) {
+    const auto file = runner.findProgram(compilerName, platform::SearchFor::AnyFile);
     if (!file)
         return false;
     fileio::UniqueFd fd(::open(file->c_str(), O_RDONLY | O_CLOEXEC));

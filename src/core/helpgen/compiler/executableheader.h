@@ -9,6 +9,10 @@
 #include <span>
 #include <string_view>
 
+namespace topicraft::platform {
+class IProcessRunner;
+}
+
 namespace topicraft::helpgen {
 
 class ExecutableHeader {
@@ -23,7 +27,8 @@ public:
     // reaches; a file that ends sooner is no Windows program.
     static bool isWindowsProgram(std::span<const unsigned char> file);
     // Finds the compiler's file (a bare name along PATH) and reads its header.
-    static bool isWindowsHelpCompiler(std::string_view compilerName);
+    static bool isWindowsHelpCompiler(std::string_view compilerName,
+                                      const platform::IProcessRunner& runner);
 };
 
 } // namespace topicraft::helpgen

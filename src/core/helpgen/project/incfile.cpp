@@ -133,18 +133,8 @@ std::vector<std::filesystem::path> genIdFilePaths(const HelpBuild& build) {
     return paths;
 }
 
-std::string incComments(std::string_view builtinText) {
-    builtinText = builtinText.substr(0, builtinText.find("~~"));
-    std::string out;
-    out.reserve(builtinText.size());
-    for (char c : builtinText)
-        if (c != '\r')
-            out += c;
-    return out;
-}
-
 std::string incFileText(const HelpTopicTable& table) {
-    std::string out = incComments(tcml::incComments());
+    std::string out = tcml::incCommentBox();
     forEachInOrder(table, [&out](const HelpTopicTable::Entry& e) {
         out += formatText("/* %s */\n#define\t%s\t%lu\n\n", e.name, e.def.contextString,
                           static_cast<unsigned long>(e.def.contextNumber));

@@ -25,8 +25,6 @@ bool writeIncFiles(const HelpBuild& build);
 // not the build will write them).
 std::vector<std::filesystem::path> genIdFilePaths(const HelpBuild& build);
 
-// INCCOMMENTS without its carriage returns, up to its end marker "~~".
-std::string incComments(std::string_view builtinText);
 // The whole INC file.
 std::string incFileText(const HelpTopicTable& table);
 // The extra header: `templateText` once per topic, its place-holders

@@ -1,6 +1,7 @@
 #include "core/platform/posix/posixprocessrunner.h"
 
 #include "core/base/termination.h"
+#include "core/platform/posix/programsearch.h"
 
 #include <cerrno>
 #include <csignal>
@@ -197,6 +198,11 @@ int PosixProcessRunner::dispatch(bool block) {
             return 0;
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+std::optional<std::filesystem::path> PosixProcessRunner::findProgram(std::string_view name,
+                                                                     SearchFor kind) const {
+    return platform::findProgram(name, kind);
 }
 
 } // namespace topicraft::platform

@@ -26,6 +26,9 @@ public:
     void unwatch(ProcessId id) override;
     void terminate(ProcessId id) override;
     int dispatch(bool block) override;
+    // Along the process's own PATH, which the started programs inherit.
+    std::optional<std::filesystem::path> findProgram(std::string_view name,
+                                                     SearchFor kind) const override;
 
     // The start code for an errno of posix_spawn.
     static int startCode(int error);

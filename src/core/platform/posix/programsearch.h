@@ -3,16 +3,13 @@
 // directory part is taken as it is, a bare name is looked for in the
 // directories of PATH, in order.
 
+#include "core/platform/iprocessrunner.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 namespace topicraft::platform {
-
-enum class SearchFor {
-    AnyFile,   // a file to be read (an executable header; a Windows program run through wine)
-    Executable // a file this system can start
-};
 
 // `searchPath` is a PATH-style list; the empty directory of "a::b" is the
 // current directory, as for the shell.

@@ -1,4 +1,5 @@
 #include "core/helpgen/compiler/executableheader.h"
+#include "core/platform/posix/posixprocessrunner.h"
 #include "tempdir.h"
 #include "testprograms.h"
 
@@ -77,11 +78,39 @@ TEST(ExecutableHeader, TheCompilerFileIsFoundAlongThePathAndReadFromDisk) {
     write("HCNE.EXE", executable(0x40, 0x200, "NE", 0x0300));
     testing::ScopedPath path((dir / "nothing-here").string() + ":" + dir.path().string());
 
-    EXPECT_TRUE(ExecutableHeader::isWindowsHelpCompiler("HCW.EXE"));
-    EXPECT_TRUE(ExecutableHeader::isWindowsHelpCompiler((dir / "HCNE.EXE").string()));
-    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler("HC31.EXE"));
-    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler("MISSING.EXE"));
-    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler((dir / "nothing-here").string()));
+    const platform::PosixProcessRunner runner;
+    EXPECT_TRUE(ExecutableHeader::isWindowsHelpCompiler("HCW.EXE", runner));
+    EXPECT_TRUE(ExecutableHeader::isWindowsHelpCompiler((dir / "HCNE.EXE").string(), runner));
+    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler("HC31.EXE", runner));
+    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler("MISSING.EXE", runner));
+    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler((dir / "nothing-here").string(), runner));
+}
+
+// The runner decides where a compiler's file is, as it decides where a
+// started program comes from: the header read is the file it names, whatever
+// PATH holds.
+TEST(ExecutableHeader, TheCompilerFileIsTheOneTheProcessRunnerFinds) {
+    testing::TempDir dir;
+    const Bytes windows = executable(0x40, 0x9000, "PE");
+    testing::writeFileBytes(
+        dir / "ELSEWHERE.EXE",
+        std::string_view(reinterpret_cast<const char*>(windows.data()), windows.size()));
+    testing::ScopedPath path((dir / "nothing-here").string());
+    struct Runner : platform::PosixProcessRunner {
+        std::filesystem::path file;
+        std::optional<std::filesystem::path> findProgram(std::string_view name,
+                                                         platform::SearchFor kind) const override {
+            if (name == "HCW.EXE" && kind == platform::SearchFor::AnyFile)
+                return file;
+            return std::nullopt;
+        }
+    } runner;
+    runner.file = dir / "ELSEWHERE.EXE";
+    EXPECT_TRUE(ExecutableHeader::isWindowsHelpCompiler("HCW.EXE", runner));
+    EXPECT_FALSE(ExecutableHeader::isWindowsHelpCompiler("OTHER.EXE", runner));
+    // The process's PATH alone would not have found it.
+    EXPECT_FALSE(
+        ExecutableHeader::isWindowsHelpCompiler("ELSEWHERE.EXE", platform::PosixProcessRunner()));
 }
 
 } // namespace

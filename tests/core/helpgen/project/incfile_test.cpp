@@ -2,6 +2,7 @@
 #include "analysisfixture.h"
 #include "core/helpgen/analysis/attributeanalysis.h"
 #include "core/helpgen/project/incfile.h"
+#include "core/tcml/builtintexts.h"
 #include "scriptedmessages.h"
 
 #include <filesystem>
@@ -66,8 +67,8 @@ TEST(IncFile, AFolderContentsTopicKeepsItsPlace) {
 }
 
 TEST(IncFile, CarriageReturnsAndTheEndMarkerAreNotWritten) {
-    EXPECT_EQ(helpgen::incComments("/* a */\r\n\r\n~~ignored"), "/* a */\n\n");
-    EXPECT_EQ(helpgen::incComments("no marker\r\n"), "no marker\n");
+    EXPECT_EQ(tcml::incCommentBox("/* a */\r\n\r\n~~ignored"), "/* a */\n\n");
+    EXPECT_EQ(tcml::incCommentBox("no marker\r\n"), "no marker\n");
 }
 
 TEST(IncFile, NothingIsWrittenUnlessTheOptionIsOnInHelpMode) {

@@ -514,9 +514,9 @@ TEST_F(ProjectFileTest, FilesElsewhereKeepTheirFullDosPath) {
 // Our compiler reads the file in the set it was written in: a file written
 // without the conversion ends with the line that says so, and only such a file.
 TEST_F(ProjectFileTest, AFileWrittenWithoutTheConversionEndsWithItsMark) {
-    const std::string mark = std::string(helpgen::kAnsiProjectMark) + "\r\n";
+    const std::string mark = std::string(topicraft::kAnsiProjectMark) + "\r\n";
     const std::string oem = sections();
-    EXPECT_EQ(oem.find(helpgen::kAnsiProjectMark), std::string::npos) << oem;
+    EXPECT_EQ(oem.find(topicraft::kAnsiProjectMark), std::string::npos) << oem;
     build->iniFlags.hpjNoOemConvert = true;
     const std::string ansi = sections();
     ASSERT_GE(ansi.size(), mark.size());
