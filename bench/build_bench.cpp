@@ -86,8 +86,8 @@ struct Workbench {
 
     // One build; the conversions it made, or -1 when it failed.
     long build(bool smartBuild) {
-        helpgen::HelpBuild b(*folder, helpgen::BuildMode::Help);
-        b.paths = helpgen::BuildPaths::forFolder(dir / "BENCH.QXN", false, {});
+        helpgen::HelpBuild b(*folder, helpgen::BuildMode::Help,
+                             helpgen::BuildPaths::forFolder(dir / "BENCH.QXN", false, {}));
         b.options.title = "Bench";
         b.options.justRtf = true;
         b.options.smartBuild = smartBuild;

@@ -83,7 +83,10 @@ void benchRtf(benchmark::State& state, PreparedBuild* p) {
     rtf.reserve(p->textBytes * 2);
     for (auto _ : state) {
         rtf.clear();
-        helpgen::HelpBuild build(*p->folder, helpgen::BuildMode::Help);
+        const folder::Folder& f = *p->folder;
+        helpgen::HelpBuild build(
+            *p->folder, helpgen::BuildMode::Help,
+            helpgen::BuildPaths::forFolder(f.path(), f.untitled(), f.scratchDirectory()));
         build.setFonts(&p->fonts);
         const auto start = Clock::now();
         MemoryByteSink sink(rtf);

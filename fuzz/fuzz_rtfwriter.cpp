@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     messages().setSink(&sink);
     {
         folder::Folder folder(scratch());
-        helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
+        helpgen::HelpBuild build(folder, helpgen::BuildMode::Help,
+                                 helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(),
+                                                                folder.scratchDirectory()));
         helpgen::WindowsFontCatalogue fonts;
         build.setFonts(&fonts);
         build.options.tagList = "BETA;";

@@ -10,7 +10,6 @@
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/tags.h"
 #include "core/settings/programsettings.h"
-#include "core/settings/settingscatalogue.h"
 
 #include <memory>
 #include <optional>
@@ -36,15 +35,14 @@ int analyze(const AnalyzeArguments& a) {
     OpenFolder o;
     if (!o.open(a.path))
         return kFailed;
-    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help);
+    const settings::ProgramSettings settings;
+    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help,
+                             buildPaths(o.folder(), settings));
     if (tags)
         build.options.tagList = *tags;
     if (a.noBrowse)
         build.options.removeBrowse = true;
-    const settings::ProgramSettings settings;
-    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
-    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
-    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    build.iniFlags = readBuildIniFlags(settings);
     CliTopicOpener opener(o.folder());
     build.setOpener(&opener);
     if (!helpgen::analyzeAttributes(build))

@@ -38,7 +38,7 @@ std::optional<std::string> ansiText(const std::string& typed) {
 
 // The folder's stored options with the command line's flags on top.
 bool optionsFor(const BuildArguments& a, const folder::Folder& folder, helpgen::HelpGenOptions& o) {
-    o = storedHelpGenOptions(folder);
+    o = helpgen::storedHelpGenOptions(folder);
     if (a.tags) {
         const std::optional<std::string> tags = storedTagList(*a.tags);
         if (!tags)
@@ -104,7 +104,7 @@ int build(const BuildArguments& a) {
 
     // Opening a viewer is no answer a script means by --yes.
     answerQuestionWith(msg::TestHelpQuestion, "--test", a.test);
-    helpgen::HelpBuild build(folder, helpgen::BuildMode::Help);
+    helpgen::HelpBuild build(folder, helpgen::BuildMode::Help, buildPaths(folder, settings));
     if (!optionsFor(a, folder, build.options))
         return kFailed;
     CliTopicOpener opener(folder);

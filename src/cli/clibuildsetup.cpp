@@ -27,22 +27,22 @@ std::optional<std::string> storedTagList(const std::string& typed) {
     return result.stored;
 }
 
-helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder) {
-    const auto& bytes = folder.header().bytes();
-    return helpgen::HelpGenOptions::fromBytes(
-        std::span<const unsigned char, helpgen::HelpGenOptions::kSize>(
-            bytes.data() + folder::FolderHeader::HelpGenOptionsRecord,
-            helpgen::HelpGenOptions::kSize));
+helpgen::BuildPaths buildPaths(const folder::Folder& folder,
+                               const settings::ProgramSettings& settings) {
+    return helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());
+}
+
+helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settings) {
+    helpgen::BuildIniFlags flags;
+    flags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
+    flags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
+    flags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    return flags;
 }
 
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
                   CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts) {
-    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
-    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
-    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
-    const folder::Folder& folder = build.folder();
-    build.paths =
-        helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());
+    build.iniFlags = readBuildIniFlags(settings);
     build.setOpener(&opener);
     build.setFonts(&fonts);
 }

@@ -23,10 +23,15 @@ namespace topicraft::cli {
 // The stored form of a tag list typed in UTF-8; nothing after the message.
 std::optional<std::string> storedTagList(const std::string& typed);
 
-// The folder's Help Generation Options as its header keeps them.
-helpgen::HelpGenOptions storedHelpGenOptions(const folder::Folder& folder);
+// The files a build of the folder writes: beside the folder file, or in the
+// configuration directory for an untitled folder.
+helpgen::BuildPaths buildPaths(const folder::Folder& folder,
+                               const settings::ProgramSettings& settings);
 
-// Reads the INI flags, names the output files and connects the build to the
+// The program INI flags a build reads when it starts.
+helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settings);
+
+// Reads the INI flags and connects the build to the
 // command line. `opener` and `fonts` must outlive the build.
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,
                   CliTopicOpener& opener, const helpgen::WindowsFontCatalogue& fonts);

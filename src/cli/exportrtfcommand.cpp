@@ -41,14 +41,14 @@ int exportRtf(const ExportRtfArguments& a) {
         topics.push_back(t->name());
 
     const settings::ProgramSettings settings;
-    helpgen::HelpBuild build(folder, helpgen::BuildMode::RtfExport);
+    helpgen::HelpBuild build(folder, helpgen::BuildMode::RtfExport, buildPaths(folder, settings));
     CliTopicOpener opener(folder);
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);
     if (!a.output.empty())
         build.paths.rtf = a.output;
     // The export dialog's choices, for this export only.
-    helpgen::RtfExport exporter(storedHelpGenOptions(folder));
+    helpgen::RtfExport exporter(helpgen::storedHelpGenOptions(folder));
     if (tags)
         exporter.options().tagList = *tags;
     if (a.folderFont) {

@@ -38,7 +38,8 @@ int writeRtf(const RtfArguments& a) {
     if (!o.open(a.path))
         return kFailed;
     const settings::ProgramSettings settings;
-    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help);
+    helpgen::HelpBuild build(o.folder(), helpgen::BuildMode::Help,
+                             buildPaths(o.folder(), settings));
     CliTopicOpener opener(o.folder());
     const helpgen::WindowsFontCatalogue fonts;
     prepareBuild(build, settings, opener, fonts);

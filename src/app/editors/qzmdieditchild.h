@@ -26,8 +26,6 @@ class QtTextBuffer;
 class QzMDIEditChild : public QzMDIChild {
     Q_OBJECT
 public:
-    // The control's limit in bytes of ANSI text.
-    static constexpr int kTextLimit = 32767;
     static constexpr int kDefaultTabSize = 8;
 
     QzMDIEditChild(ChildKind kind, IDocumentHost& host, QWidget* parent = nullptr);

@@ -31,7 +31,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QtGlobal>
-#include <unistd.h>
 
 namespace topicraft::app {
 
@@ -132,9 +131,8 @@ bool TOrganizerFrame::startUp(const QStringList& arguments) {
 
     m_workDirectory = folder::ScratchDirectory::workDirectory();
     if (!m_workDirectory) {
-        const std::filesystem::path wanted =
-            std::filesystem::temp_directory_path() / ("ZESTTEMP-" + std::to_string(getuid()));
-        messages().error(msg::CantCreateTempFile, wanted.string());
+        messages().error(msg::CantCreateTempFile,
+                         folder::ScratchDirectory::workDirectoryPath().string());
         abandonStartUp();
         return false;
     }

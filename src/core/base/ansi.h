@@ -55,6 +55,12 @@ bool equalNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
 bool endsWithNoCase(std::string_view s, std::string_view suffix);
 
+// The yes of every yes/no value the author or an INI file writes: a first
+// letter y or Y, whatever follows ("Yes", "y", "YEP"); the empty value is no.
+inline bool isYes(std::string_view value) {
+    return !value.empty() && (value.front() == 'y' || value.front() == 'Y');
+}
+
 // Blanks, tabs, CR and LF removed at both ends: how every topic name is cleaned.
 std::string_view trimBlanks(std::string_view s);
 

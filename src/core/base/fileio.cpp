@@ -275,6 +275,14 @@ bool makePrivateDirectories(const fs::path& dir) {
     return makePrivateDirectory(dir);
 }
 
+bool claimPrivateDirectory(const fs::path& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
 void copyOwnership(int fd, const fs::path& old) {
     struct stat st {};
     if (::stat(old.c_str(), &st) != 0)

@@ -95,6 +95,11 @@ std::filesystem::path directoryOf(const std::filesystem::path& path);
 // as a directory afterwards. The second form makes missing parents too.
 bool makePrivateDirectory(const std::filesystem::path& dir);
 bool makePrivateDirectories(const std::filesystem::path& dir);
+// Creates `dir` with mode 0700 or finds it, in a place others can write to
+// (a shared /tmp): true only when it is a directory, not a link, owned by
+// this user and closed to everyone else. A directory someone else made under
+// our name must not receive what we keep in it.
+bool claimPrivateDirectory(const std::filesystem::path& dir);
 
 // Gives the file `existing` the second name `backup`: a hard link, or, on a
 // file system without hard links, a complete synced copy. The original stays

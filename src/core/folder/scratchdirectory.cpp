@@ -1,27 +1,25 @@
 #include "core/folder/scratchdirectory.h"
 
+#include "core/base/fileio.h"
 #include "core/base/ownedtemporary.h"
 
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace topicraft::folder {
 
-std::optional<std::filesystem::path> ScratchDirectory::workDirectory() {
+std::filesystem::path ScratchDirectory::workDirectoryPath() {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec)
         base = "/tmp";
-    auto dir = base / ("ZESTTEMP-" + std::to_string(getuid()));
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::nullopt;
-    // A directory someone else made under our name in a shared /tmp must not
-    // receive our topics' texts.
-    struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 077) != 0)
+    return base / ("ZESTTEMP-" + std::to_string(getuid()));
+}
+
+std::optional<std::filesystem::path> ScratchDirectory::workDirectory() {
+    std::filesystem::path dir = workDirectoryPath();
+    if (!fileio::claimPrivateDirectory(dir))
         return std::nullopt;
     return dir;
 }

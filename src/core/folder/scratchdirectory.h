@@ -12,6 +12,9 @@ public:
     // Creates (or finds) the work directory, mode 0700; refuses one that is
     // not a directory owned by this user with no access for others.
     static std::optional<std::filesystem::path> workDirectory();
+    // Where the work directory is, made or not ($TMPDIR, else /tmp, never
+    // an exception for a TMPDIR that names no directory).
+    static std::filesystem::path workDirectoryPath();
 
     // A new private directory inside `parent`; removed with its contents when
     // the object goes away.

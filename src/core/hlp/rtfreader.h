@@ -58,7 +58,25 @@ private:
     };
     enum class Hot : std::uint8_t { None, Text, Target };
 
+    struct WordParam {
+        bool has = false;
+        int value = 0; // 0 without a parameter
+        bool on() const { return !has || value != 0; }
+    };
+    // What one control word does in the text of the body or a footnote.
+    struct TextWord {
+        std::string_view word;
+        void (*act)(RtfReader& reader, Group& group, WordParam param);
+    };
+    static const TextWord* textWord(std::string_view word);
+
     void controlWord(std::string_view word, bool hasParam, int param);
+    // The words that open a destination; true when `word` was one.
+    bool destinationWord(Group& g, std::string_view word);
+    void fontTableWord(std::string_view word, bool hasParam, int param);
+    void colourTableWord(std::string_view word, int param);
+    // A line break or tab item in the body's paragraph.
+    void breakItem(ParaItem::Kind kind);
     void controlSymbol(char c);
     void text(unsigned char c);
     void bodyChar(unsigned char c);

@@ -54,13 +54,9 @@ bool ProgramSettings::prepareDirectory() const {
     return !m_directory.empty() && ConfigDirectory::ensureExists(m_directory);
 }
 
-bool ProgramSettings::isYes(std::string_view value) {
-    return !value.empty() && ansi::toUpper(static_cast<unsigned char>(value.front())) == 'Y';
-}
-
 bool ProgramSettings::readFlag(std::string_view key, bool defaultOn) const {
     std::string value = programIni().readString(kSectionRareUsageFlags, key, yesNo(defaultOn));
-    return isYes(std::string_view(value).substr(0, kFlagLength));
+    return ansi::isYes(std::string_view(value).substr(0, kFlagLength));
 }
 
 bool ProgramSettings::writeFlag(std::string_view section, std::string_view key, bool on) const {

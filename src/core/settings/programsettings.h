@@ -35,7 +35,6 @@ public:
     IniFile mainIni() const;
     std::filesystem::path preferencePath() const;
 
-    static bool isYes(std::string_view value);
     static std::string_view yesNo(bool on) { return on ? "Y" : "N"; }
 
     // Always from section RareUsageFlags of the program INI file.

@@ -20,8 +20,7 @@ bool isYesNoDefault(const std::string& value) {
 }
 
 bool startsWithYesOrNo(const std::string& value) {
-    return !value.empty() &&
-           (value[0] == 'y' || value[0] == 'Y' || value[0] == 'n' || value[0] == 'N');
+    return ansi::isYes(value) || (!value.empty() && (value[0] == 'n' || value[0] == 'N'));
 }
 
 } // namespace

@@ -37,7 +37,10 @@ AnalysisFixture::AnalysisFixture(const std::vector<Topic>& topics, const std::st
     std::filesystem::create_directory(m_dir / "scratch");
     m_folder = std::make_unique<folder::Folder>(m_dir / "scratch");
     EXPECT_TRUE(m_folder->open(path));
-    m_build = std::make_unique<helpgen::HelpBuild>(*m_folder, mode);
+    m_build = std::make_unique<helpgen::HelpBuild>(
+        *m_folder, mode,
+        helpgen::BuildPaths::forFolder(m_folder->path(), m_folder->untitled(),
+                                       m_folder->scratchDirectory()));
     m_build->setOpener(&opener);
 }
 

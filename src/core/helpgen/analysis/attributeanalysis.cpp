@@ -11,18 +11,11 @@
 #include "core/helpgen/analysis/topicstatementsource.h"
 #include "core/tcml/builtintexts.h"
 
-#include <new>
-
 namespace topicraft::helpgen {
 
 bool analyzeAttributes(HelpBuild& build) {
-    try {
-        AttributeAnalysis analysis(build);
-        return analysis.run();
-    } catch (const std::bad_alloc&) {
-        messages().memoryShortage();
-        return false;
-    }
+    AttributeAnalysis analysis(build);
+    return analysis.run();
 }
 
 bool AttributeAnalysis::run() {

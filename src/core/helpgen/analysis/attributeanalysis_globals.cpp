@@ -53,7 +53,7 @@ public:
         return m_parser.valueAt(0, parameter).substr(0, maxLength);
     }
     bool yes(std::string_view parameter) const {
-        return isYesValue(m_parser.valueAt(0, parameter));
+        return ansi::isYes(m_parser.valueAt(0, parameter));
     }
 
 private:

@@ -72,7 +72,7 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i) {
     auto flag = [&](std::string_view parameter, bool globalDefault) {
         bool fromDefault = false;
         const std::string v = m_parser.valueAt(i, parameter, &fromDefault);
-        return fromDefault ? globalDefault : isYesValue(v);
+        return fromDefault ? globalDefault : ansi::isYes(v);
     };
 
     if (std::string keywords = value("Keywords"); !keywords.empty()) {
@@ -102,8 +102,8 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i) {
     def->topicNameIsNotAKeyword = flag("TopicNameIsNotAKeyword", g.topicNamesAreNotKeywords);
     def->noTopicTitleAtTop = flag("NoTopicTitleAtTop", g.noTopicTitlesAtTop);
     def->useNonScrollingTitle = flag("UseNonScrollingTitle", g.useNonScrollingTitles);
-    def->forcedPopup = isYesValue(value("forcedPopup"));
-    def->skipMeansHide = isYesValue(value("SkipMeansHide"));
+    def->forcedPopup = ansi::isYes(value("forcedPopup"));
+    def->skipMeansHide = ansi::isYes(value("SkipMeansHide"));
     def->skipIfTag = firstWord(value("SkipIfTag"));
     def->skipIfNotTag = firstWord(value("SkipIfNotTag"));
     def->visibleJumpText = unlessEmpty(escapeRtf(value("VisibleJumpText")));

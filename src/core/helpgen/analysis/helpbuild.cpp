@@ -41,12 +41,9 @@ BuildPaths BuildPaths::forFolder(const std::filesystem::path& folderPath, bool u
     return paths;
 }
 
-HelpBuild::HelpBuild(folder::Folder& folder, BuildMode mode) : m_folder(&folder), m_mode(mode) {
-    const auto& bytes = folder.header().bytes();
-    options = HelpGenOptions::fromBytes(std::span<const unsigned char, HelpGenOptions::kSize>(
-        bytes.data() + folder::FolderHeader::HelpGenOptionsRecord, HelpGenOptions::kSize));
-    paths = BuildPaths::forFolder(folder.path(), folder.untitled(), folder.scratchDirectory());
-}
+HelpBuild::HelpBuild(folder::Folder& folder, BuildMode mode, BuildPaths buildPaths)
+    : options(storedHelpGenOptions(folder)), paths(std::move(buildPaths)), m_folder(&folder),
+      m_mode(mode) {}
 
 bool HelpBuild::tagInUse(std::string_view tag) const {
     return isTagInUse(options.tagList, tag);

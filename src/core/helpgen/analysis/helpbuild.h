@@ -59,7 +59,9 @@ struct CompilerChoice {
 
 class HelpBuild {
 public:
-    HelpBuild(folder::Folder& folder, BuildMode mode);
+    // `paths`: where the build writes; for an untitled folder the caller
+    // knows the program directory the files belong in.
+    HelpBuild(folder::Folder& folder, BuildMode mode, BuildPaths paths);
     HelpBuild(const HelpBuild&) = delete;
     HelpBuild& operator=(const HelpBuild&) = delete;
 

@@ -1,6 +1,9 @@
 #include "core/helpgen/analysis/helpgenoptions.h"
 
 #include "core/base/bytefields.h"
+#include "core/folder/folder.h"
+
+#include <algorithm>
 
 namespace topicraft::helpgen {
 
@@ -68,6 +71,33 @@ void HelpGenOptions::toBytes(std::span<unsigned char, kSize> r) const {
     set(SmartBuildBit, smartBuild);
     set(KeepHpjBit, keepHpj);
     putWord(p + Flags, static_cast<std::uint16_t>(flags));
+}
+
+namespace {
+
+static_assert(HelpGenOptions::kSize == folder::FolderHeader::kHelpGenOptionsSize);
+
+std::span<const unsigned char, HelpGenOptions::kSize> record(const folder::Folder& folder) {
+    return std::span<const unsigned char, HelpGenOptions::kSize>(
+        folder.header().bytes().data() + folder::FolderHeader::HelpGenOptionsRecord,
+        HelpGenOptions::kSize);
+}
+
+} // namespace
+
+HelpGenOptions storedHelpGenOptions(const folder::Folder& folder) {
+    return HelpGenOptions::fromBytes(record(folder));
+}
+
+void storeHelpGenOptions(folder::Folder& folder, const HelpGenOptions& options) {
+    std::array<unsigned char, HelpGenOptions::kSize> bytes;
+    std::ranges::copy(record(folder), bytes.begin());
+    options.toBytes(bytes);
+    if (std::ranges::equal(bytes, record(folder)))
+        return;
+    std::ranges::copy(bytes,
+                      folder.header().bytes().begin() + folder::FolderHeader::HelpGenOptionsRecord);
+    folder.setModified();
 }
 
 } // namespace topicraft::helpgen

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace topicraft::folder {
+class Folder;
+}
+
 namespace topicraft::helpgen {
 
 struct HelpGenOptions {
@@ -68,5 +72,11 @@ struct HelpGenOptions {
 
     bool operator==(const HelpGenOptions&) const = default;
 };
+
+// The options as the folder's header keeps them.
+HelpGenOptions storedHelpGenOptions(const folder::Folder& folder);
+// Writes the options into the folder's header; when a byte changes, the
+// folder counts as modified, so that saving it keeps them.
+void storeHelpGenOptions(folder::Folder& folder, const HelpGenOptions& options);
 
 } // namespace topicraft::helpgen

@@ -1,7 +1,7 @@
 #pragma once
-// The value forms of the ~HelpAttributes statements: yes/no values, inch
-// values, twips values and the starting context number. Texts are as the
-// author wrote them.
+// The value forms of the ~HelpAttributes statements (yes/no values are
+// ansi::isYes): inch values, twips values and the starting context number.
+// Texts are as the author wrote them.
 
 #include <cstdint>
 #include <optional>
@@ -11,11 +11,6 @@ namespace topicraft::helpgen {
 
 inline constexpr std::uint32_t kMaxInches = 32000;
 inline constexpr int kTwipsPerInch = 1440;
-
-// Yes exactly when the first character is y or Y; the empty value is no.
-inline bool isYesValue(std::string_view value) {
-    return !value.empty() && (value.front() == 'y' || value.front() == 'Y');
-}
 
 // A decimal number from 0 to 32000 ("0.25", "1", ".5"), surrounding blanks
 // allowed, times 1440 with the fraction dropped. Nothing for any other text,

@@ -3,6 +3,7 @@
 
 #include "core/base/backgroundclose.h"
 #include "core/base/filenames.h"
+#include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
 #include "core/folder/outputguard.h"
 #include "core/helpgen/analysis/attributeanalysis.h"
@@ -19,6 +20,7 @@
 #include "core/platform/iprocessrunner.h"
 
 #include <new>
+#include <optional>
 
 namespace topicraft::helpgen {
 
@@ -84,7 +86,8 @@ bool HelpBuildDriver::runPhases() {
     m_analysisSkipped = m_rtfKept = m_rtfWritten = false;
     m_conversions = m_linked = 0;
     m_compiler.reset();
-    try {
+    // The one place of the build where running out of memory is caught.
+    const std::optional<bool> done = guardMemory([this]() -> std::optional<bool> {
         if (!outputsClear())
             return fail();
         const HelpGenOptions& options = m_build.options;
@@ -105,10 +108,8 @@ bool HelpBuildDriver::runPhases() {
                 return fail();
         }
         return runCompiler();
-    } catch (const std::bad_alloc&) {
-        messages().memoryShortage();
-        return fail();
-    }
+    });
+    return done ? *done : fail();
 }
 
 bool HelpBuildDriver::prepareAttributes() {

@@ -79,7 +79,9 @@ bool HelpBuildDriver::writeRtf() {
 }
 
 bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& options) {
-    HelpRtfWriter writer(m_build, options);
+    HelpRtfWriter writer(m_build);
+    writer.setDisplayName(options.displayName);
+    writer.setOnContentsTopic(options.onContentsTopic);
     if (!writer.writeHeader(sink))
         return false;
     m_build.progress().setPhase(StringTable::text(msg::WritingTopics));

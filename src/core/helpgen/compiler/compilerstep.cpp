@@ -10,7 +10,7 @@
 #include "core/helpgen/compiler/compilercommand.h"
 #include "core/helpgen/compiler/compilerresults.h"
 #include "core/helpgen/compiler/executableheader.h"
-#include "core/helpgen/compiler/testhelp.h"
+#include "core/helpgen/compiler/testhelplauncher.h"
 #include "core/platform/iassociations.h"
 #include "core/platform/iprocessrunner.h"
 #include "core/settings/programsettings.h"
@@ -104,8 +104,9 @@ bool CompilerStep::compilerStep() {
                                    MessageService::formatFromTable(msg::ForcedSwitchC, program));
             options.noWait = true;
             // The folder keeps it, so the box comes once and not at every build.
-            auto& bytes = m_build.folder().header().bytes();
-            bytes[folder::FolderHeader::HelpGenFlags] |= folder::FolderHeader::NoWaitBit;
+            HelpGenOptions stored = storedHelpGenOptions(m_build.folder());
+            stored.noWait = true;
+            storeHelpGenOptions(m_build.folder(), stored);
         }
         m_build.iniFlags.runHpjCompile = true;
     } else {
@@ -272,7 +273,7 @@ CompileOutcome CompilerStep::finish(int exitCode) {
     const std::string caption =
         MessageService::formatFromTable(msg::HelpCreationCaption, MessageService::programName());
     if (messages().question(caption, msg::TestHelpQuestion, fullName(hlp)) == platform::ResultYes)
-        TestHelp::open(hlp, *m_services.associations, *m_services.runner);
+        TestHelpLauncher::open(hlp, *m_services.associations, *m_services.runner);
     return m_outcome = CompileOutcome::Created;
 }
 

@@ -12,7 +12,6 @@
 #include "core/tcml/builtintexts.h"
 
 #include <array>
-#include <new>
 
 namespace topicraft::helpgen {
 
@@ -154,13 +153,8 @@ std::string genIdFileText(const HelpTopicTable& table, std::string_view template
 bool writeIncFiles(const HelpBuild& build) {
     if (!build.options.generateInc || build.mode() != BuildMode::Help)
         return true;
-    try {
-        return writeUserFile(build.paths.inc, "INC", incFileText(build.topics)) &&
-               writeGenIdFile(build);
-    } catch (const std::bad_alloc&) {
-        messages().memoryShortage();
-        return false;
-    }
+    return writeUserFile(build.paths.inc, "INC", incFileText(build.topics)) &&
+           writeGenIdFile(build);
 }
 
 } // namespace topicraft::helpgen

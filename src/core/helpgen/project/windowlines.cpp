@@ -25,10 +25,6 @@ constexpr Button kButtons[] = {
     {"HELP", 0x1000},    {"PRINT", 0x2000},  {"BACK", 0x4000},     {"FIND", 0x8000},
 };
 
-bool isYes(std::string_view v) {
-    return !v.empty() && (v[0] == 'y' || v[0] == 'Y');
-}
-
 bool isRgb(std::string_view v) {
     return v.empty() || (v.size() >= 2 && v[0] == '(' && v[1] >= '0' && v[1] <= '9');
 }
@@ -64,9 +60,9 @@ public:
                 return false;
             }
         }
-        const bool maximize = isYes(value("maximize"));
+        const bool maximize = ansi::isYes(value("maximize"));
         const std::uint16_t sizing = windowSizingWord(m_isMain, maximize, value("buttons"));
-        const bool autoSize = isYes(value("autoSize"));
+        const bool autoSize = ansi::isYes(value("autoSize"));
         if (autoSize && m_isMain) {
             messages().error(msg::DefineWinNotMain, text(m_name), "autoSize");
             return false;
@@ -81,7 +77,7 @@ public:
             return false;
         line += formatText("%u,%s,%s", static_cast<unsigned>(sizing), value("clientRGB"),
                            value("nonScrollRGB"));
-        const unsigned n = (isYes(value("alwaysOnTop")) ? 1u : 0u) + (autoSize ? 2u : 0u);
+        const unsigned n = (ansi::isYes(value("alwaysOnTop")) ? 1u : 0u) + (autoSize ? 2u : 0u);
         if (n == 1)
             line += ",1";
         else if (n > 1)
@@ -98,7 +94,7 @@ private:
     static std::string text(std::string_view ansiText) { return ansi::toUtf8(ansiText); }
 
     bool appendPosition(std::string& line) {
-        if (isYes(value("defaultSize"))) {
+        if (ansi::isYes(value("defaultSize"))) {
             line += ",";
             return true;
         }

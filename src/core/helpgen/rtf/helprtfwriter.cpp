@@ -23,9 +23,8 @@ constexpr Rgb kColours[] = {
 
 } // namespace
 
-HelpRtfWriter::HelpRtfWriter(HelpBuild& build, const RtfWriteOptions& options)
-    : m_build(build), m_options(options), m_emitter(m_layout, build.exportMode()),
-      m_walker(build, m_emitter) {
+HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
+    : m_build(build), m_emitter(m_layout, build.exportMode()), m_walker(build, m_emitter) {
     m_emitter.setOutput(&m_buffer);
 }
 
@@ -34,7 +33,7 @@ bool HelpRtfWriter::flush(ByteSink& sink) {
     m_buffer.clear();
     if (sink.ok())
         return true;
-    messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_options.displayName));
+    messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
     return false;
 }
 
@@ -61,7 +60,7 @@ bool HelpRtfWriter::contentsTopicReached() {
     if (m_contentsReached || m_build.exportMode())
         return true;
     m_contentsReached = true;
-    return !m_options.onContentsTopic || m_options.onContentsTopic();
+    return !m_onContentsTopic || m_onContentsTopic();
 }
 
 bool HelpRtfWriter::writeEnd(ByteSink& sink) {
@@ -73,7 +72,7 @@ bool HelpRtfWriter::writeEnd(ByteSink& sink) {
     if (!flush(sink))
         return false;
     if (!sink.flush()) {
-        messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_options.displayName));
+        messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
         return false;
     }
     return true;
@@ -104,7 +103,9 @@ bool helpRtfTopics(const HelpBuild& build, const RtfWriteOptions& options,
 }
 
 bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& options) {
-    HelpRtfWriter writer(build, options);
+    HelpRtfWriter writer(build);
+    writer.setDisplayName(options.displayName);
+    writer.setOnContentsTopic(options.onContentsTopic);
     if (!writer.writeHeader(sink))
         return false;
     build.progress().setPhase(MessageService::formatFromTable(msg::WritingTopics));

@@ -34,7 +34,11 @@ struct RtfWriteOptions {
 
 class HelpRtfWriter {
 public:
-    HelpRtfWriter(HelpBuild& build, const RtfWriteOptions& options);
+    explicit HelpRtfWriter(HelpBuild& build);
+
+    // As RtfWriteOptions's fields of the same names; the writer keeps copies.
+    void setDisplayName(std::string name) { m_displayName = std::move(name); }
+    void setOnContentsTopic(std::function<bool()> call) { m_onContentsTopic = std::move(call); }
 
     // Numbers the fonts and writes the document header.
     bool writeHeader(ByteSink& sink);
@@ -57,7 +61,8 @@ private:
     bool forcedPopupRule(const THelpDef& def) const;
 
     HelpBuild& m_build;
-    const RtfWriteOptions& m_options;
+    std::string m_displayName;
+    std::function<bool()> m_onContentsTopic;
     RtfLayout m_layout;
     RtfEmitter m_emitter;
     TopicTextWalker m_walker;

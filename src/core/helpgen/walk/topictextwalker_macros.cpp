@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::string_view kUserText = "%USERTEXT";
 
-bool isYes(std::string_view v) {
-    return !v.empty() && (v[0] == 'y' || v[0] == 'Y');
-}
-
 std::vector<std::string_view> splitPieces(std::string_view text) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
@@ -74,8 +70,9 @@ bool TopicTextWalker::rtfMacro(const Statement& st, bool& found, bool& consumed)
         return true;
     const std::string after = lookup("rtfmacro", st.keyword, "rtfaftertext").value_or("");
     const std::string ifNoText = lookup("rtfmacro", st.keyword, "rtfifnotext").value_or("");
-    const bool blank = isYes(lookup("rtfmacro", st.keyword, "insertblankbeforetext").value_or(""));
-    consumed = isYes(lookup("rtfmacro", st.keyword, "notextcommand").value_or(""));
+    const bool blank =
+        ansi::isYes(lookup("rtfmacro", st.keyword, "insertblankbeforetext").value_or(""));
+    consumed = ansi::isYes(lookup("rtfmacro", st.keyword, "notextcommand").value_or(""));
     if (st.text.empty() && !ifNoText.empty())
         return expandNamed(ifNoText, st.written, "rtfmacro");
     if (!before->empty() && !expandNamed(*before, st.written, "rtfmacro"))
@@ -96,7 +93,7 @@ bool TopicTextWalker::rtfLinkMacro(const Statement& st, bool& found, bool& consu
     if (!found)
         return true;
     const std::string usage = lookup("rtflinkmacro", st.keyword, "showusage").value_or("");
-    consumed = isYes(lookup("rtflinkmacro", st.keyword, "notextcommand").value_or(""));
+    consumed = ansi::isYes(lookup("rtflinkmacro", st.keyword, "notextcommand").value_or(""));
     std::string expanded;
     if (!substituteLinkText(st.written, *replace, usage, st.text, expanded))
         return false;

@@ -66,8 +66,8 @@ DriverFixture::DriverFixture() {
 }
 
 BuildRun DriverFixture::build(helpgen::BuildMode mode, std::vector<std::string> exportTopics) {
-    m_build = std::make_unique<helpgen::HelpBuild>(*m_folder, mode);
-    m_build->paths = helpgen::BuildPaths::forFolder(m_dir / "HELP.QXN", false, {});
+    m_build = std::make_unique<helpgen::HelpBuild>(
+        *m_folder, mode, helpgen::BuildPaths::forFolder(m_dir / "HELP.QXN", false, {}));
     m_build->options = options;
     m_build->iniFlags.noResolveContextClashes =
         m_settings.readFlag(settings::kNoResolveContextClashes);

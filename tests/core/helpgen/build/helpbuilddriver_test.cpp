@@ -362,8 +362,8 @@ TEST(RtfExport, WritesTheSelectedOrdinaryTopicsWithoutFootnotes) {
     builtOk(f, sink);
     const std::string help = f.rtf();
 
-    HelpBuild build(f.folder(), BuildMode::RtfExport);
-    build.paths = BuildPaths::forFolder(f.dir() / "HELP.QXN", false, {});
+    HelpBuild build(f.folder(), BuildMode::RtfExport,
+                    BuildPaths::forFolder(f.dir() / "HELP.QXN", false, {}));
     EXPECT_TRUE(exporter.run(build, f.smart(), {"Gamma", "~HelpAttributes", "Beta"}));
     const std::string rtf = f.rtf();
     EXPECT_EQ(rtf.find("\\footnote"), std::string::npos);
@@ -372,8 +372,7 @@ TEST(RtfExport, WritesTheSelectedOrdinaryTopicsWithoutFootnotes) {
     for (const auto& e : std::filesystem::directory_iterator(f.dir()))
         EXPECT_FALSE(e.path().filename().string().ends_with(".new")) << e.path();
 
-    HelpBuild none(f.folder(), BuildMode::RtfExport);
-    none.paths = build.paths;
+    HelpBuild none(f.folder(), BuildMode::RtfExport, build.paths);
     sink.expect(msg::NoHelpTopicsSelected);
     EXPECT_FALSE(exporter.run(none, f.smart(), {"~HelpAttributes"}));
     EXPECT_EQ(f.rtf(), rtf);

@@ -2,7 +2,7 @@
 #include "core/folder/folder.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/compiler/compilerstep.h"
-#include "core/helpgen/compiler/testhelp.h"
+#include "core/helpgen/compiler/testhelplauncher.h"
 #include "core/platform/posix/posixprocessrunner.h"
 #include "core/platform/posix/winiassociations.h"
 #include "core/settings/programsettings.h"
@@ -75,8 +75,8 @@ protected:
     }
 
     void newBuild() {
-        m_build = std::make_unique<HelpBuild>(*m_folder, BuildMode::Help);
-        m_build->paths = BuildPaths::forFolder(m_dir / "GUIDE.QXN", false, {});
+        m_build = std::make_unique<HelpBuild>(
+            *m_folder, BuildMode::Help, BuildPaths::forFolder(m_dir / "GUIDE.QXN", false, {}));
         m_build->setProgress(&m_progress);
         m_progress = RecordingProgress{};
     }
@@ -366,6 +366,7 @@ TEST_F(HelpCompilerTest, AWindowsCompilerRunsUnderWineWithoutWaitingAndTheFolder
         return p;
     }();
     const std::filesystem::path wineArgs = m_dir / "bin" / "wine.txt";
+    ASSERT_FALSE(m_folder->modified());
 
     {
         ScriptedMessages messages;
@@ -380,6 +381,9 @@ TEST_F(HelpCompilerTest, AWindowsCompilerRunsUnderWineWithoutWaitingAndTheFolder
         EXPECT_NE(messages.recorded().at(0).text.find("forces the use of command line switch '/C'"),
                   std::string::npos);
     }
+    // Kept means saved: only a modified folder is written back.
+    EXPECT_TRUE(m_folder->modified());
+    EXPECT_TRUE(storedHelpGenOptions(*m_folder).noWait);
     EXPECT_EQ(m_batchWrites, 0);
     EXPECT_FALSE(std::filesystem::exists(m_build->paths.bat));
     EXPECT_FALSE(std::filesystem::exists(m_build->paths.hpo));
@@ -488,13 +492,13 @@ TEST_F(HelpCompilerTest, TestHelpOpensTheHelpFileWithItsAssociation) {
     {
         ScriptedMessages messages;
         messages.expect(msg::HelpFileNotFound);
-        EXPECT_FALSE(TestHelp::command(folderFile, false, {}, m_associations, m_runner));
+        EXPECT_FALSE(TestHelpLauncher::command(folderFile, false, {}, m_associations, m_runner));
         EXPECT_NE(messages.recorded().at(0).text.find((m_dir / "GUIDE.HLP").string()),
                   std::string::npos);
     }
     writeFileBytes(m_dir / "GUIDE.HLP", "help");
     ScriptedMessages messages;
-    EXPECT_TRUE(TestHelp::command(folderFile, false, {}, m_associations, m_runner));
+    EXPECT_TRUE(TestHelpLauncher::command(folderFile, false, {}, m_associations, m_runner));
     ASSERT_TRUE(testing::waitForFile(m_dir / "view.txt"));
     EXPECT_EQ(linesOf(readFileBytes(m_dir / "view.txt")),
               (std::vector<std::string>{(m_dir / "GUIDE.HLP").string(),

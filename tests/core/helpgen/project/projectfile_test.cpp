@@ -149,7 +149,10 @@ TEST_F(ProjectFileTest, AnAddToTopicWithoutSectionNameFailsTheBuild) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         folder = std::make_unique<folder::Folder>(dir / "scratch");
-        build = std::make_unique<helpgen::HelpBuild>(*folder, helpgen::BuildMode::Help);
+        build = std::make_unique<helpgen::HelpBuild>(
+            *folder, helpgen::BuildMode::Help,
+            helpgen::BuildPaths::forFolder(folder->path(), folder->untitled(),
+                                           folder->scratchDirectory()));
         topic(c.name, "x\r\n");
         messages.expect(msg::InvalidHpjSectionTopic);
         EXPECT_TRUE(sectionsFail());

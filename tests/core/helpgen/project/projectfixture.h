@@ -25,10 +25,11 @@ protected:
     void SetUp() override {
         std::filesystem::create_directory(dir / "scratch");
         folder = std::make_unique<folder::Folder>(dir / "scratch");
-        build = std::make_unique<helpgen::HelpBuild>(*folder, helpgen::BuildMode::Help);
         // Paths of a folder /help/HELP.QXN: the files' texts name them, so
         // the expected bytes stay readable. Tests that write files move them.
-        build->paths = helpgen::BuildPaths::forFolder("/help/HELP.QXN", false, "/help");
+        build = std::make_unique<helpgen::HelpBuild>(
+            *folder, helpgen::BuildMode::Help,
+            helpgen::BuildPaths::forFolder("/help/HELP.QXN", false, "/help"));
         build->options.title = "My Help";
         build->topics.setContentsTopicName("Contents");
         addHelpTopic("Contents", "CONTENTS");

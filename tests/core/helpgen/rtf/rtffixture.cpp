@@ -22,7 +22,10 @@ std::string contextOf(std::string_view name) {
 RtfFixture::RtfFixture(helpgen::BuildMode mode) {
     std::filesystem::create_directories(m_dir / "scratch");
     m_folder = std::make_unique<folder::Folder>(m_dir / "scratch");
-    m_build = std::make_unique<helpgen::HelpBuild>(*m_folder, mode);
+    m_build = std::make_unique<helpgen::HelpBuild>(
+        *m_folder, mode,
+        helpgen::BuildPaths::forFolder(m_folder->path(), m_folder->untitled(),
+                                       m_folder->scratchDirectory()));
     m_build->setFonts(&m_fonts);
     m_build->setOpener(&opener);
     m_build->topics.setContentsTopicName("Contents");

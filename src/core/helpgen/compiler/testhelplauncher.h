@@ -13,7 +13,7 @@ class IProcessRunner;
 
 namespace topicraft::helpgen {
 
-class TestHelp {
+class TestHelpLauncher {
 public:
     // True when the viewer was started.
     static bool open(const std::filesystem::path& helpFile,

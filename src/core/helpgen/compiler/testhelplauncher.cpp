@@ -1,4 +1,4 @@
-#include "core/helpgen/compiler/testhelp.h"
+#include "core/helpgen/compiler/testhelplauncher.h"
 
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
@@ -8,8 +8,9 @@
 
 namespace topicraft::helpgen {
 
-bool TestHelp::open(const std::filesystem::path& helpFile,
-                    const platform::IAssociations& associations, platform::IProcessRunner& runner) {
+bool TestHelpLauncher::open(const std::filesystem::path& helpFile,
+                            const platform::IAssociations& associations,
+                            platform::IProcessRunner& runner) {
     const platform::AssociationResult found = associations.commandFor(helpFile);
     if (!found.found())
         return false;
@@ -19,10 +20,10 @@ bool TestHelp::open(const std::filesystem::path& helpFile,
     return runner.start(request).ok();
 }
 
-bool TestHelp::command(const std::filesystem::path& folderFile, bool untitled,
-                       const std::filesystem::path& programDirectory,
-                       const platform::IAssociations& associations,
-                       platform::IProcessRunner& runner) {
+bool TestHelpLauncher::command(const std::filesystem::path& folderFile, bool untitled,
+                               const std::filesystem::path& programDirectory,
+                               const platform::IAssociations& associations,
+                               platform::IProcessRunner& runner) {
     const std::filesystem::path hlp =
         BuildPaths::forFolder(folderFile, untitled, programDirectory).hlp;
     std::error_code ec;
