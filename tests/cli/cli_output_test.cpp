@@ -124,21 +124,34 @@ TEST(CliOutput, RunningOutOfMemoryIsMessageFiveNeverAnAbort) {
     writeFileBytes(dir / "small.qxn", manyTopics(2));
     writeFileBytes(dir / "big.qxn", largeFolder());
     constexpr rlim_t kMiB = 1 << 20;
-    CliRun small =
-        cli(dir, {{"list", (dir / "small.qxn").string()}, CliLaunch::kCapture, {}, 16 * kMiB});
-    ASSERT_EQ(small.status, 0) << "the limit leaves no room to start: " << small.err;
-    CliRun big =
-        cli(dir, {{"list", (dir / "big.qxn").string()}, CliLaunch::kCapture, {}, 16 * kMiB});
+    // The program's libraries (Qt's among them, for the PDF printout) take
+    // address space before main: the limits count from the least one at
+    // which a small folder lists.
+    rlim_t base = 0;
+    std::string lastError;
+    for (rlim_t mib = 8; mib <= 1024 && base == 0; mib += 8) {
+        CliRun small =
+            cli(dir, {{"list", (dir / "small.qxn").string()}, CliLaunch::kCapture, {}, mib * kMiB});
+        if (small.status == 0)
+            base = mib * kMiB;
+        else
+            lastError = small.err;
+    }
+    ASSERT_NE(base, 0u) << "no limit leaves room to start: " << lastError;
+    CliRun big = cli(dir, {{"list", (dir / "big.qxn").string()}, CliLaunch::kCapture, {}, base});
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.err, kMessage5);
     // Wherever the memory ends (reading, listing, saving, cleaning up), the
     // run fails with message 5 or succeeds in full.
     for (const char* command : {"list", "upgrade"}) {
-        for (rlim_t mib = 8; mib <= 64; mib += 8) {
+        for (rlim_t mib = 0; mib <= 56; mib += 8) {
             writeFileBytes(dir / "big.qxn", largeFolder());
-            CliRun r = cli(
-                dir, {{command, (dir / "big.qxn").string()}, CliLaunch::kCapture, {}, mib * kMiB});
-            const std::string what = std::string(command) + " at " + std::to_string(mib) + " MiB";
+            CliRun r = cli(dir, {{command, (dir / "big.qxn").string()},
+                                 CliLaunch::kCapture,
+                                 {},
+                                 base + mib * kMiB});
+            const std::string what =
+                std::string(command) + " at " + std::to_string(mib) + " MiB above the least";
             EXPECT_EQ(r.signal, 0) << what;
             if (r.status == 1) {
                 EXPECT_EQ(r.err, kMessage5) << what;
