@@ -165,10 +165,18 @@ TEST(DemoLibDll, LoadsUnderWineAndAnswers) {
     const std::vector<std::string> env = {"WINEPREFIX=" + (dir / "prefix").string(),
                                           "WINEDEBUG=-all",
                                           "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY="};
-    const ProgramRun probe = runProgram(dir,
-                                        {"wine", kProbe, windowsPath(kDll),
-                                         windowsPath(dir / "MISSING.TXT"), windowsPath(dir.path())},
-                                        env, std::chrono::seconds(120));
+    // Wine itself now and then fails to start (its address space collides
+    // at load) before our probe runs and says anything: such a start is
+    // tried again.
+    ProgramRun probe;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        probe = runProgram(dir,
+                           {"wine", kProbe, windowsPath(kDll), windowsPath(dir / "MISSING.TXT"),
+                            windowsPath(dir.path())},
+                           env, std::chrono::seconds(120));
+        if (!probe.out.empty())
+            break;
+    }
     // The prefix is removed with the directory: its server must be gone first.
     runProgram(dir, {"wineserver", "-w"}, env, std::chrono::seconds(60));
     EXPECT_EQ(probe.status, 0) << probe.out;

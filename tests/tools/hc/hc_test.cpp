@@ -369,6 +369,26 @@ bool onPath(const char* program) {
     return run(std::string("command -v ") + program + " > /dev/null 2>&1") == 0;
 }
 
+// Wine's help viewer on a virtual display, in a prefix of our own kept
+// between runs (the first start builds it); its +winhelp trace tells what it
+// read. Wine itself now and then fails to start when its address space
+// collides at load ("failed to map the shared user data"): that start is
+// tried again, as it says nothing about the file.
+std::string winhelpTrace(const std::filesystem::path& helpFile, const std::string& args,
+                         const std::filesystem::path& trace) {
+    const std::string prefix = "/tmp/topicraft-hc-wine-" + std::to_string(getuid());
+    std::string out;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run("WINEPREFIX=" + prefix + " WINEDEBUG=+winhelp timeout 240 xvfb-run -a sh -c '" +
+            "timeout 12 wine winhlp32 " + args + " " + helpFile.string() + "' > /dev/null 2> " +
+            trace.string());
+        out = readFileBytes(trace);
+        if (out.find("failed to map the shared user data") == std::string::npos)
+            break;
+    }
+    return out;
+}
+
 // The peer that must read our files: Wine's help viewer, run on a virtual
 // display. Its +winhelp trace tells what it read.
 TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
@@ -378,12 +398,8 @@ TEST(HelpCompilerProgram, WineViewerReadsTheFile) {
     writeFileBytes(dir / "SMALL.RTF", kRtf);
     writeFileBytes(dir / "SMALL.HPJ", project(dir, "SMALL.RTF"));
     ASSERT_EQ(run(hc() + " " + (dir / "SMALL.HPJ").string() + " > /dev/null"), 0);
-    // A prefix of our own, kept between runs: the first start builds it.
-    const std::string prefix = "/tmp/topicraft-hc-wine-" + std::to_string(getuid());
     auto view = [&](const std::string& args, const std::string& trace) {
-        return run("WINEPREFIX=" + prefix + " WINEDEBUG=+winhelp timeout 240 xvfb-run -a sh -c '" +
-                   "timeout 12 wine winhlp32 " + args + " " + (dir / "SMALL.HLP").string() +
-                   "' > /dev/null 2> " + trace);
+        winhelpTrace(dir / "SMALL.HLP", args, trace);
     };
     view("", (dir / "open.trace").string());
     std::string trace = readFileBytes(dir / "open.trace");
@@ -451,13 +467,8 @@ TEST(HelpCompilerProgram, WineViewerShowsEmptyTopicsAnchorsAndTables) {
         std::filesystem::copy_file(demo / name, dir / name);
     ASSERT_EQ(run(hc() + " " + (dir / "RECORDS.HPJ").string() + " > /dev/null"), 0);
     EXPECT_FALSE(resultLineIs(readFileBytes(dir / "RECORDS.HPO"), "Warning"));
-    const std::string prefix = "/tmp/topicraft-hc-wine-" + std::to_string(getuid());
     auto view = [&](const std::string& args) {
-        const std::filesystem::path trace = dir / "view.trace";
-        run("WINEPREFIX=" + prefix + " WINEDEBUG=+winhelp timeout 240 xvfb-run -a sh -c '" +
-            "timeout 12 wine winhlp32 " + args + " " + (dir / "RECORDS.HLP").string() +
-            "' > /dev/null 2> " + trace.string());
-        return readFileBytes(trace);
+        return winhelpTrace(dir / "RECORDS.HLP", args, dir / "view.trace");
     };
 
     std::string trace = view("");
