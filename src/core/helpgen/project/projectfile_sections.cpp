@@ -9,7 +9,7 @@
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/project/projectfile.h"
 #include "core/helpgen/project/projectvalues.h"
-#include "core/helpgen/project/specialtopictext.h"
+#include "core/helpgen/project/storedtopictext.h"
 #include "core/helpgen/project/windowlines.h"
 
 #include <optional>

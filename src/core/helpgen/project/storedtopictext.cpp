@@ -1,4 +1,4 @@
-#include "core/helpgen/project/specialtopictext.h"
+#include "core/helpgen/project/storedtopictext.h"
 
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"

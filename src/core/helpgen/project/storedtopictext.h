@@ -1,5 +1,6 @@
 #pragma once
-// Special topics whose whole text the help build copies into its files.
+// The whole stored text of a topic, for the special topics that the help
+// build copies into its files as they stand.
 
 #include <string>
 
