@@ -10,9 +10,11 @@
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace topicraft::folder {
@@ -104,6 +106,20 @@ std::filesystem::path Folder::newWorkingCopyName() {
     return tmpl;
 }
 
+fileio::UniqueFd Folder::createWorkingCopy(const std::filesystem::path& name) const {
+    if (name.empty())
+        return {};
+    fileio::UniqueFd fd = fileio::createExclusive(name, O_WRONLY, 0600);
+    if (fd || errno != EEXIST || name.filename().string().rfind("QXNOTE", 0) != 0)
+        return fd;
+    fd = fileio::UniqueFd(::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0 ||
+        st.st_nlink != 1 || st.st_uid != ::geteuid())
+        return {};
+    return fd;
+}
+
 std::vector<Folder::OpenEditor> Folder::openEditors() const {
     std::vector<OpenEditor> out;
     if (!m_editors || m_editors->count() == 0)
@@ -145,11 +161,7 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
         return true;
 
     std::filesystem::path name = newWorkingCopyName();
-    fileio::UniqueFd fd =
-        name.empty()
-            ? fileio::UniqueFd()
-            : fileio::UniqueFd(::open(name.c_str(),
-                                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+    fileio::UniqueFd fd = createWorkingCopy(name);
     if (!fd) {
         messages().error(msg::CantCreateTempFile, name.string());
         return false;

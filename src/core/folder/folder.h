@@ -96,6 +96,10 @@ public:
     // 10,000,000th on, a unique name from the template "QXNOTEXXXXXX" (that
     // file is created). Empty when no name can be made.
     std::filesystem::path newWorkingCopyName();
+    // Opens a name newWorkingCopyName gave for the working copy's first text:
+    // created exclusively, never through a link. A name from the template
+    // stands as the empty file made for it, taken only while it is still that.
+    fileio::UniqueFd createWorkingCopy(const std::filesystem::path& name) const;
     std::uint32_t workingCopyCounter() const { return m_workingCopyCounter; }
     void setWorkingCopyCounter(std::uint32_t n) { m_workingCopyCounter = n; }
 

@@ -23,9 +23,9 @@ enum class Placement { ByKey, AtSelection };
 
 // Written before the topic has a row, so a failure leaves no row behind
 // that a view would have shown.
-bool writeWorkingCopy(const std::filesystem::path& wc, std::string_view text) {
-    fileio::UniqueFd fd(
-        ::open(wc.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+bool writeWorkingCopy(const Folder& folder, const std::filesystem::path& wc,
+                      std::string_view text) {
+    fileio::UniqueFd fd = folder.createWorkingCopy(wc);
     const bool opened = static_cast<bool>(fd);
     const bool written = opened && fileio::writeAll(fd.get(), text.data(), text.size());
     const bool closed = fd.close();
@@ -61,7 +61,7 @@ QzAssociation* addComplete(Folder& folder, const NewTopic& topic, const std::fil
                                    ansi::toUtf8(topic.name));
         return nullptr;
     }
-    if (!writeWorkingCopy(wc, topic.text)) {
+    if (!writeWorkingCopy(folder, wc, topic.text)) {
         folder.index().removeTopic(topic.name);
         return nullptr;
     }
@@ -139,7 +139,7 @@ QzAssociation* addCompleteTopic(Folder& folder, const NewTopic& topic) {
 
 std::filesystem::path writeNewWorkingCopy(Folder& folder, std::string_view text) {
     std::filesystem::path wc = newWorkingCopy(folder);
-    if (!wc.empty() && !writeWorkingCopy(wc, text))
+    if (!wc.empty() && !writeWorkingCopy(folder, wc, text))
         return {};
     return wc;
 }

@@ -162,6 +162,27 @@ TEST(WorkingCopies, NumberedNamesThenTheTemplate) {
     EXPECT_NE(f->newWorkingCopyName(), fromTemplate);
 }
 
+TEST(WorkingCopies, AWorkingCopyIsCreatedOnlyWhereNothingElseStands) {
+    FolderFixture fx;
+    auto f = fx.make();
+    // A numbered name is made new; anything under it is refused.
+    const auto numbered = f->newWorkingCopyName();
+    EXPECT_TRUE(f->createWorkingCopy(numbered));
+    EXPECT_FALSE(f->createWorkingCopy(numbered));
+    const auto linked = f->newWorkingCopyName();
+    std::filesystem::create_symlink(fx.scratch() / "elsewhere", linked);
+    EXPECT_FALSE(f->createWorkingCopy(linked));
+    EXPECT_FALSE(std::filesystem::exists(fx.scratch() / "elsewhere"));
+    // A template name stands as its empty file, taken while it is still that.
+    f->setWorkingCopyCounter(10'000'000);
+    const auto fromTemplate = f->newWorkingCopyName();
+    EXPECT_TRUE(f->createWorkingCopy(fromTemplate));
+    const auto written = f->newWorkingCopyName();
+    writeFileBytes(written, "someone's text");
+    EXPECT_FALSE(f->createWorkingCopy(written));
+    EXPECT_EQ(readFileBytes(written), "someone's text");
+}
+
 TEST(WorkingCopies, MakeWorkingCopyCopiesTheTextAndCloseDeletesIt) {
     FolderFixture fx;
     std::filesystem::path copy;
