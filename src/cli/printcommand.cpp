@@ -1,11 +1,10 @@
+#include "app/print/pdffiletarget.h"
 #include "app/print/qtprintdevice.h"
 #include "cli/chosentopics.h"
 #include "cli/cliapp.h"
 #include "cli/commands.h"
 #include "cli/openfolder.h"
-#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
-#include "core/base/stringring.h"
 #include "core/base/termination.h"
 #include "core/datetime/datetimetext.h"
 #include "core/folder/outputguard.h"
@@ -13,11 +12,7 @@
 #include "core/settings/programsettings.h"
 #include "core/settings/settingscatalogue.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPdfWriter>
-#include <cerrno>
 #include <memory>
 
 namespace topicraft::cli {
@@ -63,17 +58,6 @@ public:
     bool cancelRequested() override { return terminationRequested(); }
 };
 
-bool writePdf(const std::filesystem::path& file, const QByteArray& bytes) {
-    if (fileio::replaceGeneratedFile(file, std::string_view(bytes.constData(), bytes.size())))
-        return true;
-    const char* kind = stringRing().load(msg::PdfFileKind);
-    if (fileio::notCreated(errno))
-        messages().error(msg::CantOpenFileNamed, kind, file.string());
-    else
-        messages().error(msg::CantWriteFile, kind, file.string());
-    return false;
-}
-
 int printToPdf(const PrintArguments& a) {
     OpenFolder o;
     if (!o.open(a.path))
@@ -89,14 +73,9 @@ int printToPdf(const PrintArguments& a) {
     const settings::ProgramSettings settings;
     const settings::GeneralOptions general = settings.loadPreferences().general;
     GuiForPdf gui;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer.setCreator(QString::fromStdString(MessageService::programName()));
-    app::QtPrintDevice device(writer, QStringLiteral("PDF"),
-                              QString::fromStdString(output.string()));
+    app::PdfFileTarget target(output, app::PdfFileTarget::plainA4(),
+                              QString::fromStdString(MessageService::programName()));
+    app::QtPrintDevice device(target.device(), target.deviceName(), target.port());
     TerminationStatus status;
     print::PrintContext context{
         device,
@@ -114,23 +93,15 @@ int printToPdf(const PrintArguments& a) {
             names.push_back(rows.at(row)->text());
         printed = print::printTopicNames(context, print::proposedPrintoutTitle(folder), names);
     } else {
-        print::TopicPrintout how;
-        if (a.topics.empty())
-            chosen = folder.index().listTopics();
-        if (!a.topics.empty() && chosen.size() == 1) {
-            how.title = chosen.front()->name();
-            how.headerAndContents = false;
-        } else {
-            how.title = print::proposedPrintoutTitle(folder);
-            how.pageBreakBeforeEach = print::folderPageBreaks(folder);
-        }
-        printed = print::printFolderTopics(context, folder, chosen, how);
+        const print::TopicPrintPlan plan =
+            a.topics.empty() ? print::planTopicPrintout(folder, print::TopicSelection::All)
+                             : print::planChosenTopics(folder, std::move(chosen), false);
+        printed = print::printFolderTopics(context, folder, plan.topics, plan.how);
     }
     if (!printed)
         return kFailed;
-    return writePdf(output, buffer.data()) ? kOk : kFailed;
+    return target.finish(true) ? kOk : kFailed;
 }
-
 } // namespace
 
 void addPrintCommand(CliApp& app) {

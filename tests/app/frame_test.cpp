@@ -212,7 +212,7 @@ TEST_F(Frame, TextEditorMenuStatesAndCtrlSSaves) {
     EXPECT_FALSE(fileStates[cmd::ReloadHtmlInBrowser]);
     EXPECT_FALSE(fileStates[cmd::GoBackOnJumpChain]);
     EXPECT_TRUE(fileStates[cmd::SaveFile] && fileStates[cmd::CloseTextFile]);
-    EXPECT_FALSE(fileStates[cmd::Print]);
+    EXPECT_TRUE(fileStates[cmd::Print]);
 
     auto* editor = f.openTextEditor(htm);
     ASSERT_TRUE(editor);

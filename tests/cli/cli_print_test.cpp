@@ -2,9 +2,9 @@
 #include "clirunner.h"
 #include "core/settings/preferencefile.h"
 #include "folderbytes.h"
+#include "pdftext.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -21,27 +21,6 @@ CliRun run(const TempDir& dir, std::vector<std::string> args) {
     CliLaunch launch{std::move(args)};
     launch.env = {"TOPICRAFT_HOME=" + (dir / "config").string()};
     return cli(dir, launch);
-}
-
-// The PDF's text page by page (pdftotext ends each page with a form feed).
-std::vector<std::string> pdfPages(const fs::path& pdf) {
-    std::vector<std::string> pages;
-    const std::string command = "pdftotext -layout '" + pdf.string() + "' - 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return pages;
-    std::string text;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-        text.append(buffer, n);
-    if (pclose(p) != 0) {
-        ADD_FAILURE() << "pdftotext: " << text;
-        return pages;
-    }
-    std::size_t start = 0;
-    for (std::size_t ff; (ff = text.find('\f', start)) != std::string::npos; start = ff + 1)
-        pages.push_back(text.substr(start, ff - start));
-    return pages;
 }
 
 bool has(const std::string& page, const std::string& text) {

@@ -15,6 +15,7 @@ struct Preferences;
 
 namespace topicraft::app {
 
+class IPrintDialog;
 class QzMDIChild;
 struct EditorServices;
 
@@ -46,6 +47,9 @@ public:
     // preference file), wholly or only their word wrap word.
     virtual void setNewFolderDefaults(std::span<const unsigned char> /*bytes*/) {}
     virtual void setNewFolderWordWrap(bool /*on*/) {}
+    // The print dialog of the program run (it remembers the printer); none
+    // where nothing can be printed.
+    virtual IPrintDialog* printDialog() { return nullptr; }
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

@@ -141,15 +141,39 @@ std::optional<CommandState> QzMDIEditChild::commandState(int id) const {
     case cmd::Find:
     case cmd::Replace:
     case cmd::FindNext:
+    case cmd::Print:
         return CommandState::on();
     default:
         return std::nullopt;
     }
 }
 
+DesktopPrinting::TextJob QzMDIEditChild::printJob() const {
+    const settings::GeneralOptions& general = host().preferences().general;
+    DesktopPrinting::TextJob job;
+    job.title = windowTitle();
+    job.text = m_edit->toPlainText();
+    job.wordWrap = wordWrap();
+    if (!general.editorFont.faceName.empty() && general.editorFont.creatable())
+        job.font = general.editorFont;
+    job.tabSize = general.editorTabSize;
+    return job;
+}
+
+void QzMDIEditChild::printText() {
+    IPrintDialog* dialog = host().printDialog();
+    if (!dialog)
+        return;
+    DesktopPrinting(*dialog, host().preferences(), host().programSettings(), this)
+        .printText(printJob());
+}
+
 bool QzMDIEditChild::runCommand(int id) {
     const bool longDate = host().preferences().general.longDateFormat;
     switch (id) {
+    case cmd::Print:
+        printText();
+        break;
     case cmd::Undo:
         m_text->undo();
         break;

@@ -5,6 +5,7 @@
 
 #include "app/editors/qzmdichild.h"
 #include "app/editors/qztextcontrol.h"
+#include "app/printing/desktopprinting.h"
 #include "core/editing/sharedsearch.h"
 
 #include <memory>
@@ -55,7 +56,14 @@ public:
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
+    // Print (Ctrl+P): the editor's text through the print dialog.
+    void printText();
+
 protected:
+    // What Print prints: the window's title and text in the text editor
+    // font and tab size of the desktop options; a topic editor prints with
+    // its folder's.
+    virtual DesktopPrinting::TextJob printJob() const;
     // A toggle of the user's; text file editors make it the next default.
     virtual void wordWrapToggled(bool) {}
     virtual void autoIndentToggled(bool) {}

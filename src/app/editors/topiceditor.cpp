@@ -17,6 +17,7 @@
 #include "core/folder/topicnames.h"
 #include "core/folder/topicwindowplacement.h"
 #include "core/helpgen/smart/smartbuildstate.h"
+#include "core/print/printcommands.h"
 #include "core/settings/logfont.h"
 #include "core/settings/preferences.h"
 #include "resources/commandids.h"
@@ -308,6 +309,15 @@ std::optional<CommandState> TopicEditor::commandState(int id) const {
     default:
         return QzMDIEditChild::commandState(id);
     }
+}
+
+DesktopPrinting::TextJob TopicEditor::printJob() const {
+    DesktopPrinting::TextJob job = QzMDIEditChild::printJob();
+    job.title = qtext(ansi::toUtf8(topicName()));
+    job.font = print::folderPrintFont(m_folder);
+    job.tabSize = m_folder.header().word(folder::FolderHeader::TabSize);
+    job.folder = &m_folder;
+    return job;
 }
 
 bool TopicEditor::runCommand(int id) {

@@ -114,6 +114,8 @@ public:
     bool runCommand(int id) override;
 
 protected:
+    // This topic alone under its name, in its folder's font and tab size.
+    DesktopPrinting::TextJob printJob() const override;
     void wordWrapToggled(bool on) override;
     void autoIndentToggled(bool on) override;
     void moveEvent(QMoveEvent* event) override;

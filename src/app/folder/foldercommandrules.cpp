@@ -44,6 +44,7 @@ std::optional<CommandState> folderCommandState(int id, const FolderCommandFacts&
         return CommandState::on(!f.untitled);
     // Nothing to print, search, select or build from an empty list.
     case cmd::Print:
+    case cmd::PrintListOfTopics:
     case cmd::ShowListStatus:
     case cmd::SelectAll:
     case cmd::SelectTopicBeginning:

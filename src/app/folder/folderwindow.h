@@ -136,6 +136,8 @@ private:
     void toggleHorizontalScrolling();
     void showContextMenu(bool onList, const QPoint& globalPos);
     void showFolderOptions();
+    // Print All Topics, Print Selected Topics and Print List of Topics.
+    bool runPrintCommand(int id);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has

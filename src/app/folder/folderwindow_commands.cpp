@@ -53,6 +53,9 @@ constexpr int kRunHere[] = {
     cmd::PrepareDistributable,
     cmd::FolderDesktopOptions,
     cmd::SelectTopicBeginning,
+    cmd::Print,
+    cmd::PrintSelectedTopics,
+    cmd::PrintListOfTopics,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -160,6 +163,11 @@ bool FolderWindow::runCommand(int id) {
         break;
     case cmd::HorizontalScrolling:
         toggleHorizontalScrolling();
+        break;
+    case cmd::Print:
+    case cmd::PrintSelectedTopics:
+    case cmd::PrintListOfTopics:
+        runPrintCommand(id);
         break;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include "app/editors/qzmdichild.h"
 #include "app/editors/textfileeditor.h"
 #include "app/help/helpwindow.h"
+#include "app/printing/qtprintdialog.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/commandactions.h"
 #include "app/shell/ddeserver.h"
@@ -60,6 +61,7 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
     m_commands->setStateQuery([this](QMenu* menu) { refreshMenuStates(menu); });
 
     m_prompts = std::make_unique<QtPrompts>(this);
+    m_printDialog = std::make_unique<QtPrintDialog>();
     m_sink = std::make_unique<QtMessageSink>(
         [this]() -> QWidget* {
             if (QMdiSubWindow* child = m_mdi->activeSubWindow())

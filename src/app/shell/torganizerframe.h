@@ -8,6 +8,7 @@
 #include "app/editors/commandstate.h"
 #include "app/editors/editorservices.h"
 #include "app/editors/idocumenthost.h"
+#include "app/printing/iprintdialog.h"
 #include "app/shell/documentrequest.h"
 #include "app/shell/recentfilelist.h"
 #include "app/toolbar/menucommands.h"
@@ -153,6 +154,9 @@ public:
     void addChild(QzMDIChild* child) override;
     void setNewFolderDefaults(std::span<const unsigned char> bytes) override;
     void setNewFolderWordWrap(bool on) override;
+    IPrintDialog* printDialog() override { return m_printDialog.get(); }
+    // Tests answer the print dialog themselves.
+    void setPrintDialog(std::unique_ptr<IPrintDialog> dialog) { m_printDialog = std::move(dialog); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -226,6 +230,8 @@ private:
     std::unique_ptr<QtMessageSink> m_sink;
     platform::IMessageSink* m_previousSink = nullptr;
     std::unique_ptr<QtPrompts> m_prompts;
+    // The printer chosen last stays for the rest of the run.
+    std::unique_ptr<IPrintDialog> m_printDialog;
     platform::IPrompts* m_promptsOverride = nullptr;
     DdeServer* m_dde = nullptr;
     IFolderWindowFactory* m_folderFactory = nullptr;

@@ -1,6 +1,7 @@
 #include "core/print/printcommands.h"
 
 #include "core/base/ansi.h"
+#include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/folder/tmemofile.h"
 
@@ -63,6 +64,50 @@ std::string proposedPrintoutTitle(const folder::Folder& folder) {
     if (!ansi::fromUtf8(folder.path().filename().string(), name))
         name.clear();
     return name;
+}
+
+TopicPrintPlan planChosenTopics(const folder::Folder& folder,
+                                std::vector<folder::QzAssociation*> topics, bool all) {
+    TopicPrintPlan plan;
+    plan.topics = std::move(topics);
+    if (!all && plan.topics.size() == 1) {
+        plan.how.title = plan.topics.front()->name();
+        plan.how.headerAndContents = false;
+        return plan;
+    }
+    plan.askOptions = true;
+    plan.captionId = all ? msg::PrintAllTopicsCaption : msg::PrintSelectedTitle;
+    plan.how.title = proposedPrintoutTitle(folder);
+    plan.how.pageBreakBeforeEach = folderPageBreaks(folder);
+    return plan;
+}
+
+TopicPrintPlan planTopicPrintout(const folder::Folder& folder, TopicSelection which) {
+    if (which == TopicSelection::All)
+        return planChosenTopics(folder, folder.index().listTopics(), true);
+    std::vector<folder::QzAssociation*> topics;
+    const folder::TopicListModel& rows = folder.list();
+    for (int row : rows.selectedRows())
+        if (const folder::VTopic* topic = rows.at(row))
+            topics.push_back(topic->entry());
+    return planChosenTopics(folder, std::move(topics), false);
+}
+
+void storePrintoutOptions(folder::Folder& folder, std::string_view title, bool pageBreaks) {
+    folder::FolderHeader& header = folder.header();
+    const std::string_view kept = title.substr(0, folder::FolderHeader::kPrintTitleSize - 1);
+    bool changed = false;
+    if (header.printTitle() != kept) {
+        header.setFixedString(folder::FolderHeader::PrintTitle,
+                              folder::FolderHeader::kPrintTitleSize, kept);
+        changed = true;
+    }
+    if (folderPageBreaks(folder) != pageBreaks) {
+        header.setWord(folder::FolderHeader::PrintPageBreak, pageBreaks ? 1 : 0);
+        changed = true;
+    }
+    if (changed)
+        folder.setModified();
 }
 
 bool folderPageBreaks(const folder::Folder& folder) {

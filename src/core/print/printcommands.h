@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace topicraft::folder {
 class Folder;
@@ -38,6 +39,26 @@ struct TopicPrintout {
     bool pageBreakBeforeEach = false;
     bool headerAndContents = true;
 };
+
+// What Print All and Print Selected print, decided before any dialog: the
+// topics (all in stored order, or the selected rows in row order), whether
+// the printout options dialog asks for title and page breaks first (and
+// under which caption), and the printout those answers complete.
+enum class TopicSelection { All, Selected };
+struct TopicPrintPlan {
+    std::vector<folder::QzAssociation*> topics;
+    bool askOptions = false;
+    int captionId = 0; // message id of the options dialog's caption
+    TopicPrintout how;
+};
+TopicPrintPlan planTopicPrintout(const folder::Folder& folder, TopicSelection which);
+// The chosen topics printed under the topic's own name when there is only
+// one; the folder's title and page-break option otherwise.
+TopicPrintPlan planChosenTopics(const folder::Folder& folder,
+                                std::vector<folder::QzAssociation*> topics, bool all);
+// OK in the printout options dialog: the title and the page-break option go
+// into the folder's options when they changed (the folder is then changed).
+void storePrintoutOptions(folder::Folder& folder, std::string_view title, bool pageBreaks);
 
 // The title the print options dialog proposes: the folder's stored printout
 // title, else its window title, else its file name (ANSI).
