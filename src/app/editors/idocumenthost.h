@@ -16,6 +16,7 @@ struct Preferences;
 namespace topicraft::app {
 
 class QzMDIChild;
+class ZestMenuService;
 struct EditorServices;
 
 class IDocumentHost {
@@ -46,6 +47,8 @@ public:
     // preference file), wholly or only their word wrap word.
     virtual void setNewFolderDefaults(std::span<const unsigned char> /*bytes*/) {}
     virtual void setNewFolderWordWrap(bool /*on*/) {}
+    // The program's ZestMenu; none where editors have no ZestMenu.
+    virtual ZestMenuService* zestMenu() { return nullptr; }
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

@@ -5,6 +5,7 @@
 
 #include "app/editors/qzmdichild.h"
 #include "app/editors/qztextcontrol.h"
+#include "app/zestmenu/zestmenuservice.h"
 #include "core/editing/sharedsearch.h"
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
+    // The ZestMenu at `global` for this editor.
+    void showZestMenu(const QPoint& global);
+
 protected:
     // A toggle of the user's; text file editors make it the next default.
     virtual void wordWrapToggled(bool) {}
@@ -62,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ZestMenuService::Target zestMenuTarget();
     void showSearchDialog(bool replace);
     void findNext();
 

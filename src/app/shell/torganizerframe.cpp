@@ -60,6 +60,7 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
     m_commands->setStateQuery([this](QMenu* menu) { refreshMenuStates(menu); });
 
     m_prompts = std::make_unique<QtPrompts>(this);
+    makeZestMenu();
     m_sink = std::make_unique<QtMessageSink>(
         [this]() -> QWidget* {
             if (QMdiSubWindow* child = m_mdi->activeSubWindow())

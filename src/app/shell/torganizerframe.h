@@ -11,6 +11,7 @@
 #include "app/shell/documentrequest.h"
 #include "app/shell/recentfilelist.h"
 #include "app/toolbar/menucommands.h"
+#include "app/zestmenu/zestmenuservice.h"
 #include "core/platform/imessagesink.h"
 #include "core/settings/preferences.h"
 #include "core/settings/programsettings.h"
@@ -153,6 +154,7 @@ public:
     void addChild(QzMDIChild* child) override;
     void setNewFolderDefaults(std::span<const unsigned char> bytes) override;
     void setNewFolderWordWrap(bool on) override;
+    ZestMenuService* zestMenu() override { return m_zestMenu.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,6 +162,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // the ZestMenu (torganizerframe_zestmenu.cpp)
+    void makeZestMenu();
     // construction and menus (torganizerframe.cpp)
     void childActivated(QMdiSubWindow* window);
     void showMenuBar(const QString& name);
@@ -226,6 +230,7 @@ private:
     std::unique_ptr<QtMessageSink> m_sink;
     platform::IMessageSink* m_previousSink = nullptr;
     std::unique_ptr<QtPrompts> m_prompts;
+    std::unique_ptr<ZestMenuService> m_zestMenu;
     platform::IPrompts* m_promptsOverride = nullptr;
     DdeServer* m_dde = nullptr;
     IFolderWindowFactory* m_folderFactory = nullptr;

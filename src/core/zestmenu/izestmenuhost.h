@@ -16,8 +16,8 @@ public:
     // stored order) selected; -1 selects nothing.
     virtual void openForCorrection(const std::filesystem::path& file, int storedIndex) = 0;
     // "Switch to ZestMenu File...": the open-file dialog.
-    virtual std::optional<std::filesystem::path> chooseFile(
-        const std::filesystem::path& startDirectory) = 0;
+    virtual std::optional<std::filesystem::path>
+    chooseFile(const std::filesystem::path& startDirectory) = 0;
     virtual void showHelp(int context) = 0;
     // A "%qxmShowMessage%" item: the text viewer under the item's text.
     virtual void showMessage(std::string_view caption, std::string_view text) = 0;

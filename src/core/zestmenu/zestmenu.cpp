@@ -129,7 +129,8 @@ const ZestMenuTree* ZestMenu::prepare() {
 ZestMenu::Outcome ZestMenu::command(int id) {
     switch (id) {
     case kSwitchFileCommand: {
-        const std::optional<std::filesystem::path> chosen = m_host.chooseFile(m_settings.directory());
+        const std::optional<std::filesystem::path> chosen =
+            m_host.chooseFile(m_settings.directory());
         if (!chosen || !isFile(*chosen))
             return Outcome::Done;
         m_file = *chosen;

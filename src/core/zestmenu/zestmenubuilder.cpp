@@ -50,8 +50,7 @@ public:
                 return std::move(m_result);
         }
         if (m_levels.size() > 1)
-            return fail(msg::ZestMenuMismatch,
-                        {std::string(kStartPopup), std::string(kEndPopup)},
+            return fail(msg::ZestMenuMismatch, {std::string(kStartPopup), std::string(kEndPopup)},
                         static_cast<int>(m_topics.size()) - 1);
         return finish();
     }

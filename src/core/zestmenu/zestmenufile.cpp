@@ -1,6 +1,5 @@
 #include "core/zestmenu/zestmenufile.h"
 
-#include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/filebytesource.h"
 #include "core/folder/folderreader.h"
@@ -19,8 +18,8 @@ bool readContent(const ByteSource& source, std::int64_t at, std::size_t length, 
     out.resize(length);
     std::size_t done = 0;
     while (done < length) {
-        const std::int64_t n = source.readAt(at + static_cast<std::int64_t>(done), out.data() + done,
-                                             length - done);
+        const std::int64_t n =
+            source.readAt(at + static_cast<std::int64_t>(done), out.data() + done, length - done);
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);
@@ -61,7 +60,7 @@ ZestMenuFileRead readZestMenuFile(const std::filesystem::path& file) {
             record.name.size() > kMaxTopicName || record.length > kMaxContent ||
             !readContent(source, record.start, record.length, content))
             return failed(msg::ZestMenuCantProcess, file);
-        read.topics.push_back({record.name, ansi::toUtf8(content)});
+        read.topics.push_back({record.name, std::move(content)});
     }
     return read;
 }

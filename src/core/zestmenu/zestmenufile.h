@@ -1,7 +1,7 @@
 #pragma once
 // A ZestMenu file read as the menu needs it: the topics' names and contents
-// in stored order, straight from the folder file (current format only), with
-// names and contents converted to UTF-8. A file open for editing in this
+// in stored order, straight from the folder file (current format only), as
+// the folder holds them (ANSI, CR LF). A file open for editing in this
 // program is the caller's to refuse before it gets here.
 
 #include "core/zestmenu/zestmenubuilder.h"

@@ -2,8 +2,8 @@
 // What a ZestMenu item puts into an editor: its content with the
 // placeholders filled in ("%SELTEXT%" the selected text, "%CARET%" where the
 // caret goes, "%SENTRY%" nothing), or, for a content that begins with
-// "%qxmShowMessage% ", a message to show instead. Texts are UTF-8; offsets
-// count bytes of the paste text.
+// "%qxmShowMessage% ", a message to show instead. Texts are the editor's
+// bytes (ANSI, CR LF); offsets count bytes of the paste text.
 
 #include <cstddef>
 #include <optional>

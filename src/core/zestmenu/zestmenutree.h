@@ -10,7 +10,7 @@ namespace topicraft::zestmenu {
 
 struct ZestMenuEntry {
     enum class Kind {
-        Item,       // pastes items[item]; command id kFirstItemCommand + item
+        Item, // pastes items[item]; command id kFirstItemCommand + item
         Separator,
         Popup,      // a submenu of the user's
         Management, // the "&ZestMenu..." submenu (TOOLPOPUP)
@@ -25,7 +25,7 @@ struct ZestMenuEntry {
 
 struct ZestMenuTree {
     std::vector<ZestMenuEntry> top;
-    std::vector<std::string> items; // the item topics' contents, in menu order
+    std::vector<std::string> items; // the item topics' contents (ANSI), in menu order
 };
 
 inline constexpr int kSwitchFileCommand = 900;

@@ -130,7 +130,9 @@ TEST(ZestMenuBuilder, ErrorsNameTheirTopic) {
         {{"%STARTPOPUP% Empty", "%ENDPOPUP%"}, msg::ZestMenuMisplaced, 2},
         {{"A", "%ENDPOPUP%"}, msg::ZestMenuMisplaced, 2},
         {{"%STARTPOPUP%   ", "A"}, msg::ZestMenuNoDescription, 1},
-        {{"%STARTPOPUP% 1", "%STARTPOPUP% 2", "%STARTPOPUP% 3", "A"}, msg::ZestMenuTooManyLevels, 3},
+        {{"%STARTPOPUP% 1", "%STARTPOPUP% 2", "%STARTPOPUP% 3", "A"},
+         msg::ZestMenuTooManyLevels,
+         3},
         {{"%STARTPOPUP% Open", "A"}, msg::ZestMenuMismatch, 2},
         {{"%UNKNOWN% thing"}, msg::ZestMenuUnknownStatement, 1},
         {items(47), msg::ZestMenuTooManyItems, 47}, // 14 + 16 + 16 fit
