@@ -10,6 +10,7 @@
 #include "app/folder/folderwindow.h"
 #include "app/folder/folderwindowfactory.h"
 #include "app/help/helpwindow.h"
+#include "app/help/programdata.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/printoptionsdialog.h"
 #include "app/shell/aboutbox.h"
@@ -17,8 +18,11 @@
 #include "app/shell/textviewerdialog.h"
 #include "app/shell/torganizerframe.h"
 #include "app/toolbar/ttoolbar.h"
+#include "app/zestmenu/zestmenupopup.h"
 #include "core/base/messageservice.h"
 #include "core/editing/itextbuffer.h"
+#include "core/zestmenu/zestmenubuilder.h"
+#include "core/zestmenu/zestmenufile.h"
 #include "resources/commandids.h"
 #include "topiclistshots.h"
 
@@ -196,6 +200,47 @@ int main(int argc, char** argv) {
     folderOptions.show();
     ok &= save(&folderOptions, dir, "options-folder.png");
     folderOptions.hide();
+
+    // The default ZestMenu as an editor shows it, its Lists submenu open.
+    {
+        const zestmenu::ZestMenuFileRead read =
+            zestmenu::readZestMenuFile(app::ProgramData::defaultZestMenu());
+        const zestmenu::ZestMenuBuildResult built =
+            zestmenu::buildZestMenu(read.topics, app::ProgramData::kDefaultZestMenuName);
+        if (read.error || !built.tree) {
+            std::printf("FAILED the default ZestMenu does not build\n");
+            ok = false;
+        } else {
+            app::ZestMenuPopup popup(*built.tree, {});
+            popup.move(frame.mapToGlobal(QPoint(40, 60)));
+            popup.show();
+            QMenu* column = popup.columns().front();
+            QMenu* lists = nullptr;
+            for (QAction* a : column->actions())
+                if (a->menu() && a->text() == QStringLiteral("&Lists..."))
+                    lists = a->menu();
+            QApplication::processEvents();
+            QPixmap picture(popup.width() + 260, std::max(popup.height(), 300));
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.drawPixmap(0, 0, popup.grab());
+            if (lists) {
+                lists->popup(
+                    column->mapToGlobal(column->actionGeometry(lists->menuAction()).topRight()));
+                QApplication::processEvents();
+                const QPoint at =
+                    lists->mapToGlobal(QPoint(0, 0)) - popup.mapToGlobal(QPoint(0, 0));
+                painter.drawPixmap(at, lists->grab());
+                lists->hide();
+            }
+            painter.end();
+            const QString path = dir + QStringLiteral("/zestmenu.png");
+            const bool saved = picture.save(path);
+            std::printf("%s %s\n", saved ? "wrote" : "FAILED", path.toUtf8().constData());
+            ok &= saved;
+            popup.hide();
+        }
+    }
     ok &= testing::takeTopicListShots(frame, dir);
 
     if (editor)

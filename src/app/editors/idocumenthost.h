@@ -17,6 +17,7 @@ namespace topicraft::app {
 
 class IPrintDialog;
 class QzMDIChild;
+class ZestMenuService;
 struct EditorServices;
 
 class IDocumentHost {
@@ -50,6 +51,8 @@ public:
     // The print dialog of the program run (it remembers the printer); none
     // where nothing can be printed.
     virtual IPrintDialog* printDialog() { return nullptr; }
+    // The program's ZestMenu; none where editors have no ZestMenu.
+    virtual ZestMenuService* zestMenu() { return nullptr; }
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QMdiArea>
 #include <QMimeData>
 #include <algorithm>
 
@@ -143,6 +145,8 @@ std::optional<CommandState> QzMDIEditChild::commandState(int id) const {
     case cmd::FindNext:
     case cmd::Print:
         return CommandState::on();
+    case cmd::ZestMenu:
+        return CommandState::on(host().zestMenu() != nullptr);
     default:
         return std::nullopt;
     }
@@ -174,6 +178,12 @@ bool QzMDIEditChild::runCommand(int id) {
     case cmd::Print:
         printText();
         break;
+    case cmd::ZestMenu: {
+        // Half across and an eighth down the text.
+        const QWidget* view = m_edit->viewport();
+        showZestMenu(view->mapToGlobal(QPoint(view->width() / 2, view->height() / 8)));
+        break;
+    }
     case cmd::Undo:
         m_text->undo();
         break;
@@ -266,7 +276,36 @@ void QzMDIEditChild::findNext() {
     }
 }
 
+ZestMenuService::Target QzMDIEditChild::zestMenuTarget() {
+    ZestMenuService::Target target;
+    target.owner = this;
+    target.text = m_text.get();
+    target.enabled = [this](int id) {
+        const std::optional<CommandState> state = commandState(id);
+        return state && state->enabled;
+    };
+    target.run = [this](int id) { runCommand(id); };
+    return target;
+}
+
+void QzMDIEditChild::showZestMenu(const QPoint& global) {
+    ZestMenuService* service = host().zestMenu();
+    if (!service)
+        return;
+    if (QMdiArea* area = mdiArea(); area && area->activeSubWindow() != this)
+        area->setActiveSubWindow(this);
+    service->show(zestMenuTarget(), global);
+}
+
 bool QzMDIEditChild::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit->viewport() && event->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const ZestMenuService* service = host().zestMenu();
+        if (service && service->rightClickShows(menuEvent->modifiers() & Qt::ShiftModifier)) {
+            showZestMenu(menuEvent->globalPos());
+            return true;
+        }
+    }
     // The click that activates a window must not move its caret.
     if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonPress &&
         freshlyActivated()) {

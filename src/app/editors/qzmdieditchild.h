@@ -6,6 +6,7 @@
 #include "app/editors/qzmdichild.h"
 #include "app/editors/qztextcontrol.h"
 #include "app/printing/desktopprinting.h"
+#include "app/zestmenu/zestmenuservice.h"
 #include "core/editing/sharedsearch.h"
 
 #include <memory>
@@ -58,6 +59,8 @@ public:
 
     // Print (Ctrl+P): the editor's text through the print dialog.
     void printText();
+    // The ZestMenu at `global` for this editor.
+    void showZestMenu(const QPoint& global);
 
 protected:
     // What Print prints: the window's title and text in the text editor
@@ -70,6 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ZestMenuService::Target zestMenuTarget();
     void showSearchDialog(bool replace);
     void findNext();
 

@@ -1,5 +1,6 @@
 #include "app/folder/folderwindowfactory.h"
 
+#include "app/editors/topiclistview.h"
 #include "core/base/messageservice.h"
 
 namespace topicraft::app {
@@ -31,6 +32,19 @@ void FolderWindowFactory::windowAdded(QzMDIChild* folderWindow) {
 void FolderWindowFactory::openTopic(QzMDIChild* folderWindow, const std::string& topic) {
     if (auto* window = qobject_cast<FolderWindow*>(folderWindow))
         window->openNamedTopic(topic);
+}
+
+void FolderWindowFactory::selectStoredTopic(QzMDIChild* folderWindow, int storedIndex) {
+    auto* window = qobject_cast<FolderWindow*>(folderWindow);
+    if (!window)
+        return;
+    // A folder just opened lists its topics in the order it stores them.
+    folder::TopicListModel& list = window->folder().list();
+    if (!list.validRow(storedIndex))
+        return;
+    list.clearSelection();
+    list.setSelected(storedIndex, true);
+    window->listView()->scrollTo(window->listView()->model()->index(storedIndex, 0));
 }
 
 } // namespace topicraft::app

@@ -19,6 +19,7 @@ public:
                                    const std::string& topic) override;
     void windowAdded(QzMDIChild* folderWindow) override;
     void openTopic(QzMDIChild* folderWindow, const std::string& topic) override;
+    void selectStoredTopic(QzMDIChild* folderWindow, int storedIndex) override;
 
     FolderWindow::Registries& registries() { return m_registries; }
 

@@ -31,4 +31,11 @@ std::filesystem::path ProgramData::sampleFolder() {
     return std::filesystem::path(TOPICRAFT_BINARY_DIR) / "samples" / kSampleFolderName;
 }
 
+std::filesystem::path ProgramData::defaultZestMenu() {
+    const std::filesystem::path data = dataDirectory();
+    if (!data.empty())
+        return data / kDefaultZestMenuName;
+    return std::filesystem::path(TOPICRAFT_BINARY_DIR) / "samples" / kDefaultZestMenuName;
+}
+
 } // namespace topicraft::app

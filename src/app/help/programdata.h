@@ -16,6 +16,9 @@ public:
 
     static std::filesystem::path helpDirectory();
     static std::filesystem::path sampleFolder();
+    // The ZestMenu of snippets the program comes with.
+    static constexpr const char* kDefaultZestMenuName = "QXMENUR.QXN";
+    static std::filesystem::path defaultZestMenu();
     // Whether the data comes from a data directory (installed or named),
     // which the user may not be able to write.
     static bool installed() { return !dataDirectory().empty(); }

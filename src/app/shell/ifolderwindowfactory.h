@@ -24,6 +24,9 @@ public:
     virtual void windowAdded(QzMDIChild* /*folderWindow*/) {}
     // Opens `topic` in an open folder window.
     virtual void openTopic(QzMDIChild* folderWindow, const std::string& topic) = 0;
+    // Selects the topic at `storedIndex` in the folder's stored order alone
+    // and brings it into view.
+    virtual void selectStoredTopic(QzMDIChild* /*folderWindow*/, int /*storedIndex*/) {}
 };
 
 } // namespace topicraft::app

@@ -62,6 +62,7 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
 
     m_prompts = std::make_unique<QtPrompts>(this);
     m_printDialog = std::make_unique<QtPrintDialog>();
+    makeZestMenu();
     m_sink = std::make_unique<QtMessageSink>(
         [this]() -> QWidget* {
             if (QMdiSubWindow* child = m_mdi->activeSubWindow())

@@ -12,6 +12,7 @@
 #include "app/shell/documentrequest.h"
 #include "app/shell/recentfilelist.h"
 #include "app/toolbar/menucommands.h"
+#include "app/zestmenu/zestmenuservice.h"
 #include "core/platform/imessagesink.h"
 #include "core/settings/preferences.h"
 #include "core/settings/programsettings.h"
@@ -157,6 +158,7 @@ public:
     IPrintDialog* printDialog() override { return m_printDialog.get(); }
     // Tests answer the print dialog themselves.
     void setPrintDialog(std::unique_ptr<IPrintDialog> dialog) { m_printDialog = std::move(dialog); }
+    ZestMenuService* zestMenu() override { return m_zestMenu.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -164,6 +166,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // the ZestMenu (torganizerframe_zestmenu.cpp)
+    void makeZestMenu();
     // construction and menus (torganizerframe.cpp)
     void childActivated(QMdiSubWindow* window);
     void showMenuBar(const QString& name);
@@ -232,6 +236,7 @@ private:
     std::unique_ptr<QtPrompts> m_prompts;
     // The printer chosen last stays for the rest of the run.
     std::unique_ptr<IPrintDialog> m_printDialog;
+    std::unique_ptr<ZestMenuService> m_zestMenu;
     platform::IPrompts* m_promptsOverride = nullptr;
     DdeServer* m_dde = nullptr;
     IFolderWindowFactory* m_folderFactory = nullptr;
