@@ -11,6 +11,8 @@
 namespace topicraft::settings {
 class ProgramSettings;
 struct Preferences;
+struct TextExportOptions;
+struct TextImportOptions;
 } // namespace topicraft::settings
 
 namespace topicraft::app {
@@ -46,6 +48,10 @@ public:
     // preference file), wholly or only their word wrap word.
     virtual void setNewFolderDefaults(std::span<const unsigned char> /*bytes*/) {}
     virtual void setNewFolderWordWrap(bool /*on*/) {}
+    // The text import and export options every folder starts from (read
+    // through preferences()), as the user last confirmed them.
+    virtual void setTextImportOptions(const settings::TextImportOptions& /*options*/) {}
+    virtual void setTextExportOptions(const settings::TextExportOptions& /*options*/) {}
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

@@ -153,6 +153,8 @@ public:
     void addChild(QzMDIChild* child) override;
     void setNewFolderDefaults(std::span<const unsigned char> bytes) override;
     void setNewFolderWordWrap(bool on) override;
+    void setTextImportOptions(const settings::TextImportOptions& options) override;
+    void setTextExportOptions(const settings::TextExportOptions& options) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
