@@ -153,6 +153,10 @@ TEST_F(FolderSearchTest, NotFoundNamesTheSearchText) {
     script.expect(msg::TextNotFound);
     find(record("zeta"));
     EXPECT_EQ(script.recorded().at(0).text, "'zeta' not found!");
+    // The status line told how to stop the walk, and is empty again.
+    EXPECT_EQ(
+        script.statusTexts(),
+        (std::vector<std::string>{"Press ESC to cancel operation: \"Searching for text...\"", ""}));
 }
 
 TEST_F(FolderSearchTest, FindNextGoesOnFromTheRowAfterTheHit) {
