@@ -144,6 +144,65 @@ TEST_F(FolderSearchWindows, AWalkHandsOverToEditorsAndComesBackWithF3) {
     closeEditors();
 }
 
+TEST_F(FolderSearchWindows, F3InTheFolderAfterAHandOverGoesOnBelowIt) {
+    startShown();
+    FolderWindow* w = open(folderFile("Again.QXN", kTopics));
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    answerFolderDialog({.search = "needle", .contents = true});
+    frame().runCommand(cmd::Find);
+    app::TopicEditor* beta = activeEditor();
+    ASSERT_NE(beta, nullptr);
+    // Back in the folder window by hand, F3 there: the next topic's text.
+    activate(w);
+    frame().runCommand(cmd::FindNext);
+    app::TopicEditor* delta = activeEditor();
+    ASSERT_NE(delta, nullptr);
+    EXPECT_EQ(delta->topicName(), "Delta");
+    // While the walk is under way, F3 in any editor of the folder goes on
+    // with it, here to its end.
+    activate(beta);
+    {
+        ScriptedMessages script;
+        script.expect(msg::SearchReachedEnd);
+        frame().runCommand(cmd::FindNext);
+    }
+    EXPECT_EQ(frame().mdiArea()->activeSubWindow(), w);
+    // Beta's editor has let go of its hit: its F3 searches its own text.
+    activate(beta);
+    {
+        ScriptedMessages script;
+        script.expect(msg::TextNotFound);
+        frame().runCommand(cmd::FindNext);
+    }
+    EXPECT_EQ(activeEditor(), beta);
+    closeEditors();
+}
+
+TEST_F(FolderSearchWindows, AWalkThatEndsInTheFolderLeavesTheEditorItsOwnF3) {
+    startShown();
+    FolderWindow* w = open(folderFile("Once.QXN", {{"Alpha", "x"}, {"Beta", "a needle"}}));
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    answerFolderDialog({.search = "needle", .contents = true});
+    frame().runCommand(cmd::Find);
+    app::TopicEditor* beta = activeEditor();
+    ASSERT_NE(beta, nullptr);
+    activate(w);
+    {
+        ScriptedMessages script;
+        script.expect(msg::SearchReachedEnd);
+        frame().runCommand(cmd::FindNext);
+    }
+    activate(beta);
+    {
+        ScriptedMessages script;
+        script.expect(msg::TextNotFound);
+        frame().runCommand(cmd::FindNext);
+    }
+    closeEditors();
+}
+
 TEST_F(FolderSearchWindows, ReplaceIsRefusedInSortedPresentation) {
     startShown();
     FolderWindow* w = open(folderFile("Sorted.QXN", kTopics));

@@ -42,9 +42,10 @@ void FolderSearchCommands::run(int id, bool fromEditor) {
         dialogThenRun(search::SearchDialog::SelectContaining);
         break;
     case cmd::FindNext: {
-        // The editor is done with its hit; its next F3 searches its own text
-        // unless the walk hands it another.
-        if (fromEditor && m_editor)
+        // The walk goes on from here: the editor that had the last hit is
+        // done with it, and its next F3 searches its own text unless the
+        // walk hands it another.
+        if (m_editor)
             m_editor->endFolderSearch();
         switch (m_search.findNext(fromEditor)) {
         case search::FindNextStep::OpenFindDialog:

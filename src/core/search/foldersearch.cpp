@@ -74,6 +74,7 @@ bool FolderSearch::confirm(SearchDialog dialog, const editing::SearchRecord& con
     record.replaceMode = dialog == SearchDialog::Replace;
     m_shared.setLastSearchFolder(m_window);
     m_foundInName = m_replaced = m_handedOver = false;
+    m_handedTopic = nullptr;
     return true;
 }
 
@@ -167,7 +168,12 @@ void FolderSearch::walk(bool nameAtStart, bool contentAtStart) {
         const std::vector<int> selected = list.selectedRows();
         const int start = selected.empty() ? 0 : selected.front();
         list.selectOnly(start);
+        // The text an editor was given the last hit of is the editor's now:
+        // going over it again would only hand the same hit over once more.
+        if (m_handedOver && list.at(start)->entry() == m_handedTopic)
+            contentAtStart = false;
         m_handedOver = false;
+        m_handedTopic = nullptr;
 
         const editing::SearchRecord r = m_shared.record();
         const SearchMatcher matcher(r.searchText, r.caseSensitive);
@@ -203,6 +209,8 @@ void FolderSearch::walk(bool nameAtStart, bool contentAtStart) {
                 list.selectOnly(row);
                 status.end();
                 m_handedOver = m_host.handOver(*topic, r);
+                if (m_handedOver)
+                    m_handedTopic = topic;
                 return true;
             }
             if ((row - start) % kShowEvery == kShowEvery - 1) {

@@ -76,6 +76,8 @@ private:
     bool m_foundInName = false;
     bool m_replaced = false;
     bool m_handedOver = false;
+    // The topic whose editor took the last hit.
+    const folder::QzAssociation* m_handedTopic = nullptr;
 };
 
 } // namespace topicraft::search

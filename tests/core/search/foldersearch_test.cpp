@@ -178,6 +178,22 @@ TEST_F(FolderSearchTest, FindNextGoesOnFromTheRowAfterTheHit) {
     EXPECT_EQ(m_window.handed.size(), 1u);
 }
 
+TEST_F(FolderSearchTest, FindNextInTheFolderGoesPastTheTextHandedOver) {
+    make(kTopics);
+    find(record("needle", true));
+    ASSERT_EQ(m_window.handed.size(), 1u);
+    // F3 in the folder window itself, its row still the editor's: the
+    // editor has that text, the walk goes on below it.
+    EXPECT_EQ(m_search->findNext(), FindNextStep::Searched);
+    ASSERT_EQ(m_window.handed.size(), 2u);
+    EXPECT_EQ(m_window.handed[1].topic, "Delta");
+    // With another row chosen in between, that row's text is searched.
+    m_folder->list().selectOnly(1);
+    m_search->findNext();
+    ASSERT_EQ(m_window.handed.size(), 3u);
+    EXPECT_EQ(m_window.handed[2].topic, "Beta");
+}
+
 TEST_F(FolderSearchTest, AnOpenEditorTakesTheSearchWithItsOwnText) {
     make(kTopics);
     openEditorOn("Alpha");
