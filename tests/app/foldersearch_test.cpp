@@ -76,6 +76,13 @@ protected:
     static std::string selectedText(app::TopicEditor* editor) {
         return editor->editor()->textCursor().selectedText().toStdString();
     }
+    // F3 in `window`, which shows message `expected` (and nothing else).
+    void findNextIn(QMdiSubWindow* window, int expected) {
+        activate(window);
+        ScriptedMessages script;
+        script.expect(expected);
+        frame().runCommand(cmd::FindNext);
+    }
     void startShown() {
         startFrame();
         frame().resize(1000, 800);
@@ -134,12 +141,7 @@ TEST_F(FolderSearchWindows, AWalkHandsOverToEditorsAndComesBackWithF3) {
     EXPECT_EQ(shownSelection(w), std::vector<int>{3});
     EXPECT_FALSE(w->folderSearchRunning());
     // The editor searches its own text again.
-    activate(delta);
-    {
-        ScriptedMessages script;
-        script.expect(msg::TextNotFound);
-        frame().runCommand(cmd::FindNext);
-    }
+    findNextIn(delta, msg::TextNotFound);
     EXPECT_EQ(activeEditor(), delta);
     closeEditors();
 }
@@ -161,20 +163,10 @@ TEST_F(FolderSearchWindows, F3InTheFolderAfterAHandOverGoesOnBelowIt) {
     EXPECT_EQ(delta->topicName(), "Delta");
     // While the walk is under way, F3 in any editor of the folder goes on
     // with it, here to its end.
-    activate(beta);
-    {
-        ScriptedMessages script;
-        script.expect(msg::SearchReachedEnd);
-        frame().runCommand(cmd::FindNext);
-    }
+    findNextIn(beta, msg::SearchReachedEnd);
     EXPECT_EQ(frame().mdiArea()->activeSubWindow(), w);
     // Beta's editor has let go of its hit: its F3 searches its own text.
-    activate(beta);
-    {
-        ScriptedMessages script;
-        script.expect(msg::TextNotFound);
-        frame().runCommand(cmd::FindNext);
-    }
+    findNextIn(beta, msg::TextNotFound);
     EXPECT_EQ(activeEditor(), beta);
     closeEditors();
 }
@@ -188,18 +180,8 @@ TEST_F(FolderSearchWindows, AWalkThatEndsInTheFolderLeavesTheEditorItsOwnF3) {
     frame().runCommand(cmd::Find);
     app::TopicEditor* beta = activeEditor();
     ASSERT_NE(beta, nullptr);
-    activate(w);
-    {
-        ScriptedMessages script;
-        script.expect(msg::SearchReachedEnd);
-        frame().runCommand(cmd::FindNext);
-    }
-    activate(beta);
-    {
-        ScriptedMessages script;
-        script.expect(msg::TextNotFound);
-        frame().runCommand(cmd::FindNext);
-    }
+    findNextIn(w, msg::SearchReachedEnd);
+    findNextIn(beta, msg::TextNotFound);
     closeEditors();
 }
 
