@@ -212,6 +212,18 @@ TEST_F(FolderSearchTest, NoEditorCouldOpenEndsTheWalkWithoutHandingOver) {
     EXPECT_FALSE(m_search->handedOver());
 }
 
+TEST_F(FolderSearchTest, ATextThatCannotBeReadEndsTheWalkAfterItsMessage) {
+    make(kTopics);
+    folder::QzAssociation* alpha = m_folder->index().find("Alpha");
+    std::filesystem::remove(alpha->value().workingCopyName());
+    ScriptedMessages script;
+    script.expect(msg::CantOpenFile);
+    find(record("needle", true));
+    EXPECT_TRUE(m_window.handed.empty());
+    EXPECT_EQ(selection(), std::vector<int>{0});
+    EXPECT_FALSE(messages().longOperation());
+}
+
 TEST_F(FolderSearchTest, AnOccurrenceAcrossTwoBlocksOfTheTextIsFound) {
     // The reader delivers a long text in blocks of about 32 KB; the search
     // text is placed at every position around the first block's end.
