@@ -16,6 +16,7 @@ ScriptedPrompts::~ScriptedPrompts() {
     EXPECT_TRUE(m_save.empty()) << "a save dialog was announced and never shown";
     EXPECT_TRUE(m_open.empty()) << "an open dialog was announced and never shown";
     EXPECT_TRUE(m_input.empty()) << "an input dialog was announced and never shown";
+    EXPECT_TRUE(m_openMany.empty()) << "a dialog of several files was announced and never shown";
 }
 
 template <class T>
@@ -33,12 +34,20 @@ std::optional<T> ScriptedPrompts::take(std::deque<std::optional<T>>& answers,
 
 std::optional<std::filesystem::path>
 ScriptedPrompts::saveFileName(const platform::SaveFileRequest& r) {
+    initials.push_back(r.initial);
     return take(m_save, r.title);
 }
 
 std::optional<std::filesystem::path>
 ScriptedPrompts::openFileName(const platform::OpenFileRequest& r) {
+    initials.push_back(r.initial);
     return take(m_open, r.title);
+}
+
+std::optional<std::vector<std::filesystem::path>>
+ScriptedPrompts::openFileNames(const platform::OpenFileRequest& r) {
+    initials.push_back(r.initial);
+    return take(m_openMany, r.title);
 }
 
 std::optional<std::string> ScriptedPrompts::inputLine(const platform::InputLineRequest& r) {

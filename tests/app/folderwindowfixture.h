@@ -29,17 +29,26 @@ public:
         m_open.push_back(std::move(file));
     }
     void answerInput(std::optional<std::string> text) { m_input.push_back(std::move(text)); }
+    // A dialog that chooses several files at once.
+    void answerOpenFiles(std::optional<std::vector<std::filesystem::path>> files) {
+        m_openMany.push_back(std::move(files));
+    }
     std::optional<std::filesystem::path> saveFileName(const platform::SaveFileRequest& r) override;
     std::optional<std::filesystem::path> openFileName(const platform::OpenFileRequest& r) override;
+    std::optional<std::vector<std::filesystem::path>>
+    openFileNames(const platform::OpenFileRequest& r) override;
     std::optional<std::string> inputLine(const platform::InputLineRequest& r) override;
 
     std::vector<std::string> titles; // of every dialog shown, in order
+    // What each file dialog proposed, in order.
+    std::vector<std::filesystem::path> initials;
 
 private:
     template <class T>
     std::optional<T> take(std::deque<std::optional<T>>& answers, const std::string& title);
     std::deque<std::optional<std::filesystem::path>> m_save;
     std::deque<std::optional<std::filesystem::path>> m_open;
+    std::deque<std::optional<std::vector<std::filesystem::path>>> m_openMany;
     std::deque<std::optional<std::string>> m_input;
 };
 

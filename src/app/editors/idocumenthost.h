@@ -11,6 +11,8 @@
 namespace topicraft::settings {
 class ProgramSettings;
 struct Preferences;
+struct TextExportOptions;
+struct TextImportOptions;
 } // namespace topicraft::settings
 
 namespace topicraft::app {
@@ -53,6 +55,10 @@ public:
     virtual IPrintDialog* printDialog() { return nullptr; }
     // The program's ZestMenu; none where editors have no ZestMenu.
     virtual ZestMenuService* zestMenu() { return nullptr; }
+    // The text import and export options every folder starts from (read
+    // through preferences()), as the user last confirmed them.
+    virtual void setTextImportOptions(const settings::TextImportOptions& /*options*/) {}
+    virtual void setTextExportOptions(const settings::TextExportOptions& /*options*/) {}
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

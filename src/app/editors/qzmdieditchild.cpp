@@ -115,6 +115,19 @@ void QzMDIEditChild::setCaret(long position) {
     m_edit->ensureCursorVisible();
 }
 
+void QzMDIEditChild::continueFolderSearch(const editing::SearchRecord& record) {
+    m_search->continueFolderSearch(*m_text, record);
+    m_edit->ensureCursorVisible();
+}
+
+bool QzMDIEditChild::folderSearchHandedOver() const {
+    return m_search->folderSearchHandedOver();
+}
+
+void QzMDIEditChild::endFolderSearch() {
+    m_search->endFolderSearch();
+}
+
 std::optional<CommandState> QzMDIEditChild::commandState(int id) const {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     const editing::EditMenuState edit = m_text->menuState(data && data->hasText());

@@ -53,6 +53,12 @@ public:
     bool applyTextFont(const settings::LogFont& font, int pointSize, int tabSize);
     // Puts the caret at character `position` (clamped to the text).
     void setCaret(long position);
+    // A folder-wide search hands its hit to this window: the search runs
+    // from the start of the text, and F3 here gives the walk back to the
+    // folder until endFolderSearch() or a search of this window's own.
+    void continueFolderSearch(const editing::SearchRecord& record);
+    bool folderSearchHandedOver() const;
+    void endFolderSearch();
 
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;

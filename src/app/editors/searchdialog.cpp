@@ -35,10 +35,15 @@ QCheckBox* checkBox(int id, int textId, bool on, QWidget* parent) {
 
 } // namespace
 
-SearchDialog::SearchDialog(Mode mode, const editing::SearchRecord& record, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_record(record) {
+SearchDialog::SearchDialog(Mode mode, const editing::SearchRecord& record, QWidget* parent,
+                           Scope scope)
+    : QDialog(parent), m_mode(mode), m_scope(scope), m_record(record) {
     const bool replace = mode == Mode::Replace;
-    setObjectName(QString::number(replace ? kReplaceDialogId : kFindDialogId));
+    const bool folder = scope != Scope::Editor;
+    if (folder)
+        setObjectName(QString::number(replace ? kFolderReplaceDialogId : kFolderFindDialogId));
+    else
+        setObjectName(QString::number(replace ? kReplaceDialogId : kFindDialogId));
     setWindowTitle(qtext(replace ? msg::ReplaceDialogTitle : msg::FindDialogTitle));
 
     auto* form = new QFormLayout;
@@ -59,6 +64,16 @@ SearchDialog::SearchDialog(Mode mode, const editing::SearchRecord& record, QWidg
         m_prompt = checkBox(kPromptId, msg::PromptOnReplaceLabel, record.promptOnReplace, this);
         form->addRow(QString(), m_all);
         form->addRow(QString(), m_prompt);
+    }
+    if (folder) {
+        const bool select = scope == Scope::FolderSelect;
+        m_fromFirst = checkBox(kFromFirstTopicId, msg::FromFirstTopicLabel,
+                               select || !record.continueFromCurrentTopic, this);
+        m_contents = checkBox(kAlsoContentsId, msg::AlsoContentsLabel, record.alsoContents, this);
+        m_fromFirst->setEnabled(!select);
+        form->addRow(QString(), m_fromFirst);
+        form->addRow(QString(), m_contents);
+        m_fromFirst->setVisible(!select);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -81,6 +96,10 @@ editing::SearchRecord SearchDialog::record() const {
         r.allOccurrences = m_all->isChecked();
         r.promptOnReplace = m_prompt->isChecked();
     }
+    if (m_scope != Scope::Editor)
+        r.alsoContents = m_contents->isChecked();
+    if (m_scope == Scope::Folder)
+        r.continueFromCurrentTopic = !m_fromFirst->isChecked();
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "app/editors/topiceditor.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/editors/topiclistview.h"
+#include "app/search/foldersearchcommands.h"
 #include "app/text/qtext.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
@@ -60,6 +61,7 @@ FolderWindow::~FolderWindow() {
     // topics before the folder goes.
     for (folder::ITopicEditor* editor : m_folder->editors())
         editor->close();
+    m_search.reset();
     // The list refers to the folder's rows: it goes first, then the folder
     // clears its working copies, then the scratch directory.
     delete m_list;

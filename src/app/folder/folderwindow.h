@@ -28,6 +28,7 @@ class ITopicEditor;
 
 namespace topicraft::app {
 
+class FolderSearchCommands;
 class TopicListView;
 struct TopicDrop;
 
@@ -98,6 +99,7 @@ public:
     bool folderCommandEnabled(int id) const override;
     void activateFolderWindow() override;
     void topicRowChanged(const folder::QzAssociation& topic) override;
+    bool folderSearchRunning() const override;
 
     // ITopicListContext
     bool editorOpen(const folder::QzAssociation& topic) const override;
@@ -138,6 +140,9 @@ private:
     void showFolderOptions();
     // Print All Topics, Print Selected Topics and Print List of Topics.
     bool runPrintCommand(int id);
+    // Find, Replace, Find Next, Select Topics Containing Text
+    // (folderwindow_search.cpp); `fromEditor` as FolderSearchCommands::run.
+    void runSearchCommand(int id, bool fromEditor);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -149,6 +154,8 @@ private:
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
     std::string m_pendingTopic;
+    // Made at the first search; goes before the folder it searches.
+    std::unique_ptr<FolderSearchCommands> m_search;
 };
 
 } // namespace topicraft::app

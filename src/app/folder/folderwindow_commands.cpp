@@ -8,6 +8,7 @@
 #include "app/folder/foldercommandrules.h"
 #include "app/folder/folderoptionsdialog.h"
 #include "app/folder/folderwindow.h"
+#include "app/importexport/textfilecommands.h"
 #include "app/text/qtext.h"
 #include "core/base/messageservice.h"
 #include "core/folder/desktoprecorder.h"
@@ -56,6 +57,14 @@ constexpr int kRunHere[] = {
     cmd::Print,
     cmd::PrintSelectedTopics,
     cmd::PrintListOfTopics,
+    cmd::Find,
+    cmd::Replace,
+    cmd::FindNext,
+    cmd::SelectTopicsContaining,
+    cmd::ImportDelimitedText,
+    cmd::ImportWholeTextFiles,
+    cmd::ExportToTextFile,
+    cmd::SaveSelectedAsText,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -152,6 +161,19 @@ bool FolderWindow::runCommand(int id) {
         dialog->show();
         break;
     }
+    case cmd::Find:
+    case cmd::Replace:
+    case cmd::FindNext:
+    case cmd::SelectTopicsContaining:
+        runSearchCommand(id, false);
+        break;
+    case cmd::ImportDelimitedText:
+    case cmd::ImportWholeTextFiles:
+    case cmd::ExportToTextFile:
+    case cmd::SaveSelectedAsText:
+        TextFileCommands::run(id, *m_folder, host(), this);
+        scrollToSelection(QAbstractItemView::EnsureVisible);
+        break;
     case cmd::ShowListStatus:
         showListStatus();
         break;
@@ -177,6 +199,12 @@ bool FolderWindow::runCommand(int id) {
 }
 
 void FolderWindow::runFolderCommand(int id) {
+    // The editor holding the walk's last hit gives it back.
+    if (id == cmd::FindNext && folderSearchRunning()) {
+        runSearchCommand(id, true);
+        refreshState();
+        return;
+    }
     runCommand(id);
 }
 

@@ -33,6 +33,16 @@ QStringList filterTexts(const std::vector<platform::FileFilter>& filters) {
     return texts;
 }
 
+void setUpOpenDialog(QFileDialog& dialog, const platform::OpenFileRequest& request,
+                     QFileDialog::FileMode mode) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(mode);
+    const QStringList filters = filterTexts(request.filters);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(qtext(request.defaultExtension));
+}
+
 } // namespace
 
 QString QtPrompts::startPath(const std::filesystem::path& initial) const {
@@ -76,16 +86,24 @@ QtPrompts::saveFileName(const platform::SaveFileRequest& request) {
 std::optional<std::filesystem::path>
 QtPrompts::openFileName(const platform::OpenFileRequest& request) {
     QFileDialog dialog(m_owner, qtext(request.title), startPath(request.initial));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filters = filterTexts(request.filters);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(qtext(request.defaultExtension));
+    setUpOpenDialog(dialog, request, QFileDialog::ExistingFile);
     const std::string suffix = "." + request.defaultExtension;
     return run(dialog, [&](const std::filesystem::path& chosen) {
         return !request.requireExtension || ansi::endsWithNoCase(chosen.string(), suffix);
     });
+}
+
+std::optional<std::vector<std::filesystem::path>>
+QtPrompts::openFileNames(const platform::OpenFileRequest& request) {
+    QFileDialog dialog(m_owner, qtext(request.title), startPath(request.initial));
+    setUpOpenDialog(dialog, request, QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    std::vector<std::filesystem::path> chosen;
+    for (const QString& file : dialog.selectedFiles())
+        chosen.push_back(utf8(file));
+    m_lastDirectory = chosen.front().parent_path();
+    return chosen;
 }
 
 std::optional<std::string> QtPrompts::inputLine(const platform::InputLineRequest& request) {

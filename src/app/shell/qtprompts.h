@@ -18,6 +18,8 @@ public:
     saveFileName(const platform::SaveFileRequest& request) override;
     std::optional<std::filesystem::path>
     openFileName(const platform::OpenFileRequest& request) override;
+    std::optional<std::vector<std::filesystem::path>>
+    openFileNames(const platform::OpenFileRequest& request) override;
     std::optional<std::string> inputLine(const platform::InputLineRequest& request) override;
 
     // Where the last dialog's chosen file was: the next dialog starts there.

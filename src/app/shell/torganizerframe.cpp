@@ -146,6 +146,14 @@ void TOrganizerFrame::setNewFolderWordWrap(bool on) {
     m_preferences.newFolderHeader[folder::FolderHeader::WordWrapDefault + 1] = 0;
 }
 
+void TOrganizerFrame::setTextImportOptions(const settings::TextImportOptions& options) {
+    m_preferences.general.textImport = options;
+}
+
+void TOrganizerFrame::setTextExportOptions(const settings::TextExportOptions& options) {
+    m_preferences.general.textExport = options;
+}
+
 void TOrganizerFrame::addChild(QzMDIChild* child) {
     // A new window opens maximized when the active one is.
     QMdiSubWindow* active = m_mdi->activeSubWindow();

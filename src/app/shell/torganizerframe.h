@@ -159,6 +159,8 @@ public:
     // Tests answer the print dialog themselves.
     void setPrintDialog(std::unique_ptr<IPrintDialog> dialog) { m_printDialog = std::move(dialog); }
     ZestMenuService* zestMenu() override { return m_zestMenu.get(); }
+    void setTextImportOptions(const settings::TextImportOptions& options) override;
+    void setTextExportOptions(const settings::TextExportOptions& options) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,10 +20,15 @@ public:
 
     WindowId lastSearchWindow() const { return m_lastWindow; }
     void setLastSearchWindow(WindowId id) { m_lastWindow = id; }
+    // The folder window whose Find, Replace or Select Topics Containing
+    // dialog was confirmed last.
+    WindowId lastSearchFolder() const { return m_lastFolder; }
+    void setLastSearchFolder(WindowId id) { m_lastFolder = id; }
 
 private:
     SearchRecord m_record;
     WindowId m_lastWindow = 0;
+    WindowId m_lastFolder = 0;
 };
 
 } // namespace topicraft::editing

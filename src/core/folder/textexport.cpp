@@ -9,6 +9,7 @@
 #include "core/folder/outputguard.h"
 #include "core/folder/textwriter.h"
 #include "core/folder/tmemofile.h"
+#include "core/folder/unreadabletopic.h"
 
 #include <cerrno>
 #include <charconv>
@@ -37,16 +38,6 @@ int breakColumn(const settings::TextExportOptions& options) {
 
 const char* textKind() {
     return stringRing().load(msg::TextFileKind);
-}
-
-// The text that a topic's reader cannot deliver is named by where it lies.
-void reportUnreadable(const Folder& folder, const QzAssociation& topic) {
-    if (topic.value().hasWorkingCopy())
-        messages().error(msg::CantReadFile, stringRing().load(msg::TemporaryFileKind),
-                         topic.value().workingCopyName());
-    else
-        messages().error(msg::CantReadFile, stringRing().load(msg::FolderFileKind),
-                         folder.path().string());
 }
 
 // The old file under the name with extension BAK, replacing an older backup.
@@ -123,7 +114,7 @@ bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> top
         if (!reader)
             return false;
         if (!reader->readAll(text) || reader->readError()) {
-            reportUnreadable(folder, *topic);
+            reportUnreadableTopic(folder, *topic);
             return false;
         }
         for (std::size_t start = 0; start < text.size();) {

@@ -56,6 +56,16 @@ public:
     virtual std::optional<std::filesystem::path> openFileName(const OpenFileRequest& /*request*/) {
         return std::nullopt;
     }
+    // Several existing files chosen at once (in the order the dialog gives
+    // them), or nothing when the user cancels. A program that can choose only
+    // one file offers that one.
+    virtual std::optional<std::vector<std::filesystem::path>>
+    openFileNames(const OpenFileRequest& request) {
+        std::optional<std::filesystem::path> one = openFileName(request);
+        if (!one)
+            return std::nullopt;
+        return std::vector<std::filesystem::path>{*one};
+    }
     // The text typed, or nothing when the user cancels (as a program with no
     // one to ask does).
     virtual std::optional<std::string> inputLine(const InputLineRequest& /*request*/) {
