@@ -28,6 +28,7 @@ class ITopicEditor;
 
 namespace topicraft::app {
 
+class TopicEditor;
 class TopicListView;
 struct TopicDrop;
 
@@ -82,6 +83,8 @@ public:
     std::string_view contextMenuFor(bool onList) const;
     // Selects the row of `topic` alone, if the folder has it; true then.
     bool selectTopic(std::string_view topic);
+    // The editor of `topic`, opened or brought forward; null after the message.
+    TopicEditor* openTopicEditor(folder::QzAssociation& topic);
 
     // QzMDIChild
     std::filesystem::path documentPath() const override;
