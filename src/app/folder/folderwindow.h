@@ -139,6 +139,8 @@ private:
     void toggleHorizontalScrolling();
     void showContextMenu(bool onList, const QPoint& globalPos);
     void showFolderOptions();
+    // Test Help, the non-help RTF export and the missing-HelpTopic search.
+    void runHelpResultsCommand(int id);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has

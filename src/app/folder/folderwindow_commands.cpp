@@ -53,6 +53,7 @@ constexpr int kRunHere[] = {
     cmd::PrepareDistributable,
     cmd::FolderDesktopOptions,
     cmd::SelectTopicBeginning,
+    cmd::TestHelp,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -161,6 +162,9 @@ bool FolderWindow::runCommand(int id) {
     case cmd::HorizontalScrolling:
         toggleHorizontalScrolling();
         break;
+    case cmd::TestHelp:
+        runHelpResultsCommand(id);
+        return true;
     default:
         return false;
     }

@@ -1,7 +1,11 @@
 // The folder window's part in what follows a help build: the topic an error
-// names opened in its editor.
+// names opened in its editor, Test Help, the non-help RTF export and the
+// search for topics without a HelpTopic statement.
+#include "app/editors/idocumenthost.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/folder/folderwindow.h"
+#include "app/helpresults/testhelpcommand.h"
+#include "resources/commandids.h"
 
 #include <QMdiArea>
 
@@ -12,6 +16,16 @@ TopicEditor* FolderWindow::openTopicEditor(folder::QzAssociation& topic) {
     if (!area)
         return nullptr;
     return TopicEditorOpener(*this, host(), *area).open(topic);
+}
+
+void FolderWindow::runHelpResultsCommand(int id) {
+    switch (id) {
+    case cmd::TestHelp:
+        testHelp(*m_folder, host().programSettings());
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace topicraft::app
