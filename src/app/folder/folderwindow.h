@@ -12,6 +12,7 @@
 #include "core/folder/nameregistry.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/tdskfile.h"
+#include "core/helpgen/analysis/helpgenoptions.h"
 
 #include <QAbstractItemView>
 #include <filesystem>
@@ -152,6 +153,8 @@ private:
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
     std::string m_pendingTopic;
+    // The non-help RTF export's choices, for as long as the window is open.
+    std::optional<helpgen::HelpGenOptions> m_rtfExportRecord;
 };
 
 } // namespace topicraft::app

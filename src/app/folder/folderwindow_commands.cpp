@@ -54,6 +54,8 @@ constexpr int kRunHere[] = {
     cmd::FolderDesktopOptions,
     cmd::SelectTopicBeginning,
     cmd::TestHelp,
+    cmd::ExportNonHelpRtf,
+    cmd::ShowNoHelpTopic,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -163,8 +165,10 @@ bool FolderWindow::runCommand(int id) {
         toggleHorizontalScrolling();
         break;
     case cmd::TestHelp:
+    case cmd::ExportNonHelpRtf:
+    case cmd::ShowNoHelpTopic:
         runHelpResultsCommand(id);
-        return true;
+        break;
     default:
         return false;
     }

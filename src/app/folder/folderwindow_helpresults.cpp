@@ -4,6 +4,9 @@
 #include "app/editors/idocumenthost.h"
 #include "app/editors/topiceditoropener.h"
 #include "app/folder/folderwindow.h"
+#include "app/helpresults/foldertopicopener.h"
+#include "app/helpresults/missinghelptopics.h"
+#include "app/helpresults/rtfexportcommand.h"
 #include "app/helpresults/testhelpcommand.h"
 #include "resources/commandids.h"
 
@@ -19,10 +22,24 @@ TopicEditor* FolderWindow::openTopicEditor(folder::QzAssociation& topic) {
 }
 
 void FolderWindow::runHelpResultsCommand(int id) {
+    const settings::ProgramSettings& settings = host().programSettings();
+    FolderTopicOpener opener(*this);
+    const HelpCommandContext context{*m_folder, settings, &opener, {}, this};
     switch (id) {
     case cmd::TestHelp:
-        testHelp(*m_folder, host().programSettings());
+        testHelp(*m_folder, settings);
         break;
+    case cmd::ExportNonHelpRtf:
+        exportNonHelpRtf(context, m_rtfExportRecord);
+        break;
+    case cmd::ShowNoHelpTopic: {
+        const std::optional<int> selected = selectTopicsWithoutHelpTopic(context);
+        if (selected && *selected > 0) {
+            scrollToSelection(QAbstractItemView::EnsureVisible);
+            activateFolderWindow();
+        }
+        break;
+    }
     default:
         break;
     }
