@@ -117,16 +117,17 @@ TEST(ResultsTopicsTest, MarksAndUnescapedTitles) {
 
 class CompilerResultsViewer : public FolderWindowFixture {
 protected:
-    app::FolderWindow* openFolder() {
+    app::FolderWindow* openFolder(std::vector<std::pair<std::string, std::string>> topics) {
         startFrame();
-        return open(folderFile(
-            "Res.QXN", {
-                           {"~HelpAttributes", "HelpTopic \"Alpha\" { ContextString = "
-                                               "\"IDH_ALPHA\" }\r\n"
-                                               "HelpTopic \"Beta\" { Keywords = \"b\" }\r\n"},
-                           {"Alpha", "first"},
-                           {"Beta", "second line\r\nmore"},
-                       }));
+        return open(folderFile("Res.QXN", topics));
+    }
+    app::FolderWindow* openFolder() {
+        return openFolder({
+            {"~HelpAttributes", "HelpTopic \"Alpha\" { ContextString = \"IDH_ALPHA\" }\r\n"
+                                "HelpTopic \"Beta\" { Keywords = \"b\" }\r\n"},
+            {"Alpha", "first"},
+            {"Beta", "second line\r\nmore"},
+        });
     }
     // The build's table as a finished export leaves it.
     std::unique_ptr<helpgen::HelpBuild> analysed(app::FolderWindow* w) {
@@ -136,7 +137,10 @@ protected:
             helpgen::BuildPaths::forFolder(f.path(), f.untitled(), configDir()));
         helpgen::SmartBuildState smart(f.scratchDirectory());
         helpgen::HelpBuildDriver driver(*build, smart, {});
-        driver.setExportTopics({"Alpha", "Beta"});
+        std::vector<std::string> names;
+        for (int row = 0; row < f.list().count(); ++row)
+            names.push_back(f.list().at(row)->entry()->name());
+        driver.setExportTopics(names);
         EXPECT_TRUE(driver.run());
         return build;
     }
@@ -164,21 +168,32 @@ TEST_F(CompilerResultsViewer, MarksFindingsAndOpensTheTopicALineNames) {
     // leaves the viewer open.
     std::vector<LineMark> marks;
     std::vector<QString> symbols;
-    bool boldTinted = true;
+    std::vector<int> inked; // the margin's drawn pixels beside each line
+    bool tinted = true;
     bool openAfterPlainClick = false;
     whenModal([&](QWidget* modal) {
         auto* viewer = qobject_cast<app::TextViewerDialog*>(modal);
         ASSERT_NE(viewer, nullptr);
+        app::MarkedTextEdit* edit = viewer->markedText();
+        const QImage picture = edit->grab().toImage();
+        const QColor paper = edit->palette().window().color();
+        const int left = edit->contentsRect().left();
+        ASSERT_GT(edit->marginWidth(), 0);
         for (int i = 0; i < 4; ++i) {
-            marks.push_back(viewer->markedText()->markOf(i));
+            marks.push_back(edit->markOf(i));
             symbols.push_back(app::MarkedTextEdit::symbolOf(marks.back()));
+            const QRect line = edit->cursorRect(QTextCursor(edit->document()->findBlockByNumber(i)))
+                                   .translated(edit->viewport()->pos());
+            int count = 0;
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                for (int x = left; x < left + edit->marginWidth(); ++x)
+                    count += picture.pixelColor(x, y) != paper;
+            inked.push_back(count);
         }
-        const auto extra = viewer->textControl()->extraSelections();
-        boldTinted = extra.size() == 2;
+        const auto extra = edit->extraSelections();
+        tinted = extra.size() == 2;
         for (const auto& s : extra)
-            boldTinted = boldTinted && s.format.fontWeight() == QFont::Bold &&
-                         s.format.background().style() != Qt::NoBrush;
-        EXPECT_GT(viewer->markedText()->marginWidth(), 0);
+            tinted = tinted && s.format.background().style() != Qt::NoBrush;
         doubleClickLine(viewer, 3);
         openAfterPlainClick = viewer->isVisible();
         doubleClickLine(viewer, 2);
@@ -190,7 +205,12 @@ TEST_F(CompilerResultsViewer, MarksFindingsAndOpensTheTopicALineNames) {
     EXPECT_FALSE(symbols[1].isEmpty());
     EXPECT_FALSE(symbols[2].isEmpty());
     EXPECT_NE(symbols[1], symbols[2]);
-    EXPECT_TRUE(boldTinted);
+    EXPECT_TRUE(tinted);
+    // Beside the marked lines a symbol is drawn, beside the others nothing.
+    EXPECT_EQ(inked[0], 0);
+    EXPECT_GT(inked[1], 0);
+    EXPECT_GT(inked[2], 0);
+    EXPECT_EQ(inked[3], 0);
     EXPECT_TRUE(openAfterPlainClick);
     ASSERT_EQ(topicEditors().size(), 1);
     EXPECT_EQ(topicEditors().front()->topicName(), "Beta");
@@ -212,6 +232,31 @@ TEST_F(CompilerResultsViewer, MarksFindingsAndOpensTheTopicALineNames) {
         viewer->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     EXPECT_EQ(app::TextViewerDialog::view(nullptr, "Results", hpo, ""), 1);
+}
+
+TEST_F(CompilerResultsViewer, TopicNumbersCountOnlyTheTopicsTheRtfFileHolds) {
+    // Two topics show the same title; the first topic of the folder is left
+    // out by its tag, so the compiler's topic 2 is the folder's third.
+    app::FolderWindow* w = openFolder(std::vector<std::pair<std::string, std::string>>{
+        {"~HelpAttributes", "HelpTopic \"Aardvark\" { SkipIfNotTag = \"BETA\" }\r\n"
+                            "HelpTopic \"Alpha\" { VisibleJumpText = \"Twins\" }\r\n"
+                            "HelpTopic \"Beta\" { VisibleJumpText = \"Twins\" }\r\n"},
+        {"Aardvark", "a"},
+        {"Alpha", "b"},
+        {"Beta", "c"},
+    });
+    ASSERT_NE(w, nullptr);
+    const ResultsTopics topics = ResultsTopics::of(*analysed(w));
+    const struct {
+        std::string line;
+        std::optional<std::string> topic;
+    } cases[] = {
+        {finding(false, "RES.RTF, topic 1 'Twins'", "x"), "Alpha"},
+        {finding(false, "RES.RTF, topic 2 'Twins'", "x"), "Beta"},
+        {finding(false, "RES.RTF, topic 3 'Twins'", "x"), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(topics.topicOf(c.line), c.topic) << c.line;
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
 #include "core/editing/itextbuffer.h"
+#include "helpresultsshots.h"
 #include "resources/commandids.h"
+#include "shotsave.h"
 #include "topiclistshots.h"
 
 #include <QApplication>
@@ -40,11 +42,7 @@ using namespace topicraft;
 namespace {
 
 bool save(QWidget* w, const QString& dir, const char* name) {
-    QApplication::processEvents();
-    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-    const bool ok = w->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toUtf8().constData());
-    return ok;
+    return testing::saveShot(w, dir, name);
 }
 
 // A popup is a window of its own: drawn into the frame's picture where it
@@ -197,6 +195,7 @@ int main(int argc, char** argv) {
     ok &= save(&folderOptions, dir, "options-folder.png");
     folderOptions.hide();
     ok &= testing::takeTopicListShots(frame, dir);
+    ok &= testing::takeHelpResultsShots(frame, dir);
 
     if (editor)
         editor->setModified(false);

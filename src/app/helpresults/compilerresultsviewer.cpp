@@ -11,9 +11,7 @@
 
 namespace topicraft::app {
 
-namespace {
-
-LineMark lineMark(std::string_view line) {
+LineMark resultsLineMark(std::string_view line) {
     switch (ResultsTopics::markOf(line)) {
     case ResultsTopics::Mark::Error:
         return LineMark::Error;
@@ -25,15 +23,13 @@ LineMark lineMark(std::string_view line) {
     return LineMark::None;
 }
 
-} // namespace
-
 int showCompilerResults(FolderWindow& window, const helpgen::HelpBuild& build,
                         std::string_view caption, const std::filesystem::path& file,
                         QWidget* owner) {
     const ResultsTopics topics = ResultsTopics::of(build);
     std::optional<std::string> chosen;
     TextViewerDialog::Results results;
-    results.markOf = lineMark;
+    results.markOf = resultsLineMark;
     results.follow = [&](std::string_view utf8) {
         // The viewer shows the results file's ANSI text in UTF-8.
         std::string line;

@@ -15,6 +15,10 @@ class HelpBuild;
 namespace topicraft::app {
 
 class FolderWindow;
+enum class LineMark;
+
+// The viewer's mark of a results line (UTF-8): Error and Warning lines.
+LineMark resultsLineMark(std::string_view line);
 
 // The text viewer's result (1 closed, 2 the file could not be shown); the
 // build's table must still hold its topics.

@@ -65,7 +65,14 @@ ResultsTopics ResultsTopics::of(const helpgen::HelpBuild& build) {
         // The generated contents topic is no topic the author could open.
         if (!e.folderTopic)
             continue;
-        topics.push_back({e.name, unescaped(e.def.jumpText()), e.def.contextString});
+        // A topic its tags leave out is not in the RTF file (unless it is
+        // only hidden): the compiler's numbers count without it.
+        const helpgen::THelpDef& d = e.def;
+        const bool leftOut = (!d.skipIfTag.empty() && build.tagInUse(d.skipIfTag)) ||
+                             (!d.skipIfNotTag.empty() && !build.tagInUse(d.skipIfNotTag));
+        if (leftOut && !d.skipMeansHide)
+            continue;
+        topics.push_back({e.name, unescaped(d.jumpText()), d.contextString});
     }
     return ResultsTopics(std::move(topics));
 }

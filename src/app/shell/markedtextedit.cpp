@@ -88,7 +88,6 @@ void MarkedTextEdit::applyMarks() {
             QTextEdit::ExtraSelection s;
             s.cursor = QTextCursor(block);
             s.format.setBackground(tintOf(mark));
-            s.format.setFontWeight(QFont::Bold);
             s.format.setProperty(QTextFormat::FullWidthSelection, true);
             selections.append(s);
         }

@@ -1,7 +1,8 @@
 #pragma once
-// A read-only text whose lines may carry a mark: a tinted, bold line with a
-// symbol in a margin beside it, so that the mark does not rest on colour
-// alone. The compiler's results mark their Error and Warning lines so.
+// A read-only text whose lines may carry a mark: a tinted line with a symbol
+// in a margin beside it (one symbol for errors, another for warnings), so
+// that the mark does not rest on colour alone. The compiler's results mark
+// their Error and Warning lines so.
 
 #include <QPlainTextEdit>
 #include <functional>
