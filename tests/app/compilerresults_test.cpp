@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
+#include <fstream>
 
 using namespace topicraft;
 using namespace topicraft::testing;
@@ -257,6 +259,40 @@ TEST_F(CompilerResultsViewer, TopicNumbersCountOnlyTheTopicsTheRtfFileHolds) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(topics.topicOf(c.line), c.topic) << c.line;
+}
+
+TEST_F(CompilerResultsViewer, WithoutTheBuildTheFolderIsAnalysedAtTheFirstDoubleClick) {
+    app::FolderWindow* w = openFolder(std::vector<std::pair<std::string, std::string>>{
+        {"~HelpAttributes", "HelpTopic \"Aardvark\" { SkipIfNotTag = \"BETA\" }\r\n"
+                            "HelpTopic \"Alpha\" { VisibleJumpText = \"Twins\" }\r\n"
+                            "HelpTopic \"Beta\" { VisibleJumpText = \"Twins\" }\r\n"},
+        {"Aardvark", "a"},
+        {"Alpha", "b"},
+        {"Beta", "c"},
+    });
+    ASSERT_NE(w, nullptr);
+    const auto hpo =
+        file("RES.HPO", finding(false, "RES.RTF, topic 2 'Twins'", "paragraph split") + "\r\n");
+    auto scratchFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(w->folder().scratchDirectory()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // What a smart build left for the next one.
+    const auto smartInfo =
+        w->folder().scratchDirectory() / std::string(helpgen::SmartBuildState::kSmartInfoName);
+    std::ofstream(smartInfo) << "kept";
+    const std::vector<std::string> before = scratchFiles();
+    whenModal(
+        [&](QWidget* modal) { doubleClickLine(static_cast<app::TextViewerDialog*>(modal), 0); });
+    EXPECT_EQ(app::showCompilerResults(*w, frame().programSettings(), "Results", hpo), 1);
+    ASSERT_EQ(topicEditors().size(), 1);
+    EXPECT_EQ(topicEditors().front()->topicName(), "Beta");
+    // Opening the editor made its working copy; nothing else came or went.
+    EXPECT_EQ(scratchFiles().size(), before.size() + 1);
+    EXPECT_TRUE(std::filesystem::exists(smartInfo));
 }
 
 } // namespace

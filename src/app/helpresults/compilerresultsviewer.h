@@ -11,6 +11,9 @@ class QWidget;
 namespace topicraft::helpgen {
 class HelpBuild;
 }
+namespace topicraft::settings {
+class ProgramSettings;
+}
 
 namespace topicraft::app {
 
@@ -23,6 +26,13 @@ LineMark resultsLineMark(std::string_view line);
 // The text viewer's result (1 closed, 2 the file could not be shown); the
 // build's table must still hold its topics.
 int showCompilerResults(FolderWindow& window, const helpgen::HelpBuild& build,
+                        std::string_view caption, const std::filesystem::path& file,
+                        QWidget* owner = nullptr);
+// The same where the build is not at hand (the viewer as the Help
+// Generation dialog's CompilerServices::showTextFile): the folder's topics
+// are analysed again, with its stored options, when a line is first
+// double-clicked; the folder's smart-build state is left alone.
+int showCompilerResults(FolderWindow& window, const settings::ProgramSettings& settings,
                         std::string_view caption, const std::filesystem::path& file,
                         QWidget* owner = nullptr);
 
