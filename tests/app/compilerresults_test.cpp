@@ -131,6 +131,18 @@ protected:
             {"Beta", "second line\r\nmore"},
         });
     }
+    // Two topics show the same title; the first topic of the folder is left
+    // out by its tag, so the compiler's topic 2 is the folder's third.
+    app::FolderWindow* openTwins() {
+        return openFolder(std::vector<std::pair<std::string, std::string>>{
+            {"~HelpAttributes", "HelpTopic \"Aardvark\" { SkipIfNotTag = \"BETA\" }\r\n"
+                                "HelpTopic \"Alpha\" { VisibleJumpText = \"Twins\" }\r\n"
+                                "HelpTopic \"Beta\" { VisibleJumpText = \"Twins\" }\r\n"},
+            {"Aardvark", "a"},
+            {"Alpha", "b"},
+            {"Beta", "c"},
+        });
+    }
     // The build's table as a finished export leaves it.
     std::unique_ptr<helpgen::HelpBuild> analysed(app::FolderWindow* w) {
         folder::Folder& f = w->folder();
@@ -237,16 +249,7 @@ TEST_F(CompilerResultsViewer, MarksFindingsAndOpensTheTopicALineNames) {
 }
 
 TEST_F(CompilerResultsViewer, TopicNumbersCountOnlyTheTopicsTheRtfFileHolds) {
-    // Two topics show the same title; the first topic of the folder is left
-    // out by its tag, so the compiler's topic 2 is the folder's third.
-    app::FolderWindow* w = openFolder(std::vector<std::pair<std::string, std::string>>{
-        {"~HelpAttributes", "HelpTopic \"Aardvark\" { SkipIfNotTag = \"BETA\" }\r\n"
-                            "HelpTopic \"Alpha\" { VisibleJumpText = \"Twins\" }\r\n"
-                            "HelpTopic \"Beta\" { VisibleJumpText = \"Twins\" }\r\n"},
-        {"Aardvark", "a"},
-        {"Alpha", "b"},
-        {"Beta", "c"},
-    });
+    app::FolderWindow* w = openTwins();
     ASSERT_NE(w, nullptr);
     const ResultsTopics topics = ResultsTopics::of(*analysed(w));
     const struct {
@@ -262,14 +265,7 @@ TEST_F(CompilerResultsViewer, TopicNumbersCountOnlyTheTopicsTheRtfFileHolds) {
 }
 
 TEST_F(CompilerResultsViewer, WithoutTheBuildTheFolderIsAnalysedAtTheFirstDoubleClick) {
-    app::FolderWindow* w = openFolder(std::vector<std::pair<std::string, std::string>>{
-        {"~HelpAttributes", "HelpTopic \"Aardvark\" { SkipIfNotTag = \"BETA\" }\r\n"
-                            "HelpTopic \"Alpha\" { VisibleJumpText = \"Twins\" }\r\n"
-                            "HelpTopic \"Beta\" { VisibleJumpText = \"Twins\" }\r\n"},
-        {"Aardvark", "a"},
-        {"Alpha", "b"},
-        {"Beta", "c"},
-    });
+    app::FolderWindow* w = openTwins();
     ASSERT_NE(w, nullptr);
     const auto hpo =
         file("RES.HPO", finding(false, "RES.RTF, topic 2 'Twins'", "paragraph split") + "\r\n");
