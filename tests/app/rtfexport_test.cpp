@@ -254,3 +254,36 @@ TEST_F(RtfExport, AStatementErrorOpensItsTopicAtTheError) {
         EXPECT_EQ(editor->buffer().caret(), attributes.find("NoSuchAttribute"));
     }
 }
+
+TEST_F(RtfExport, WhatTheEditorsShowIsWhatIsSearchedAndExported) {
+    app::FolderWindow* w = openFolder();
+    ASSERT_NE(w, nullptr);
+    // Unsaved: a HelpTopic statement for Beta, and a new line in Beta.
+    w->openNamedTopic("~HelpAttributes");
+    w->openNamedTopic("Beta");
+    ASSERT_EQ(topicEditors().size(), 2);
+    for (app::TopicEditor* editor : topicEditors()) {
+        editor->setCaret(static_cast<long>(editor->buffer().length()));
+        editor->buffer().replaceSelection(editor->topicName() == "Beta"
+                                              ? "\r\nedited, not saved"
+                                              : "HelpTopic \"Beta\" { Keywords = \"b\" }\r\n");
+        ASSERT_TRUE(editor->isModified());
+    }
+    frame().mdiArea()->setActiveSubWindow(w);
+
+    ScriptedMessages script;
+    script.expect(msg::NoMissingHelpTopics);
+    whenModal(clickOk);
+    frame().runCommand(cmd::ShowNoHelpTopic);
+    EXPECT_TRUE(script.allMet());
+
+    select(w, {"Beta"});
+    script.expect(msg::RtfCreatedCopy, platform::ResultNo);
+    whenModal(clickOk);
+    frame().runCommand(cmd::ExportNonHelpRtf);
+    EXPECT_TRUE(script.allMet());
+    EXPECT_NE(readAll(rtfFile()).find("edited, not saved"), std::string::npos);
+    // The edits went into the folder, which now counts as changed.
+    EXPECT_TRUE(w->folder().modified());
+    w->folder().setModified(false);
+}

@@ -18,6 +18,9 @@ std::optional<int> selectTopicsWithoutHelpTopic(const HelpCommandContext& c) {
     RtfPrintDialog dialog(RtfPrintDialog::Mode::MissingHelpTopics, options, c.help, c.parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
+    // What the editors show is what is searched.
+    if (!folder.storeModifiedEditors())
+        return std::nullopt;
 
     DesktopBuild desktop(folder, helpgen::BuildMode::MissingHelpTopics, c.settings, c.opener);
     helpgen::HelpBuild& build = desktop.build();

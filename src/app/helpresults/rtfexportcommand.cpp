@@ -74,6 +74,9 @@ bool exportNonHelpRtf(const HelpCommandContext& c, std::optional<helpgen::HelpGe
         return false;
     record = dialog.record();
     exporter.options() = *record;
+    // What the editors show is what is exported.
+    if (!folder.storeModifiedEditors())
+        return false;
 
     const std::vector<folder::QzAssociation*> selected = selectedTopics(folder);
     std::vector<std::string> names;
