@@ -23,7 +23,9 @@
 #include "core/editing/itextbuffer.h"
 #include "core/zestmenu/zestmenubuilder.h"
 #include "core/zestmenu/zestmenufile.h"
+#include "helpresultsshots.h"
 #include "resources/commandids.h"
+#include "shotsave.h"
 #include "topiclistshots.h"
 
 #include <QApplication>
@@ -44,11 +46,7 @@ using namespace topicraft;
 namespace {
 
 bool save(QWidget* w, const QString& dir, const char* name) {
-    QApplication::processEvents();
-    const QString path = dir + QLatin1Char('/') + QLatin1String(name);
-    const bool ok = w->grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.toUtf8().constData());
-    return ok;
+    return testing::saveShot(w, dir, name);
 }
 
 // A popup is a window of its own: drawn into the frame's picture where it
@@ -242,6 +240,7 @@ int main(int argc, char** argv) {
         }
     }
     ok &= testing::takeTopicListShots(frame, dir);
+    ok &= testing::takeHelpResultsShots(frame, dir);
 
     if (editor)
         editor->setModified(false);

@@ -12,6 +12,7 @@
 #include "core/folder/nameregistry.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/tdskfile.h"
+#include "core/helpgen/analysis/helpgenoptions.h"
 
 #include <QAbstractItemView>
 #include <filesystem>
@@ -29,6 +30,7 @@ class ITopicEditor;
 namespace topicraft::app {
 
 class FolderSearchCommands;
+class TopicEditor;
 class TopicListView;
 struct TopicDrop;
 
@@ -83,6 +85,8 @@ public:
     std::string_view contextMenuFor(bool onList) const;
     // Selects the row of `topic` alone, if the folder has it; true then.
     bool selectTopic(std::string_view topic);
+    // The editor of `topic`, opened or brought forward; null after the message.
+    TopicEditor* openTopicEditor(folder::QzAssociation& topic);
 
     // QzMDIChild
     std::filesystem::path documentPath() const override;
@@ -143,6 +147,8 @@ private:
     // Find, Replace, Find Next, Select Topics Containing Text
     // (folderwindow_search.cpp); `fromEditor` as FolderSearchCommands::run.
     void runSearchCommand(int id, bool fromEditor);
+    // Test Help, the non-help RTF export and the missing-HelpTopic search.
+    void runHelpResultsCommand(int id);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -156,6 +162,8 @@ private:
     std::string m_pendingTopic;
     // Made at the first search; goes before the folder it searches.
     std::unique_ptr<FolderSearchCommands> m_search;
+    // The non-help RTF export's choices, for as long as the window is open.
+    std::optional<helpgen::HelpGenOptions> m_rtfExportRecord;
 };
 
 } // namespace topicraft::app

@@ -65,6 +65,9 @@ constexpr int kRunHere[] = {
     cmd::ImportWholeTextFiles,
     cmd::ExportToTextFile,
     cmd::SaveSelectedAsText,
+    cmd::TestHelp,
+    cmd::ExportNonHelpRtf,
+    cmd::ShowNoHelpTopic,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -190,6 +193,11 @@ bool FolderWindow::runCommand(int id) {
     case cmd::PrintSelectedTopics:
     case cmd::PrintListOfTopics:
         runPrintCommand(id);
+        break;
+    case cmd::TestHelp:
+    case cmd::ExportNonHelpRtf:
+    case cmd::ShowNoHelpTopic:
+        runHelpResultsCommand(id);
         break;
     default:
         return false;

@@ -8,8 +8,7 @@
 #include "core/folder/folder.h"
 #include "core/folder/outputguard.h"
 #include "core/folder/textwriter.h"
-#include "core/folder/tmemofile.h"
-#include "core/folder/unreadabletopic.h"
+#include "core/folder/topiccontents.h"
 
 #include <cerrno>
 #include <charconv>
@@ -110,13 +109,8 @@ bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> top
             if (options.blankLinesAroundName)
                 writer.writeLine({});
         }
-        auto reader = folder.openContent(*topic);
-        if (!reader)
+        if (!readTopicText(folder, *topic, text))
             return false;
-        if (!reader->readAll(text) || reader->readError()) {
-            reportUnreadableTopic(folder, *topic);
-            return false;
-        }
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t lf = text.find('\n', start);
             const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;
