@@ -1,0 +1,25 @@
+#pragma once
+// The text Copy Topic Contents puts on the clipboard: the stored texts of the
+// selected topics in list order, each after its name and a blank line when
+// names are included, and a blank line between two topics then.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace topicraft::folder {
+class Folder;
+class QzAssociation;
+} // namespace topicraft::folder
+
+namespace topicraft::jumps {
+
+// The topics selected in the folder's list, in list order.
+std::vector<const folder::QzAssociation*> selectedTopics(const folder::Folder& folder);
+
+// Nothing (after the message) when a text cannot be read or memory runs out.
+std::optional<std::string>
+topicContentsText(const folder::Folder& folder,
+                  const std::vector<const folder::QzAssociation*>& topics, bool includeNames);
+
+} // namespace topicraft::jumps
