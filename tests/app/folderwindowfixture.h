@@ -29,11 +29,14 @@ public:
         m_open.push_back(std::move(file));
     }
     void answerInput(std::optional<std::string> text) { m_input.push_back(std::move(text)); }
+    void answerChoice(std::optional<int> choice) { m_choice.push_back(choice); }
     std::optional<std::filesystem::path> saveFileName(const platform::SaveFileRequest& r) override;
     std::optional<std::filesystem::path> openFileName(const platform::OpenFileRequest& r) override;
     std::optional<std::string> inputLine(const platform::InputLineRequest& r) override;
+    std::optional<int> choose(const platform::ChoiceRequest& r) override;
 
-    std::vector<std::string> titles; // of every dialog shown, in order
+    std::vector<std::string> titles;              // of every dialog shown, in order
+    std::vector<platform::ChoiceRequest> choices; // every choice dialog shown
 
 private:
     template <class T>
@@ -41,6 +44,7 @@ private:
     std::deque<std::optional<std::filesystem::path>> m_save;
     std::deque<std::optional<std::filesystem::path>> m_open;
     std::deque<std::optional<std::string>> m_input;
+    std::deque<std::optional<int>> m_choice;
 };
 
 class FolderWindowFixture : public AppFixture {

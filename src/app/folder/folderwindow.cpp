@@ -79,8 +79,7 @@ void FolderWindow::buildWidgets() {
     m_list = new TopicListView(*m_folder, *this, body);
     m_list->setObjectName(controlName(kList));
     m_list->setFolderWindow(this);
-    connect(m_list, &TopicListView::openRequested, this,
-            [this] { runCommand(cmd::OpenSelectedTopics); });
+    connect(m_list, &TopicListView::openRequested, this, &FolderWindow::openRequested);
     connect(m_list, &TopicListView::contextMenuRequested, this,
             [this](QPoint globalPos, bool fromList) { showContextMenu(fromList, globalPos); });
     connect(m_list, &TopicListView::topicsDroppedHere, this, &FolderWindow::topicsDropped);
@@ -165,6 +164,8 @@ void FolderWindow::finishSetUp() {
             {.applicationKeepsDesktops = recordAllDesktops(),
              .noRestoreFolder = host().programSettings().readFlag(settings::kNoRestoreFolder)});
     m_folder->setSetUp(true);
+    // From now on files dropped from the desktop are taken.
+    setAcceptDrops(true);
     refreshState();
     if (!m_pendingTopic.empty())
         openNamedTopic(std::exchange(m_pendingTopic, {}));

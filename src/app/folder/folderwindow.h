@@ -16,14 +16,23 @@
 #include <QAbstractItemView>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAbstractButton;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 
 namespace topicraft::folder {
 class ITopicEditor;
+}
+
+namespace topicraft::jumps {
+struct DefinitionPlace;
 }
 
 namespace topicraft::app {
@@ -82,6 +91,11 @@ public:
     std::string_view contextMenuFor(bool onList) const;
     // Selects the row of `topic` alone, if the folder has it; true then.
     bool selectTopic(std::string_view topic);
+    // Where a jump into this folder ends (`topic` in UTF-8): the topic
+    // selected in the list, or opened with the caret at `caret`.
+    void showJumpTopic(const std::string& topic, bool selectOnly, std::optional<long> caret);
+    // Files dropped from the desktop; `ctrl`: links without asking.
+    void filesDropped(const std::vector<std::filesystem::path>& files, bool ctrl);
 
     // QzMDIChild
     std::filesystem::path documentPath() const override;
@@ -98,6 +112,7 @@ public:
     bool folderCommandEnabled(int id) const override;
     void activateFolderWindow() override;
     void topicRowChanged(const folder::QzAssociation& topic) override;
+    IEditorJumps* editorJumps() override;
 
     // ITopicListContext
     bool editorOpen(const folder::QzAssociation& topic) const override;
@@ -121,6 +136,11 @@ public:
         override;
     void setNewFolderWordWrap(bool on) override;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void buildWidgets();
     // Title, count, buttons and the frame's tool bar after any change.
@@ -136,6 +156,16 @@ private:
     void toggleHorizontalScrolling();
     void showContextMenu(bool onList, const QPoint& globalPos);
     void showFolderOptions();
+    // The list's open request (double-click, Enter, Select Topic Beginning
+    // With): a link topic is followed, other topics open.
+    void openRequested();
+    bool followLinkTopic();
+    void recordListPlace(const std::string& topic);
+    // The clipboard commands and the search for help definitions.
+    void copyTopicContents();
+    void copyTopicPieces(int id);
+    void locateDefinition(bool global);
+    void openAtPlace(const jumps::DefinitionPlace& place);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -147,6 +177,8 @@ private:
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
     std::string m_pendingTopic;
+    // Cleared while dropped files are handled: a second drop waits its turn.
+    bool m_acceptsFiles = true;
 };
 
 } // namespace topicraft::app

@@ -53,6 +53,12 @@ constexpr int kRunHere[] = {
     cmd::PrepareDistributable,
     cmd::FolderDesktopOptions,
     cmd::SelectTopicBeginning,
+    cmd::Copy,
+    cmd::CopyTopicName,
+    cmd::CopyJumpStatement,
+    cmd::CopyRefStatement,
+    cmd::LocateHelpTopic,
+    cmd::LocateGlobalHelpOptions,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -151,6 +157,18 @@ bool FolderWindow::runCommand(int id) {
     }
     case cmd::ShowListStatus:
         showListStatus();
+        break;
+    case cmd::Copy:
+        copyTopicContents();
+        break;
+    case cmd::CopyTopicName:
+    case cmd::CopyJumpStatement:
+    case cmd::CopyRefStatement:
+        copyTopicPieces(id);
+        break;
+    case cmd::LocateHelpTopic:
+    case cmd::LocateGlobalHelpOptions:
+        locateDefinition(id == cmd::LocateGlobalHelpOptions);
         break;
     case cmd::EnlargeListFont:
         m_list->enlargeFont();

@@ -33,4 +33,10 @@ void FolderWindowFactory::openTopic(QzMDIChild* folderWindow, const std::string&
         window->openNamedTopic(topic);
 }
 
+void FolderWindowFactory::showJumpTopic(QzMDIChild* folderWindow, const std::string& topic,
+                                        bool selectOnly, std::optional<long> caret) {
+    if (auto* window = qobject_cast<FolderWindow*>(folderWindow))
+        window->showJumpTopic(topic, selectOnly, caret);
+}
+
 } // namespace topicraft::app

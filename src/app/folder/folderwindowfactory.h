@@ -19,6 +19,8 @@ public:
                                    const std::string& topic) override;
     void windowAdded(QzMDIChild* folderWindow) override;
     void openTopic(QzMDIChild* folderWindow, const std::string& topic) override;
+    void showJumpTopic(QzMDIChild* folderWindow, const std::string& topic, bool selectOnly,
+                       std::optional<long> caret) override;
 
     FolderWindow::Registries& registries() { return m_registries; }
 

@@ -4,6 +4,7 @@
 // with a message.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace topicraft::app {
@@ -24,6 +25,12 @@ public:
     virtual void windowAdded(QzMDIChild* /*folderWindow*/) {}
     // Opens `topic` in an open folder window.
     virtual void openTopic(QzMDIChild* folderWindow, const std::string& topic) = 0;
+    // A jump's end in an open folder window: `topic` selected alone in the
+    // list (`selectOnly`), or opened with its caret at `caret`.
+    virtual void showJumpTopic(QzMDIChild* folderWindow, const std::string& topic,
+                               bool /*selectOnly*/, std::optional<long> /*caret*/) {
+        openTopic(folderWindow, topic);
+    }
 };
 
 } // namespace topicraft::app

@@ -11,6 +11,7 @@
 #include "app/shell/documentrequest.h"
 #include "app/shell/recentfilelist.h"
 #include "app/toolbar/menucommands.h"
+#include "core/jumps/jumpchain.h"
 #include "core/platform/imessagesink.h"
 #include "core/settings/preferences.h"
 #include "core/settings/programsettings.h"
@@ -153,6 +154,8 @@ public:
     void addChild(QzMDIChild* child) override;
     void setNewFolderDefaults(std::span<const unsigned char> bytes) override;
     void setNewFolderWordWrap(bool on) override;
+    jumps::JumpChain* jumpChain() override { return &m_jumpChain; }
+    bool openOutsideTarget(const OutsideTarget& target) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -202,6 +205,10 @@ private:
     bool openExternal(const QString& target, const QString& workingDirectory);
     QzMDIChild* findDocument(const std::filesystem::path& file, ChildKind kind) const;
 
+    // jumps (torganizerframe_jumps.cpp)
+    bool goBackEnabled() const;
+    void goBack();
+
     // closing (torganizerframe_close.cpp)
     void collectDesktop();
     // The closing steps after the busy check; false when a document refused.
@@ -248,6 +255,7 @@ private:
     HelpWindow* m_help = nullptr;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     bool m_endingFromOutside = false;
+    jumps::JumpChain m_jumpChain;
 };
 
 } // namespace topicraft::app

@@ -1,3 +1,4 @@
+#include "core/jumps/htmllink.h"
 #include "core/jumps/jumpfollow.h"
 #include "core/jumps/jumptext.h"
 
@@ -154,4 +155,49 @@ TEST(JumpFollow, LinkTopicTargets) {
     EXPECT_TRUE(isLinkTopicName("~~JUMPQXN x"));
     EXPECT_FALSE(isLinkTopicName("~~JumpFileLink"));
     EXPECT_FALSE(isLinkTopicName("Intro"));
+}
+
+TEST(HtmlLink, TheValueUnderTheCaret) {
+    const struct {
+        std::string text;
+        std::string caretBefore;
+        std::optional<std::string> link;
+    } cases[] = {
+        {"<a href=\"page.htm#top\">x</a>", "page", "page.htm#top"},
+        {"<a href=\"page.htm#top\">x</a>", "#top", "page.htm#top"},
+        {"<A HREF = \"b.htm\">", "b.htm", "b.htm"},
+        {"<img src=\"pic.gif\">", "pic", "pic.gif"},
+        {"<a href=\"#anchor\">", "anchor", "#anchor"},
+        // Other attributes, text outside quotes, a value that ends on another line.
+        {"<a title=\"b.htm\">", "b.htm", std::nullopt},
+        {"<a xhref=\"b.htm\">", "b.htm", std::nullopt},
+        {"<p>href=b.htm</p>", "b.htm", std::nullopt},
+        {"<a href=\"b.htm\r\n\">", "b.htm", std::nullopt},
+        {"<a href=\"b.htm\">\r\n\"next\"", "next", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " | " + c.caretBefore);
+        const std::size_t caret = c.text.find(c.caretBefore);
+        ASSERT_NE(caret, std::string::npos);
+        EXPECT_EQ(htmlLinkAt(c.text, caret + 1), c.link);
+    }
+}
+
+TEST(HtmlLink, FileAndAnchor) {
+    const struct {
+        const char* link;
+        HtmlLinkParts parts;
+    } cases[] = {
+        {"#top", {"", "top"}},
+        {"page.htm#top", {"page.htm", "top"}},
+        {"dir/Page.HTML#a", {"dir/Page.HTML", "a"}},
+        {"page.htm", {"page.htm", ""}},
+        // Only an HTML page has anchors.
+        {"doc.pdf#page=2", {"doc.pdf#page=2", ""}},
+        {"http://example.com/a.htm#x", {"http://example.com/a.htm", "x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(splitHtmlLink(c.link), c.parts);
+    }
 }
