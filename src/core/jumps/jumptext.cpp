@@ -14,11 +14,13 @@ constexpr std::string_view kContentsTopic = "~CNTFileContents";
 constexpr std::string_view kTextLinkPrefix = "~~JUMPTXT ";
 constexpr std::string_view kLinkPrefixes[] = {"~~JUMPFILE ", "~~JUMPQXN ", kTextLinkPrefix};
 
+// A quoted text of the statement language: a double quote inside it is
+// written twice, which is how the statement reader takes one back.
 std::string quoted(std::string_view name) {
     std::string out = "\"";
     for (char c : name) {
         if (c == '"')
-            out += '\\';
+            out += '"';
         out += c;
     }
     out += '"';

@@ -16,7 +16,7 @@ enum class DroppedAs {
     Jump,       // [~JUMP name]
     Reference,  // [~REF name]
     FolderJump, // [~JUMPQXN folder::name], a topic of another folder
-    QuotedName, // "name", for the statement topics
+    QuotedName, // "name" (a double quote in it doubled), for the statement topics
 };
 
 // At most this many characters are produced for one escaped argument.

@@ -1,6 +1,11 @@
+#include "core/base/ansi.h"
 #include "core/jumps/htmllink.h"
 #include "core/jumps/jumpfollow.h"
 #include "core/jumps/jumptext.h"
+#include "core/tcml/ihelptopicnames.h"
+#include "core/tcml/memorystatementsource.h"
+#include "core/tcml/statementparser.h"
+#include "scriptedmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +26,7 @@ TEST(JumpText, DroppedTopics) {
          "/x/F]1.QXN",
          "[~JUMPQXN /x/F\\]1.QXN::A]\n[~JUMPQXN /x/F\\]1.QXN::B\\]C]"},
         {DroppedAs::QuotedName, abcd, "", "\"A\",\n\"B]C\",\n\"D\""},
-        {DroppedAs::QuotedName, {"say \"hi\""}, "", "\"say \\\"hi\\\"\""},
+        {DroppedAs::QuotedName, {"say \"hi\""}, "", "\"say \"\"hi\"\"\""},
         // Special topics are never the target of a statement.
         {DroppedAs::Jump,
          {"~~JumpFile Link to x", "A", "~helpattributes 2", "~RtfMacros", "~StartupHelpMacros",
@@ -34,6 +39,30 @@ TEST(JumpText, DroppedTopics) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(droppedTopicsText(c.kind, c.names, c.folder), c.text);
+    }
+}
+
+TEST(JumpText, QuotedNamesReadBackAsTheNamesInStatements) {
+    const std::vector<std::string> names = {"Plain", "say \"hi\"", "\"", "back\\slash \\\""};
+    struct Names : topicraft::tcml::IHelpTopicNames {
+        const std::vector<std::string>* all;
+        bool isHelpTopicName(std::string_view n) const override {
+            for (const std::string& a : *all)
+                if (topicraft::ansi::equalNoCase(a, n))
+                    return true;
+            return false;
+        }
+    } folder;
+    folder.all = &names;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        topicraft::testing::ScriptedMessages sink;
+        const std::string text =
+            "HelpTopic " + droppedTopicsText(DroppedAs::QuotedName, {name}) + " { }\r\n";
+        topicraft::tcml::MemoryStatementSource source(text);
+        topicraft::tcml::StatementParser parser;
+        EXPECT_TRUE(parser.locateHelpTopic(source, "~HelpAttributes", folder, name));
+        EXPECT_TRUE(parser.lookupLocated(name)) << text;
     }
 }
 
