@@ -467,3 +467,58 @@ TEST_F(Jumps, PasteNewTopicContentsPutsTheClipboardIntoTheNewTopic) {
     }
     w->folder().setModified(false);
 }
+
+TEST_F(Jumps, WhenTheJumpOrReferenceQuestionIsNotAsked) {
+    const struct {
+        bool noAskFlag;
+        const char* editor;
+        const char* inserted;
+    } cases[] = {
+        // The contents topic only ever takes jumps.
+        {false, "~CNTFileContents", "[~JUMP A]\r\n[~JUMP D]"},
+        {true, "Intro", "[~JUMP A]\r\n[~JUMP D]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        if (c.noAskFlag)
+            writeIni("[INIT]\r\nVersionName=TOPICRAFT PRO "
+                     "3.0\r\n[RareUsageFlags]\r\nNoAskJumpRef=Y\r\n");
+        startFrame();
+        FolderWindow* w = open(folderFile(
+            "NoAsk.QXN", {{"A", "a"}, {"D", "d"}, {"Intro", "i"}, {"~CNTFileContents", "c"}}));
+        ASSERT_NE(w, nullptr);
+        TopicEditor* e = openEditor(w, c.editor);
+        ASSERT_NE(e, nullptr);
+        e->editText().select(0, 0);
+        select(w, {"A", "D"});
+        e->topicsDropped({w->listView(), false, false});
+        EXPECT_EQ(text(e).substr(0, std::string_view(c.inserted).size()), c.inserted);
+        EXPECT_TRUE(m_prompts.choices.empty());
+        e->setModified(false);
+        ASSERT_TRUE(closeFrame());
+    }
+}
+
+TEST_F(Jumps, OpeningOneTopicFromTheListRecordsItsPlace) {
+    auto& f = startFrame();
+    FolderWindow* w = open(folderFile("List.QXN", {{"Alpha", "a"}, {"Beta", "b"}}));
+    ASSERT_NE(w, nullptr);
+    select(w, {"Beta"});
+    frame().mdiArea()->setActiveSubWindow(w);
+    QTest::keyClick(w->listView(), Qt::Key_Return);
+    ASSERT_NE(editorOf("Beta"), nullptr);
+    ASSERT_EQ(chain().size(), 1u);
+    EXPECT_EQ(chain().entries().back().target, "Beta");
+    EXPECT_TRUE(chain().entries().back().fromList);
+    // Several topics opened at once are no place to come back to.
+    select(w, {"Alpha", "Beta"});
+    frame().mdiArea()->setActiveSubWindow(w);
+    QTest::keyClick(w->listView(), Qt::Key_Return);
+    EXPECT_EQ(chain().size(), 1u);
+    // Go Back from the editor: the row is selected in the list, nothing opens anew.
+    frame().mdiArea()->setActiveSubWindow(editorOf("Alpha"));
+    select(w, {"Alpha"});
+    f.runCommand(cmd::GoBackOnJumpChain);
+    EXPECT_EQ(f.activeChild(), w);
+    EXPECT_EQ(selected(w), std::vector<std::string>{"Beta"});
+}
