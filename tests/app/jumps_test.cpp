@@ -522,3 +522,33 @@ TEST_F(Jumps, OpeningOneTopicFromTheListRecordsItsPlace) {
     EXPECT_EQ(f.activeChild(), w);
     EXPECT_EQ(selected(w), std::vector<std::string>{"Beta"});
 }
+
+TEST_F(Jumps, ARealDragFromTheListOntoAnEditorsTextInsertsTheStatements) {
+    startFrame();
+    frame().resize(1000, 700);
+    FolderWindow* w = open(folderFile("Drag.QXN", kTopics));
+    ASSERT_NE(w, nullptr);
+    TopicEditor* e = openEditor(w, "Intro");
+    ASSERT_NE(e, nullptr);
+    // Side by side, so that the pointer finds each where it is.
+    w->setGeometry(0, 0, 400, 500);
+    e->setGeometry(420, 0, 400, 500);
+    QApplication::processEvents();
+    e->editText().select(0, 0);
+    select(w, {"A", "B]C", "D"});
+    app::TopicListView* list = w->listView();
+    QWidget* vp = list->viewport();
+    const QPoint start = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, start);
+    const QPoint target = e->editor()->viewport()->mapToGlobal(QPoint(40, 20));
+    for (const QPoint global : {vp->mapToGlobal(start + QPoint(30, 0)), target}) {
+        QMouseEvent move(QEvent::MouseMove, vp->mapFromGlobal(global), global, Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(vp, &move);
+    }
+    ASSERT_TRUE(list->dragging());
+    m_prompts.answerChoice(0);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFromGlobal(target));
+    EXPECT_EQ(text(e), "[~JUMP A]\r\n[~JUMP B\\]C]\r\n[~JUMP D]Intro text\r\n");
+    e->setModified(false);
+}
