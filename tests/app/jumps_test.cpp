@@ -304,6 +304,7 @@ TEST_F(Jumps, CopyTopicContentsOfThreeTopicsWithNamesAndTheOtherClipboardCommand
         {{"B]C"}, cmd::CopyJumpStatement, 0, "[~JUMP B\\]C]"},
         {{"A", "D"}, cmd::CopyRefStatement, 0, "[~REF A]\r\n[~REF D]\r\n"},
     };
+    int lastAnswer = Yes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clipboard.toStdString());
         clip->setText("unchanged");
@@ -313,8 +314,13 @@ TEST_F(Jumps, CopyTopicContentsOfThreeTopicsWithNamesAndTheOtherClipboardCommand
             script.expect(msg::IncludeNamesQuestion, c.answer);
         f.runCommand(c.command);
         EXPECT_EQ(clip->text(), c.clipboard);
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(script.recorded().front().caption, "Copy Topic Contents");
+            // The answer given last time is the default button (at first Yes).
+            EXPECT_EQ(script.recorded().front().defaultAnswer, lastAnswer);
+            if (c.answer != Cancel)
+                lastAnswer = c.answer;
+        }
     }
 }
 

@@ -56,11 +56,10 @@ void FolderWindow::copyTopicContents() {
         return;
     bool names = false;
     if (topics.size() > 1) {
-        const int answer = messages().question(StringTable::text(msg::CopyTopicContentsTitle),
-                                               msg::IncludeNamesQuestion);
-        if (answer == platform::ResultCancel)
+        const std::optional<bool> include = jumps::askIncludeNames();
+        if (!include)
             return;
-        names = answer == platform::ResultYes;
+        names = *include;
     }
     std::optional<std::string> text;
     {

@@ -18,6 +18,9 @@ namespace {
 // More files than this show the long-operation text and may be stopped.
 constexpr std::size_t kQuietFiles = 5;
 
+// Application-wide: the join-lines answer given last time.
+int g_joinLines = platform::ResultYes;
+
 class DropStatus {
 public:
     explicit DropStatus(bool on) : m_on(on) {
@@ -87,10 +90,11 @@ int dropFiles(folder::Folder& folder, std::span<const fs::path> files, DroppedFi
         if (action == DroppedFilesAction::Import) {
             if (!folder.storeModifiedEditors())
                 return 0;
-            const int answer =
-                messages().question(MessageService::programName(), msg::JoinLinesQuestion);
+            const int answer = messages().questionDefaulting(
+                g_joinLines, MessageService::programName(), msg::JoinLinesQuestion);
             if (answer == platform::ResultCancel)
                 return 0;
+            g_joinLines = answer;
             join = answer == platform::ResultYes;
         }
         DropStatus status(files.size() > kQuietFiles);

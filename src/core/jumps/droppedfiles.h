@@ -24,8 +24,8 @@ enum class DroppedFilesAction { Import, Link };
 // Each file in turn until one fails, the user cancels or Escape is pressed
 // (checked between files; more than five files show the long-operation
 // text). Import stores the open editors' changes first and asks whether
-// lines are to be joined. Returns how many files were handled; the topics
-// made before a failure stay.
+// lines are to be joined (the previous answer is the default button). Returns how many files were
+// handled; the topics made before a failure stay.
 int dropFiles(folder::Folder& folder, std::span<const std::filesystem::path> files,
               DroppedFilesAction action);
 

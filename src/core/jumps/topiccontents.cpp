@@ -8,6 +8,22 @@
 
 namespace topicraft::jumps {
 
+namespace {
+
+// Application-wide: the answer given last time.
+int g_includeNames = platform::ResultYes;
+
+} // namespace
+
+std::optional<bool> askIncludeNames() {
+    const int answer = messages().questionDefaulting(
+        g_includeNames, StringTable::text(msg::CopyTopicContentsTitle), msg::IncludeNamesQuestion);
+    if (answer == platform::ResultCancel)
+        return std::nullopt;
+    g_includeNames = answer;
+    return answer == platform::ResultYes;
+}
+
 std::vector<const folder::QzAssociation*> selectedTopics(const folder::Folder& folder) {
     std::vector<const folder::QzAssociation*> out;
     for (int row : folder.list().selectedRows())

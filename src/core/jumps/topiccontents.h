@@ -14,6 +14,10 @@ class QzAssociation;
 
 namespace topicraft::jumps {
 
+// Copy Topic Contents' question whether names go with the texts; its
+// default button is the previous answer (at first Yes). Nothing on Cancel.
+std::optional<bool> askIncludeNames();
+
 // The topics selected in the folder's list, in list order.
 std::vector<const folder::QzAssociation*> selectedTopics(const folder::Folder& folder);
 

@@ -110,6 +110,7 @@ TEST(DroppedFiles, ImportOrLink) {
          2,
          {"~~JumpFile Link to one.txt", "~~JumpFile Link to two.txt"}},
     };
+    int lastJoin = Yes;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.action) << " " << c.join);
         OperationFolder of({"A"});
@@ -121,6 +122,12 @@ TEST(DroppedFiles, ImportOrLink) {
             sink.expect(msg::JoinLinesQuestion, c.join);
         const std::vector<fs::path> files = {one, two};
         EXPECT_EQ(dropFiles(*of.f, files, c.action), c.handled);
+        // The previous answer is the next question's default button.
+        if (c.join) {
+            EXPECT_EQ(sink.recorded().front().defaultAnswer, lastJoin);
+            if (c.join != Cancel)
+                lastJoin = c.join;
+        }
         std::vector<std::string> names = listedNames(*of.f);
         names.erase(std::find(names.begin(), names.end(), "A"));
         ASSERT_EQ(names.size(), c.added.size());
