@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace topicraft;
@@ -557,4 +559,46 @@ TEST_F(Jumps, ARealDragFromTheListOntoAnEditorsTextInsertsTheStatements) {
     QTest::mouseRelease(vp, Qt::LeftButton, {}, vp->mapFromGlobal(target));
     EXPECT_EQ(text(e), "[~JUMP A]\r\n[~JUMP B\\]C]\r\n[~JUMP D]Intro text\r\n");
     e->setModified(false);
+}
+
+TEST_F(Jumps, AClipboardCommandFromTheListsMenuOnARowActsOnThatRowAlone) {
+    startFrame();
+    FolderWindow* w = open(folderFile("Menu.QXN", {{"A", "a"}, {"B]C", "bc"}, {"D", "d"}}));
+    ASSERT_NE(w, nullptr);
+    frame().mdiArea()->setActiveSubWindow(w);
+    QApplication::processEvents();
+    const struct {
+        std::vector<std::string> selected;
+        int command;
+        QString clipboard;
+    } cases[] = {
+        {{"A", "D"}, cmd::CopyJumpStatement, "[~JUMP B\\]C]"},
+        {{}, cmd::CopyTopicName, "B]C"},
+        {{"A"}, cmd::Copy, "bc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        select(w, c.selected);
+        QApplication::clipboard()->setText("unchanged");
+        bool enabled = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->data().toInt() == c.command)
+                    chosen = a;
+            ASSERT_NE(chosen, nullptr);
+            enabled = chosen->isEnabled();
+            menu->close();
+            chosen->trigger();
+        });
+        app::TopicListView* list = w->listView();
+        const QPoint row = list->visualRect(list->model()->index(1, 0)).center();
+        QTest::mousePress(list->viewport(), Qt::RightButton, {}, row);
+        QApplication::processEvents();
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard);
+        EXPECT_EQ(selected(w), std::vector<std::string>{"B]C"});
+    }
 }

@@ -237,7 +237,10 @@ void FolderWindow::showContextMenu(bool onList, const QPoint& globalPos) {
     if (name.empty())
         return;
     bringToFront();
+    m_contextRow =
+        onList ? m_list->indexAt(m_list->viewport()->mapFromGlobal(globalPos)).row() : -1;
     host().showContextMenu(name, globalPos);
+    m_contextRow = -1;
 }
 
 bool FolderWindow::editorOpen(const folder::QzAssociation& topic) const {

@@ -166,6 +166,10 @@ private:
     void copyTopicPieces(int id);
     void locateDefinition(bool global);
     void openAtPlace(const jumps::DefinitionPlace& place);
+    // A clipboard or locate command chosen from the list's context menu on a
+    // row acts on that row alone.
+    std::optional<CommandState> contextRowState(int id) const;
+    void takeContextRow(int id);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -179,6 +183,8 @@ private:
     std::string m_pendingTopic;
     // Cleared while dropped files are handled: a second drop waits its turn.
     bool m_acceptsFiles = true;
+    // The row under the pointer while the list's context menu is open.
+    int m_contextRow = -1;
 };
 
 } // namespace topicraft::app

@@ -38,6 +38,19 @@ struct Busy {
     Busy& operator=(const Busy&) = delete;
 };
 
+bool actsOnContextRow(int id) {
+    switch (id) {
+    case cmd::Copy:
+    case cmd::CopyTopicName:
+    case cmd::CopyJumpStatement:
+    case cmd::CopyRefStatement:
+    case cmd::LocateHelpTopic:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::vector<std::filesystem::path> localFiles(const QMimeData* data) {
     std::vector<std::filesystem::path> files;
     if (!data || !data->hasUrls())
@@ -49,6 +62,18 @@ std::vector<std::filesystem::path> localFiles(const QMimeData* data) {
 }
 
 } // namespace
+
+std::optional<CommandState> FolderWindow::contextRowState(int id) const {
+    if (m_contextRow < 0 || !m_folder->list().validRow(m_contextRow) || !actsOnContextRow(id))
+        return std::nullopt;
+    return CommandState::on();
+}
+
+void FolderWindow::takeContextRow(int id) {
+    if (contextRowState(id))
+        m_folder->list().selectOnly(m_contextRow);
+    m_contextRow = -1;
+}
 
 void FolderWindow::copyTopicContents() {
     const std::vector<const folder::QzAssociation*> topics = jumps::selectedTopics(*m_folder);

@@ -83,6 +83,8 @@ bool FolderWindow::commandRunsHere(int id) const {
 std::optional<CommandState> FolderWindow::commandState(int id) const {
     if (!commandRunsHere(id))
         return std::nullopt;
+    if (const std::optional<CommandState> onRow = contextRowState(id))
+        return onRow;
     return folderCommandState(id, FolderCommandFacts::of(*m_folder));
 }
 
@@ -92,6 +94,7 @@ bool FolderWindow::runCommand(int id) {
         return false;
     if (!state->enabled)
         return true;
+    takeContextRow(id);
     switch (id) {
     case cmd::SaveFolder:
         m_folder->saveCommand();
