@@ -32,6 +32,7 @@ bool TOrganizerFrame::openOutsideTarget(const OutsideTarget& jump) {
     if (DocumentRequest::isWebAddress(jump.target))
         return openExternal(qtext(jump.target), QString());
     DocumentRequest request = CommandLine::parse(jump.target);
+    const std::optional<long> caret = jump.caret ? jump.caret : request.caret;
     std::filesystem::path path = request.path;
     if (path.is_relative()) {
         // The document's own directory must be one we can enter.
@@ -51,17 +52,17 @@ bool TOrganizerFrame::openOutsideTarget(const OutsideTarget& jump) {
         // A folder that opens now opens a plain jump's topic itself, once it
         // is set up; everything else is shown in the window afterwards.
         const bool wasOpen = findDocument(path, ChildKind::FolderWindow) != nullptr;
-        const bool byOpening = !wasOpen && !jump.selectOnly && !jump.caret;
+        const bool byOpening = !wasOpen && !jump.selectOnly && !caret;
         if (!openFolder(path, byOpening ? request.topic : std::string()))
             return false;
         if (!request.topic.empty() && m_folderFactory && !byOpening) {
             if (QzMDIChild* window = findDocument(path, ChildKind::FolderWindow))
-                m_folderFactory->showJumpTopic(window, request.topic, jump.selectOnly, jump.caret);
+                m_folderFactory->showJumpTopic(window, request.topic, jump.selectOnly, caret);
         }
         return true;
     }
     if (request.hasTextWindowHint())
-        return openTextEditor(path, jump.caret, qtext(request.anchor())) != nullptr;
+        return openTextEditor(path, caret, qtext(request.anchor())) != nullptr;
     return openExternal(qtext(path.string()), qtext(path.parent_path().string()));
 }
 
