@@ -18,6 +18,7 @@ ScriptedPrompts::~ScriptedPrompts() {
     EXPECT_TRUE(m_open.empty()) << "an open dialog was announced and never shown";
     EXPECT_TRUE(m_input.empty()) << "an input dialog was announced and never shown";
     EXPECT_TRUE(m_openMany.empty()) << "a dialog of several files was announced and never shown";
+    EXPECT_TRUE(m_choice.empty()) << "a choice dialog was announced and never shown";
 }
 
 template <class T>
@@ -53,6 +54,11 @@ ScriptedPrompts::openFileNames(const platform::OpenFileRequest& r) {
 
 std::optional<std::string> ScriptedPrompts::inputLine(const platform::InputLineRequest& r) {
     return take(m_input, r.title);
+}
+
+std::optional<int> ScriptedPrompts::choose(const platform::ChoiceRequest& r) {
+    choices.push_back(r);
+    return take(m_choice, r.title);
 }
 
 FolderWindowFixture::~FolderWindowFixture() {

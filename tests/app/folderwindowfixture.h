@@ -33,15 +33,18 @@ public:
     void answerOpenFiles(std::optional<std::vector<std::filesystem::path>> files) {
         m_openMany.push_back(std::move(files));
     }
+    void answerChoice(std::optional<int> choice) { m_choice.push_back(choice); }
     std::optional<std::filesystem::path> saveFileName(const platform::SaveFileRequest& r) override;
     std::optional<std::filesystem::path> openFileName(const platform::OpenFileRequest& r) override;
     std::optional<std::vector<std::filesystem::path>>
     openFileNames(const platform::OpenFileRequest& r) override;
     std::optional<std::string> inputLine(const platform::InputLineRequest& r) override;
+    std::optional<int> choose(const platform::ChoiceRequest& r) override;
 
     std::vector<std::string> titles; // of every dialog shown, in order
     // What each file dialog proposed, in order.
     std::vector<std::filesystem::path> initials;
+    std::vector<platform::ChoiceRequest> choices; // every choice dialog shown
 
 private:
     template <class T>
@@ -50,6 +53,7 @@ private:
     std::deque<std::optional<std::filesystem::path>> m_open;
     std::deque<std::optional<std::vector<std::filesystem::path>>> m_openMany;
     std::deque<std::optional<std::string>> m_input;
+    std::deque<std::optional<int>> m_choice;
 };
 
 class FolderWindowFixture : public AppFixture {

@@ -61,6 +61,21 @@ TEST_F(Boxes, QuestionButtonsEscapeAndClosingGiveTheirResults) {
     }
 }
 
+TEST_F(Boxes, AQuestionsDefaultButtonTakesEnter) {
+    const int answers[] = {platform::ResultYes, platform::ResultNo, platform::ResultCancel};
+    for (int wanted : answers) {
+        whenModal([&](QWidget* box) {
+            for (int other : answers)
+                EXPECT_EQ(button(box, other)->isDefault(), other == wanted) << other;
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(messages().questionDefaulting(wanted, "Topicraft Pro", msg::JoinLinesQuestion),
+                  wanted);
+        // The next plain question has Yes as its default again.
+        EXPECT_EQ(messages().questionDefault(), platform::ResultYes);
+    }
+}
+
 TEST_F(Boxes, EachKindHasItsPictureButtonsAndCaption) {
     struct {
         BoxKind kind;

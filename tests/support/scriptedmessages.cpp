@@ -21,7 +21,8 @@ ScriptedMessages& ScriptedMessages::expect(int id, int answer) {
 
 int ScriptedMessages::showBox(BoxKind kind, int id, std::string_view caption,
                               std::string_view text) {
-    m_recorded.push_back({kind, id, std::string(caption), std::string(text)});
+    m_recorded.push_back(
+        {kind, id, std::string(caption), std::string(text), messages().questionDefault()});
     if (m_expected.empty() || m_expected.front().id != id) {
         ADD_FAILURE() << "unexpected message " << id << " (" << caption << "): " << text
                       << (m_expected.empty()

@@ -16,6 +16,8 @@ struct RecordedMessage {
     int id;
     std::string caption;
     std::string text;
+    // The button a question box offered first.
+    int defaultAnswer = platform::ResultYes;
 };
 
 class ScriptedMessages : public platform::IMessageSink {

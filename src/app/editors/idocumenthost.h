@@ -5,8 +5,15 @@
 
 #include <QPoint>
 #include <QString>
+#include <filesystem>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+namespace topicraft::jumps {
+class JumpChain;
+}
 
 namespace topicraft::settings {
 class ProgramSettings;
@@ -21,6 +28,18 @@ class IPrintDialog;
 class QzMDIChild;
 class ZestMenuService;
 struct EditorServices;
+
+// What a jump outside the document that holds it leads to.
+struct OutsideTarget {
+    // UTF-8: a file (absolute, or relative to `baseDirectory`) or a mailto:
+    // address, optionally followed by "::" and a topic name or OPENTXTWIN.
+    std::string target;
+    std::filesystem::path baseDirectory;
+    // A folder's topic is selected in its list instead of opened.
+    bool selectOnly = false;
+    // Where the caret goes in the editor opened.
+    std::optional<long> caret;
+};
 
 class IDocumentHost {
 public:
@@ -65,6 +84,10 @@ public:
     // frame places windows that their opener did not place, maximized when
     // the active window is.
     virtual void addChild(QzMDIChild* child) = 0;
+    // The program's jump chain; null where jumps are not recorded.
+    virtual jumps::JumpChain* jumpChain() { return nullptr; }
+    // Opens what a jump leads to; false (after the message) when nothing opened.
+    virtual bool openOutsideTarget(const OutsideTarget& /*target*/) { return false; }
 };
 
 } // namespace topicraft::app

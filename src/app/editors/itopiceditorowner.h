@@ -17,6 +17,8 @@ class SmartBuildState;
 
 namespace topicraft::app {
 
+class IEditorJumps;
+
 class ITopicEditorOwner {
 public:
     virtual ~ITopicEditorOwner() = default;
@@ -43,6 +45,9 @@ public:
     virtual helpgen::SmartBuildState* smartBuild() { return nullptr; }
     // A Find Next in an editor continues the folder's own search instead.
     virtual bool folderSearchRunning() const { return false; }
+    // The editors' live jump statements; null: drops and double-clicks on
+    // statements do what a plain text control does.
+    virtual IEditorJumps* editorJumps() { return nullptr; }
 };
 
 } // namespace topicraft::app

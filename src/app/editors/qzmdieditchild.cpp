@@ -19,10 +19,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QUrl>
 #include <algorithm>
 
 namespace topicraft::app {
@@ -326,7 +330,55 @@ bool QzMDIEditChild::eventFilter(QObject* watched, QEvent* event) {
         m_edit->setFocus();
         return true;
     }
+    if (watched == m_edit->viewport() && filterTextEvent(event))
+        return true;
     return QzMDIChild::eventFilter(watched, event);
+}
+
+bool QzMDIEditChild::filterTextEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!drag->mimeData()->hasUrls())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasUrls())
+            return false;
+        std::vector<std::filesystem::path> files;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                files.emplace_back(url.toLocalFile().toStdString());
+        if (files.empty() || !filesDropped(files))
+            return false;
+        drop->acceptProposedAction();
+        return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() != Qt::LeftButton)
+            return false;
+        // The caret goes where the click was before the statement under it
+        // is looked for.
+        m_edit->setTextCursor(m_edit->cursorForPosition(click->position().toPoint()));
+        if (textDoubleClicked())
+            return true;
+        // At the start of a line the whole line is selected; elsewhere the
+        // control selects the word.
+        QTextCursor cursor = m_edit->textCursor();
+        if (!cursor.atBlockStart())
+            return false;
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(cursor);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace topicraft::app

@@ -9,7 +9,9 @@
 #include "app/zestmenu/zestmenuservice.h"
 #include "core/editing/sharedsearch.h"
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace topicraft::settings {
 struct LogFont;
@@ -76,10 +78,17 @@ protected:
     // A toggle of the user's; text file editors make it the next default.
     virtual void wordWrapToggled(bool) {}
     virtual void autoIndentToggled(bool) {}
+    // Files dropped from the desktop on the text; false: the control takes
+    // the drop as it would (nothing for files).
+    virtual bool filesDropped(const std::vector<std::filesystem::path>& /*files*/) { return false; }
+    // A double-click on the text, the caret already where it was clicked;
+    // true when the window made something of it.
+    virtual bool textDoubleClicked() { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ZestMenuService::Target zestMenuTarget();
+    bool filterTextEvent(QEvent* event);
     void showSearchDialog(bool replace);
     void findNext();
 

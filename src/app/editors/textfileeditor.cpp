@@ -5,15 +5,21 @@
 #include "app/editors/lineendbuffer.h"
 #include "app/editors/qttextbuffer.h"
 #include "app/text/qtext.h"
+#include "core/base/ansi.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
 #include "core/editing/editorsearch.h"
+#include "core/editing/edittext.h"
+#include "core/editing/itextbuffer.h"
 #include "core/editing/textfiledocument.h"
+#include "core/jumps/htmllink.h"
+#include "core/jumps/jumpchain.h"
 #include "core/settings/preferences.h"
 #include "resources/commandids.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 
 namespace topicraft::app {
@@ -163,6 +169,49 @@ bool TextFileEditor::runCommand(int id) {
     default:
         return QzMDIEditChild::runCommand(id);
     }
+}
+
+void TextFileEditor::recordPlace() {
+    if (jumps::JumpChain* chain = host().jumpChain(); chain && !untitled())
+        chain->record({documentPath().string(), std::string(jumps::TJumpInfo::kTextWindow), false,
+                       static_cast<int>(std::min<std::size_t>(buffer().caret(), 0x7FFF))});
+}
+
+bool TextFileEditor::textDoubleClicked() {
+    if (messages().longOperation())
+        return false;
+    const std::optional<std::string> link = jumps::htmlLinkAt(buffer().text(), buffer().caret());
+    if (!link)
+        return false;
+    const jumps::HtmlLinkParts parts = jumps::splitHtmlLink(*link);
+    if (parts.file.empty()) {
+        // An anchor of this file: its name in quotes, searched from the top.
+        const std::size_t start = buffer().selectionStart(), end = buffer().selectionEnd();
+        const std::size_t caret = buffer().caret();
+        recordPlace();
+        if (!editing::EditorSearch::selectFromTop(editText(), "\"" + parts.anchor + "\""))
+            editText().select(caret == start ? end : start, caret);
+        return true;
+    }
+    recordPlace();
+    OutsideTarget target;
+    target.target = ansi::toUtf8(parts.file);
+    if (!untitled())
+        target.baseDirectory = documentPath().parent_path();
+    std::error_code ec;
+    const std::filesystem::path file = target.baseDirectory / target.target;
+    const bool shift = (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+    const bool web = target.target.find("://") != std::string::npos ||
+                     ansi::startsWithNoCase(target.target, "mailto:");
+    if (!web && ansi::endsWithNoCase(parts.file, ".HTM") && !shift &&
+        std::filesystem::is_regular_file(file, ec)) {
+        target.target += "::";
+        target.target += jumps::TJumpInfo::kTextWindow;
+        if (!parts.anchor.empty())
+            target.target += "\"" + ansi::toUtf8(parts.anchor) + "\"";
+    }
+    host().openOutsideTarget(target);
+    return true;
 }
 
 } // namespace topicraft::app

@@ -60,8 +60,12 @@ public:
 protected:
     void wordWrapToggled(bool on) override;
     void autoIndentToggled(bool on) override;
+    // A double-click in an HREF or SRC value follows the link.
+    bool textDoubleClicked() override;
 
 private:
+    // Before a link is followed: this file and the caret on the jump chain.
+    void recordPlace();
     void updateTitle();
     // After a save that may have given the window a file name: the title
     // and the frame follow it.

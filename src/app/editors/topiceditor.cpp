@@ -1,6 +1,7 @@
 #include "app/editors/topiceditor.h"
 
 #include "app/editors/idocumenthost.h"
+#include "app/editors/ieditorjumps.h"
 #include "app/editors/itopiceditorowner.h"
 #include "app/editors/qttextbuffer.h"
 #include "app/editors/topiceditoropener.h"
@@ -239,8 +240,33 @@ void TopicEditor::openNeighbour(int step) {
     if (here < 0 || !mdiArea())
         return;
     const int target = here + step;
-    if (m_folder.list().validRow(target))
-        TopicEditorOpener(m_owner, host(), *mdiArea()).openRow(target);
+    if (!m_folder.list().validRow(target))
+        return;
+    recordPlace();
+    TopicEditorOpener(m_owner, host(), *mdiArea()).openRow(target);
+}
+
+void TopicEditor::recordPlace() {
+    if (IEditorJumps* jumps = m_owner.editorJumps())
+        jumps->recordPlace(*this);
+}
+
+void TopicEditor::topicsDropped(const TopicDrop& drop) {
+    if (IEditorJumps* jumps = m_owner.editorJumps())
+        jumps->insertDroppedTopics(*this, drop);
+}
+
+bool TopicEditor::filesDropped(const std::vector<std::filesystem::path>& files) {
+    IEditorJumps* jumps = m_owner.editorJumps();
+    if (!jumps)
+        return false;
+    jumps->insertDroppedFiles(*this, files);
+    return true;
+}
+
+bool TopicEditor::textDoubleClicked() {
+    IEditorJumps* jumps = m_owner.editorJumps();
+    return jumps && jumps->followAtCaret(*this);
 }
 
 void TopicEditor::runOnTopic(int id) {
@@ -353,11 +379,13 @@ bool TopicEditor::runCommand(int id) {
         openNeighbour(-1);
         return true;
     case cmd::LocateSelfInParent:
+        recordPlace();
         if (row() >= 0)
             m_folder.list().selectOnly(row());
         m_owner.activateFolderWindow();
         return true;
     case cmd::GoToParentFolder:
+        recordPlace();
         m_owner.activateFolderWindow();
         return true;
     case cmd::FindNext:

@@ -7,6 +7,7 @@
 // the folder window.
 
 #include "app/editors/irecoverabledocument.h"
+#include "app/editors/itopicdroptarget.h"
 #include "app/editors/qzmdieditchild.h"
 #include "core/folder/editorplacement.h"
 #include "core/folder/itopiceditor.h"
@@ -33,7 +34,8 @@ class ITopicEditorOwner;
 
 class TopicEditor : public QzMDIEditChild,
                     public folder::ITopicEditor,
-                    public IRecoverableDocument {
+                    public IRecoverableDocument,
+                    public ITopicDropTarget {
     Q_OBJECT
 public:
     static constexpr std::string_view kWindowClass = "ZestTopic";
@@ -61,6 +63,8 @@ public:
     folder::QzAssociation* topic() const { return m_topic; }
     std::string topicName() const;
     ITopicEditorOwner& owner() const { return m_owner; }
+    // The frame the editor stands in (prompts, settings, jumps).
+    IDocumentHost& hostServices() const { return host(); }
     // The title follows the topic's name (after a rename in the folder).
     void updateTitle();
 
@@ -113,9 +117,14 @@ public:
     std::optional<CommandState> commandState(int id) const override;
     bool runCommand(int id) override;
 
+    // ITopicDropTarget: topics dragged onto the editor become statements.
+    void topicsDropped(const TopicDrop& drop) override;
+
 protected:
     // This topic alone under its name, in its folder's font and tab size.
     DesktopPrinting::TextJob printJob() const override;
+    bool filesDropped(const std::vector<std::filesystem::path>& files) override;
+    bool textDoubleClicked() override;
     void wordWrapToggled(bool on) override;
     void autoIndentToggled(bool on) override;
     void moveEvent(QMoveEvent* event) override;
@@ -126,6 +135,8 @@ private:
     // The row of the topic in the folder's list (-1 when it has none).
     int row() const;
     void openNeighbour(int step);
+    // Before the editor jumps elsewhere: its place goes on the jump chain.
+    void recordPlace();
     // Runs a folder command on this topic alone.
     void runOnTopic(int id);
     // A move or size: the folder's previous rectangle and the topic's record.

@@ -1,19 +1,11 @@
 #include "app/editors/topiclisticon.h"
 
-#include "core/base/ansi.h"
+#include "core/jumps/jumptext.h"
 
 namespace topicraft::app {
 
-bool isLinkTopicName(std::string_view ansiName) {
-    static constexpr std::string_view kLinkPrefixes[] = {"~~JUMPFILE ", "~~JUMPQXN ", "~~JUMPTXT "};
-    for (std::string_view prefix : kLinkPrefixes)
-        if (ansi::startsWithNoCase(ansiName, prefix))
-            return true;
-    return false;
-}
-
 NoteIcon noteIconFor(std::string_view ansiName, bool editorOpen, bool storedPlacement) {
-    if (isLinkTopicName(ansiName))
+    if (jumps::isLinkTopicName(ansiName))
         return NoteIcon::Link;
     if (ansiName.starts_with("~~"))
         return NoteIcon::None;

@@ -9,12 +9,8 @@ namespace topicraft::app {
 
 enum class NoteIcon { None, Unopen, Open, Sized, OpenSized, Link };
 
-// A topic made for a link to a file, another folder's topic or a text file:
-// its name starts with one of the three link prefixes, blank included.
-bool isLinkTopicName(std::string_view ansiName);
-
-// `storedPlacement`: the folder opens topics at their last position and the
-// topic's record holds a rectangle.
+// Link topics are core's rule (jumps::isLinkTopicName). `storedPlacement`: the folder opens topics
+// at their last position and the topic's record holds a rectangle.
 NoteIcon noteIconFor(std::string_view ansiName, bool editorOpen, bool storedPlacement);
 
 // The resource name of the image (UNOPEN_NOTE, ...), empty for None.

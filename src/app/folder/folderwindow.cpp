@@ -81,8 +81,7 @@ void FolderWindow::buildWidgets() {
     m_list = new TopicListView(*m_folder, *this, body);
     m_list->setObjectName(controlName(kList));
     m_list->setFolderWindow(this);
-    connect(m_list, &TopicListView::openRequested, this,
-            [this] { runCommand(cmd::OpenSelectedTopics); });
+    connect(m_list, &TopicListView::openRequested, this, &FolderWindow::openRequested);
     connect(m_list, &TopicListView::contextMenuRequested, this,
             [this](QPoint globalPos, bool fromList) { showContextMenu(fromList, globalPos); });
     connect(m_list, &TopicListView::topicsDroppedHere, this, &FolderWindow::topicsDropped);
@@ -167,6 +166,8 @@ void FolderWindow::finishSetUp() {
             {.applicationKeepsDesktops = recordAllDesktops(),
              .noRestoreFolder = host().programSettings().readFlag(settings::kNoRestoreFolder)});
     m_folder->setSetUp(true);
+    // From now on files dropped from the desktop are taken.
+    setAcceptDrops(true);
     refreshState();
     if (!m_pendingTopic.empty())
         openNamedTopic(std::exchange(m_pendingTopic, {}));
@@ -238,7 +239,10 @@ void FolderWindow::showContextMenu(bool onList, const QPoint& globalPos) {
     if (name.empty())
         return;
     bringToFront();
+    m_contextRow =
+        onList ? m_list->indexAt(m_list->viewport()->mapFromGlobal(globalPos)).row() : -1;
     host().showContextMenu(name, globalPos);
+    m_contextRow = -1;
 }
 
 bool FolderWindow::editorOpen(const folder::QzAssociation& topic) const {

@@ -17,14 +17,23 @@
 #include <QAbstractItemView>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QAbstractButton;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 
 namespace topicraft::folder {
 class ITopicEditor;
+}
+
+namespace topicraft::jumps {
+struct DefinitionPlace;
 }
 
 namespace topicraft::app {
@@ -87,6 +96,11 @@ public:
     bool selectTopic(std::string_view topic);
     // The editor of `topic`, opened or brought forward; null after the message.
     TopicEditor* openTopicEditor(folder::QzAssociation& topic);
+    // Where a jump into this folder ends (`topic` in UTF-8): the topic
+    // selected in the list, or opened with the caret at `caret`.
+    void showJumpTopic(const std::string& topic, bool selectOnly, std::optional<long> caret);
+    // Files dropped from the desktop; `ctrl`: links without asking.
+    void filesDropped(const std::vector<std::filesystem::path>& files, bool ctrl);
 
     // QzMDIChild
     std::filesystem::path documentPath() const override;
@@ -104,6 +118,7 @@ public:
     void activateFolderWindow() override;
     void topicRowChanged(const folder::QzAssociation& topic) override;
     bool folderSearchRunning() const override;
+    IEditorJumps* editorJumps() override;
 
     // ITopicListContext
     bool editorOpen(const folder::QzAssociation& topic) const override;
@@ -127,6 +142,11 @@ public:
         override;
     void setNewFolderWordWrap(bool on) override;
 
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void buildWidgets();
     // Title, count, buttons and the frame's tool bar after any change.
@@ -149,6 +169,20 @@ private:
     void runSearchCommand(int id, bool fromEditor);
     // Test Help, the non-help RTF export and the missing-HelpTopic search.
     void runHelpResultsCommand(int id);
+    // The list's open request (double-click, Enter, Select Topic Beginning
+    // With): a link topic is followed, other topics open.
+    void openRequested();
+    bool followLinkTopic();
+    void recordListPlace(const std::string& topic);
+    // The clipboard commands and the search for help definitions.
+    void copyTopicContents();
+    void copyTopicPieces(int id);
+    void locateDefinition(bool global);
+    void openAtPlace(const jumps::DefinitionPlace& place);
+    // A clipboard or locate command chosen from the list's context menu on a
+    // row acts on that row alone.
+    std::optional<CommandState> contextRowState(int id) const;
+    void takeContextRow(int id);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -164,6 +198,10 @@ private:
     std::unique_ptr<FolderSearchCommands> m_search;
     // The non-help RTF export's choices, for as long as the window is open.
     std::optional<helpgen::HelpGenOptions> m_rtfExportRecord;
+    // Cleared while dropped files are handled: a second drop waits its turn.
+    bool m_acceptsFiles = true;
+    // The row under the pointer while the list's context menu is open.
+    int m_contextRow = -1;
 };
 
 } // namespace topicraft::app

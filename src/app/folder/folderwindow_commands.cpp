@@ -68,6 +68,12 @@ constexpr int kRunHere[] = {
     cmd::TestHelp,
     cmd::ExportNonHelpRtf,
     cmd::ShowNoHelpTopic,
+    cmd::Copy,
+    cmd::CopyTopicName,
+    cmd::CopyJumpStatement,
+    cmd::CopyRefStatement,
+    cmd::LocateHelpTopic,
+    cmd::LocateGlobalHelpOptions,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -92,6 +98,8 @@ bool FolderWindow::commandRunsHere(int id) const {
 std::optional<CommandState> FolderWindow::commandState(int id) const {
     if (!commandRunsHere(id))
         return std::nullopt;
+    if (const std::optional<CommandState> onRow = contextRowState(id))
+        return onRow;
     return folderCommandState(id, FolderCommandFacts::of(*m_folder));
 }
 
@@ -101,6 +109,7 @@ bool FolderWindow::runCommand(int id) {
         return false;
     if (!state->enabled)
         return true;
+    takeContextRow(id);
     switch (id) {
     case cmd::SaveFolder:
         m_folder->saveCommand();
@@ -179,6 +188,18 @@ bool FolderWindow::runCommand(int id) {
         break;
     case cmd::ShowListStatus:
         showListStatus();
+        break;
+    case cmd::Copy:
+        copyTopicContents();
+        break;
+    case cmd::CopyTopicName:
+    case cmd::CopyJumpStatement:
+    case cmd::CopyRefStatement:
+        copyTopicPieces(id);
+        break;
+    case cmd::LocateHelpTopic:
+    case cmd::LocateGlobalHelpOptions:
+        locateDefinition(id == cmd::LocateGlobalHelpOptions);
         break;
     case cmd::EnlargeListFont:
         m_list->enlargeFont();

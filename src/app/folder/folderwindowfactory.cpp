@@ -47,4 +47,10 @@ void FolderWindowFactory::selectStoredTopic(QzMDIChild* folderWindow, int stored
     window->listView()->scrollTo(window->listView()->model()->index(storedIndex, 0));
 }
 
+void FolderWindowFactory::showJumpTopic(QzMDIChild* folderWindow, const std::string& topic,
+                                        bool selectOnly, std::optional<long> caret) {
+    if (auto* window = qobject_cast<FolderWindow*>(folderWindow))
+        window->showJumpTopic(topic, selectOnly, caret);
+}
+
 } // namespace topicraft::app

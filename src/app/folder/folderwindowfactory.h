@@ -20,6 +20,8 @@ public:
     void windowAdded(QzMDIChild* folderWindow) override;
     void openTopic(QzMDIChild* folderWindow, const std::string& topic) override;
     void selectStoredTopic(QzMDIChild* folderWindow, int storedIndex) override;
+    void showJumpTopic(QzMDIChild* folderWindow, const std::string& topic, bool selectOnly,
+                       std::optional<long> caret) override;
 
     FolderWindow::Registries& registries() { return m_registries; }
 

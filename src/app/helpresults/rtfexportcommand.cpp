@@ -101,7 +101,7 @@ bool exportNonHelpRtf(const HelpCommandContext& c, std::optional<helpgen::HelpGe
         return true;
     // The plain text of what the RTF holds: the exported topics, named as
     // Copy Topic Contents names two or more.
-    const std::optional<std::string> plain = folder::topicContentsText(folder, exported, true);
+    const std::optional<std::string> plain = folder::topicContentsText(folder, exported, exported.size() > 1);
     if (!plain)
         return true;
     putTextAndRtfOnClipboard(*plain, *rtf);

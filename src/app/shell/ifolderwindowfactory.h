@@ -4,6 +4,7 @@
 // with a message.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace topicraft::app {
@@ -27,6 +28,12 @@ public:
     // Selects the topic at `storedIndex` in the folder's stored order alone
     // and brings it into view.
     virtual void selectStoredTopic(QzMDIChild* /*folderWindow*/, int /*storedIndex*/) {}
+    // A jump's end in an open folder window: `topic` selected alone in the
+    // list (`selectOnly`), or opened with its caret at `caret`.
+    virtual void showJumpTopic(QzMDIChild* folderWindow, const std::string& topic,
+                               bool /*selectOnly*/, std::optional<long> /*caret*/) {
+        openTopic(folderWindow, topic);
+    }
 };
 
 } // namespace topicraft::app

@@ -46,7 +46,7 @@ QSize dialogUnits(const QWidget* w, int x, int y) {
 } // namespace
 
 MessageBox::MessageBox(platform::BoxKind kind, const QString& caption, const QString& text,
-                       QWidget* owner)
+                       QWidget* owner, int defaultAnswer)
     : QDialog(owner) {
     using platform::BoxKind;
     const bool question = kind == BoxKind::Question;
@@ -103,9 +103,9 @@ MessageBox::MessageBox(platform::BoxKind kind, const QString& caption, const QSt
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch();
     if (question) {
-        addButton(tr("&Yes"), platform::ResultYes, true);
-        addButton(tr("&No"), platform::ResultNo, false);
-        addButton(tr("Cancel"), platform::ResultCancel, false);
+        addButton(tr("&Yes"), platform::ResultYes, defaultAnswer == platform::ResultYes);
+        addButton(tr("&No"), platform::ResultNo, defaultAnswer == platform::ResultNo);
+        addButton(tr("Cancel"), platform::ResultCancel, defaultAnswer == platform::ResultCancel);
     } else {
         addButton(tr("OK"), platform::ResultOk, true);
     }
@@ -125,6 +125,8 @@ void MessageBox::addButton(const QString& label, int result, bool isDefault) {
     button->setAutoDefault(isDefault);
     connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
     m_buttons->addWidget(button);
+    if (isDefault)
+        button->setFocus();
 }
 
 void MessageBox::reject() {

@@ -25,7 +25,9 @@ public:
     static constexpr int kErrorPicture = 903;
     static constexpr int kInfoPicture = 904;
 
-    MessageBox(platform::BoxKind kind, const QString& caption, const QString& text, QWidget* owner);
+    // `defaultAnswer`: the question box's button that has the focus.
+    MessageBox(platform::BoxKind kind, const QString& caption, const QString& text, QWidget* owner,
+               int defaultAnswer = platform::ResultYes);
 
     QPlainTextEdit* textArea() const { return m_text; }
     // The next box opens just below the screen line from `lineTop` to

@@ -2,6 +2,7 @@
 
 #include "app/shell/messagebox.h"
 #include "app/text/qtext.h"
+#include "core/base/messageservice.h"
 #include "core/base/stringtable.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ int QtMessageSink::showBox(platform::BoxKind kind, int, std::string_view caption
     if (!owner && m_owner)
         owner = m_owner();
     try {
-        MessageBox box(kind, qtext(caption), qtext(text), owner);
+        MessageBox box(kind, qtext(caption), qtext(text), owner, messages().questionDefault());
         return box.exec();
     } catch (const std::bad_alloc&) {
         showUnavailable(owner);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -132,6 +133,40 @@ std::optional<std::string> QtPrompts::inputLine(const platform::InputLineRequest
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return utf8(edit->text());
+}
+
+std::optional<int> QtPrompts::choose(const platform::ChoiceRequest& request) {
+    QDialog dialog(m_owner);
+    dialog.setObjectName(qtext(request.dialog));
+    dialog.setWindowTitle(qtext(request.title));
+    auto* layout = new QVBoxLayout(&dialog);
+    if (!request.text.empty()) {
+        auto* label = new QLabel(qtext(request.text), &dialog);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+    int chosen = -1;
+    for (std::size_t i = 0; i < request.choices.size(); ++i) {
+        auto* button = new QPushButton(qtext(request.choices[i]), &dialog);
+        // The dialog's control numbers: the choices count from 101.
+        button->setObjectName(QString::number(101 + static_cast<int>(i)));
+        const bool isDefault = static_cast<int>(i) == request.defaultChoice;
+        button->setDefault(isDefault);
+        button->setAutoDefault(isDefault);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &chosen, i] {
+            chosen = static_cast<int>(i);
+            dialog.accept();
+        });
+        layout->addWidget(button);
+        if (isDefault)
+            button->setFocus();
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || chosen < 0)
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace topicraft::app

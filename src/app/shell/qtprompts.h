@@ -21,6 +21,7 @@ public:
     std::optional<std::vector<std::filesystem::path>>
     openFileNames(const platform::OpenFileRequest& request) override;
     std::optional<std::string> inputLine(const platform::InputLineRequest& request) override;
+    std::optional<int> choose(const platform::ChoiceRequest& request) override;
 
     // Where the last dialog's chosen file was: the next dialog starts there.
     const std::filesystem::path& lastDirectory() const { return m_lastDirectory; }

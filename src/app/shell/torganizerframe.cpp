@@ -327,6 +327,8 @@ std::optional<CommandState> TOrganizerFrame::frameCommandState(int id) const {
     case cmd::GeneralDesktopOptions:
     case cmd::PrintingOptions:
         return CommandState::on();
+    case cmd::GoBackOnJumpChain:
+        return CommandState::on(goBackEnabled());
     case cmd::LongDateFormat:
         return CommandState::check(general.longDateFormat);
     case cmd::ToolBar:
@@ -378,6 +380,9 @@ bool TOrganizerFrame::runFrameCommand(int id) {
         return true;
     }
     switch (id) {
+    case cmd::GoBackOnJumpChain:
+        goBack();
+        return true;
     case cmd::NewFolder:
         newFolder();
         return true;

@@ -13,6 +13,7 @@
 #include "app/shell/recentfilelist.h"
 #include "app/toolbar/menucommands.h"
 #include "app/zestmenu/zestmenuservice.h"
+#include "core/jumps/jumpchain.h"
 #include "core/platform/imessagesink.h"
 #include "core/settings/preferences.h"
 #include "core/settings/programsettings.h"
@@ -161,6 +162,8 @@ public:
     ZestMenuService* zestMenu() override { return m_zestMenu.get(); }
     void setTextImportOptions(const settings::TextImportOptions& options) override;
     void setTextExportOptions(const settings::TextExportOptions& options) override;
+    jumps::JumpChain* jumpChain() override { return &m_jumpChain; }
+    bool openOutsideTarget(const OutsideTarget& target) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -212,6 +215,10 @@ private:
     bool openExternal(const QString& target, const QString& workingDirectory);
     QzMDIChild* findDocument(const std::filesystem::path& file, ChildKind kind) const;
 
+    // jumps (torganizerframe_jumps.cpp)
+    bool goBackEnabled() const;
+    void goBack();
+
     // closing (torganizerframe_close.cpp)
     void collectDesktop();
     // The closing steps after the busy check; false when a document refused.
@@ -261,6 +268,7 @@ private:
     HelpWindow* m_help = nullptr;
     std::unique_ptr<RecoveryKeeper> m_recovery;
     bool m_endingFromOutside = false;
+    jumps::JumpChain m_jumpChain;
 };
 
 } // namespace topicraft::app

@@ -21,8 +21,6 @@ namespace topicraft::app {
 
 namespace {
 
-constexpr size_t kMaxJumpText = 260;
-
 bool isFolderFile(const std::filesystem::path& path) {
     return ansi::endsWithNoCase(path.string(), ".QXN");
 }
@@ -155,20 +153,9 @@ QzMDIChild* TOrganizerFrame::findDocument(const std::filesystem::path& file, Chi
 }
 
 bool TOrganizerFrame::openJumpTarget(const std::string& text) {
-    if (text.empty() || text.size() >= kMaxJumpText) {
-        messages().error(msg::InvalidJumpQxn);
-        return false;
-    }
-    DocumentRequest request = CommandLine::parse(text);
-    request.externalAllowed = true;
-    auto path = accessiblePath(request.path);
+    // Another program's jump: a relative name counts from our own directory.
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
-        messages().error(msg::JumpFileMissing);
-        return false;
-    }
-    request.path = path->string();
-    return openDocument(request);
+    return openOutsideTarget({.target = text, .baseDirectory = std::filesystem::current_path(ec)});
 }
 
 void TOrganizerFrame::executeDde(const DdeCommand& command) {

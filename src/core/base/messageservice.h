@@ -42,6 +42,17 @@ public:
     template <class... A> int question(std::string_view caption, int id, const A&... a) {
         return show(BoxKind::Question, id, caption, formatFromTable(id, a...));
     }
+    // The same with `defaultAnswer` (Yes, No or Cancel) as the button that
+    // has the focus, where a question remembers the answer given last time.
+    template <class... A>
+    int questionDefaulting(int defaultAnswer, std::string_view caption, int id, const A&... a) {
+        m_questionDefault = defaultAnswer;
+        const int answer = show(BoxKind::Question, id, caption, formatFromTable(id, a...));
+        m_questionDefault = platform::ResultYes;
+        return answer;
+    }
+    // The default button of the question box being shown (sinks ask).
+    int questionDefault() const { return m_questionDefault; }
 
     // Message 5, shown without allocating (the heap is what ran out); a sink
     // that fails to show it leaves the text on stderr.
@@ -92,6 +103,7 @@ private:
     bool m_busy = false;
     bool m_longOperation = false;
     bool m_escape = false;
+    int m_questionDefault = platform::ResultYes;
     std::function<void()> m_closeCancelWindow;
 };
 

@@ -46,6 +46,17 @@ struct InputLineRequest {
     bool selectInitial = false;
 };
 
+// A dialog that offers a few ways on (option buttons) besides Cancel, such
+// as "Insert a Jump" or "Insert a Reference". Texts are UTF-8.
+struct ChoiceRequest {
+    std::string dialog; // the dialog's resource name, for tests and help
+    std::string title;
+    std::string text; // shown above the buttons; may be empty
+    std::vector<std::string> choices;
+    // The button that is the default and has the focus.
+    int defaultChoice = 0;
+};
+
 class IPrompts {
 public:
     virtual ~IPrompts() = default;
@@ -71,6 +82,9 @@ public:
     virtual std::optional<std::string> inputLine(const InputLineRequest& /*request*/) {
         return std::nullopt;
     }
+    // The index of the choice taken, or nothing on Cancel (as a program
+    // with no one to ask answers).
+    virtual std::optional<int> choose(const ChoiceRequest& /*request*/) { return std::nullopt; }
 };
 
 } // namespace topicraft::platform
