@@ -9,6 +9,7 @@
 #include "core/folder/topiccontents.h"
 #include "core/folder/topicnames.h"
 #include "core/helpgen/build/rtfexport.h"
+#include "core/jumps/topiccontents.h"
 #include "core/helpgen/smart/smartbuildstate.h"
 
 #include <QApplication>
@@ -100,8 +101,9 @@ bool exportNonHelpRtf(const HelpCommandContext& c, std::optional<helpgen::HelpGe
     if (!rtf)
         return true;
     // The plain text of what the RTF holds: the exported topics, named as
-    // Copy Topic Contents names two or more.
-    const std::optional<std::string> plain = folder::topicContentsText(folder, exported, exported.size() > 1);
+    // Copy Topic Contents last named them.
+    const std::optional<std::string> plain =
+        folder::topicContentsText(folder, exported, jumps::rememberedIncludeNames());
     if (!plain)
         return true;
     putTextAndRtfOnClipboard(*plain, *rtf);

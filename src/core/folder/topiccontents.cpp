@@ -21,7 +21,7 @@ bool readTopicText(const Folder& folder, const QzAssociation& topic, std::string
 std::optional<std::string> topicContentsText(const Folder& folder,
                                              std::span<const QzAssociation* const> topics,
                                              bool includeNames) {
-    const bool names = includeNames;
+    const bool names = includeNames && topics.size() > 1;
     std::string out;
     std::string text;
     for (std::size_t i = 0; i < topics.size(); ++i) {

@@ -16,7 +16,8 @@ class QzAssociation;
 // A topic's stored text; false after the message that names where it lies.
 bool readTopicText(const Folder& folder, const QzAssociation& topic, std::string& text);
 
-// Nothing, after the message, when a text cannot be read.
+// Names go in only with two topics or more. Nothing, after the message,
+// when a text cannot be read.
 std::optional<std::string> topicContentsText(const Folder& folder,
                                              std::span<const QzAssociation* const> topics,
                                              bool includeNames);

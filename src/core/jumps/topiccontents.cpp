@@ -23,6 +23,10 @@ std::optional<bool> askIncludeNames() {
     return answer == platform::ResultYes;
 }
 
+bool rememberedIncludeNames() {
+    return g_includeNames == platform::ResultYes;
+}
+
 std::vector<const folder::QzAssociation*> selectedTopics(const folder::Folder& folder) {
     std::vector<const folder::QzAssociation*> out;
     for (int row : folder.list().selectedRows())

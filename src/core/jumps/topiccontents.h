@@ -18,6 +18,10 @@ namespace topicraft::jumps {
 // default button is the previous answer (at first Yes). Nothing on Cancel.
 std::optional<bool> askIncludeNames();
 
+// The last answer to that question (at first Yes), which the non-help RTF
+// export's plain text follows without asking.
+bool rememberedIncludeNames();
+
 // The topics selected in the folder's list, in list order.
 std::vector<const folder::QzAssociation*> selectedTopics(const folder::Folder& folder);
 
