@@ -7,11 +7,13 @@
 #include "app/editors/itopiceditorowner.h"
 #include "app/editors/itopiclistcontext.h"
 #include "app/editors/qzmdichild.h"
+#include "app/helpgen/qtprocessrunner.h"
 #include "core/folder/folder.h"
 #include "core/folder/ifolderhost.h"
 #include "core/folder/nameregistry.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/tdskfile.h"
+#include "core/helpgen/analysis/itopicopener.h"
 
 #include <QAbstractItemView>
 #include <filesystem>
@@ -51,6 +53,9 @@ public:
     struct Registries {
         folder::NameRegistry<folder::Folder> folders;
         folder::NameRegistry<folder::ITopicEditor> editors;
+        // The help compilers that Create Help starts, asked about at exit
+        // when one still runs.
+        QtProcessRunner compilers;
     };
 
     // An untitled folder whose working copies go into `scratch`; the window
@@ -136,6 +141,7 @@ private:
     void toggleHorizontalScrolling();
     void showContextMenu(bool onList, const QPoint& globalPos);
     void showFolderOptions();
+    void createHelp();
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -147,6 +153,8 @@ private:
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
     std::string m_pendingTopic;
+    // Where a statement error of a help build sends the author.
+    std::unique_ptr<helpgen::ITopicOpener> m_topicOpener;
 };
 
 } // namespace topicraft::app

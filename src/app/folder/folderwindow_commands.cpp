@@ -53,6 +53,7 @@ constexpr int kRunHere[] = {
     cmd::PrepareDistributable,
     cmd::FolderDesktopOptions,
     cmd::SelectTopicBeginning,
+    cmd::CreateHelp,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -149,6 +150,9 @@ bool FolderWindow::runCommand(int id) {
         dialog->show();
         break;
     }
+    case cmd::CreateHelp:
+        createHelp();
+        break;
     case cmd::ShowListStatus:
         showListStatus();
         break;

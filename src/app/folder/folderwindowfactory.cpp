@@ -33,4 +33,8 @@ void FolderWindowFactory::openTopic(QzMDIChild* folderWindow, const std::string&
         window->openNamedTopic(topic);
 }
 
+void FolderWindowFactory::programEnding(bool ask) {
+    m_registries.compilers.endLeftRunning(ask);
+}
+
 } // namespace topicraft::app

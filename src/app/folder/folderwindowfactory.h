@@ -19,6 +19,8 @@ public:
                                    const std::string& topic) override;
     void windowAdded(QzMDIChild* folderWindow) override;
     void openTopic(QzMDIChild* folderWindow, const std::string& topic) override;
+    // A help compiler still running is asked about.
+    void programEnding(bool ask) override;
 
     FolderWindow::Registries& registries() { return m_registries; }
 

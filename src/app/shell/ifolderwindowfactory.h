@@ -24,6 +24,9 @@ public:
     virtual void windowAdded(QzMDIChild* /*folderWindow*/) {}
     // Opens `topic` in an open folder window.
     virtual void openTopic(QzMDIChild* folderWindow, const std::string& topic) = 0;
+    // The program ends, its documents closed: what the folder windows
+    // started and left running is settled (`ask`: the user may be asked).
+    virtual void programEnding(bool /*ask*/) {}
 };
 
 } // namespace topicraft::app
