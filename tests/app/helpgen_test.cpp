@@ -445,6 +445,7 @@ TEST_F(HelpGen, CancelDuringTheRtfOfTenThousandTopicsEndsTheBuildWhileTheWindowL
     QObject::connect(&heartbeat, &QTimer::timeout, [&] { ticks += building ? 1 : 0; });
     heartbeat.start(1);
     int frames = 0;
+    std::string detail;
     whenFound(
         [] {
             HelpProgressWindow* p = progressWindow();
@@ -452,6 +453,7 @@ TEST_F(HelpGen, CancelDuringTheRtfOfTenThousandTopicsEndsTheBuildWhileTheWindowL
         },
         [&](QWidget* p) {
             auto* progress = static_cast<HelpProgressWindow*>(p);
+            detail = progress->detailLine()->text().toStdString();
             click(progress->cancelButton());
             EXPECT_FALSE(progress->animating());
             frames = progress->framesShown();
@@ -466,7 +468,11 @@ TEST_F(HelpGen, CancelDuringTheRtfOfTenThousandTopicsEndsTheBuildWhileTheWindowL
     // The build ran in the event loop: timers fired and the window was
     // painted while it ran.
     EXPECT_GT(ticks, 0);
-    EXPECT_GE(frames, 0);
+    EXPECT_GT(frames, 0);
+    // The detail line counts the topics as they are written.
+    EXPECT_EQ(detail.rfind("Topic ", 0), 0u) << detail;
+    // (and the contents topic the build makes)
+    EXPECT_NE(detail.find(" of 10001"), std::string::npos) << detail;
     EXPECT_FALSE(std::filesystem::exists(output(".HPJ")));
 }
 

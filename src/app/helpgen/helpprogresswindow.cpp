@@ -119,8 +119,25 @@ void HelpProgressWindow::nextFrame() {
     ++m_frames;
 }
 
+void HelpProgressWindow::topicCount(std::size_t done, std::size_t total) {
+    m_done = done;
+    m_total = total;
+    m_countChanged = true;
+}
+
+void HelpProgressWindow::showTopicCount() {
+    if (!m_countChanged)
+        return;
+    m_countChanged = false;
+    // The topic now being written, counted from 1.
+    setDetail(MessageService::formatFromTable(msg::TopicCount, static_cast<int>(m_done + 1),
+                                              static_cast<int>(m_total)));
+}
+
 bool HelpProgressWindow::cancelled() {
     if (m_sincePoll.elapsed() >= kPollMilliseconds) {
+        // The count shows as often as the window repaints, not per topic.
+        showTopicCount();
         QCoreApplication::processEvents();
         m_sincePoll.restart();
     }

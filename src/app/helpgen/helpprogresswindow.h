@@ -40,6 +40,7 @@ public:
     void setPhase(std::string_view text) override;
     void setDetail(std::string_view text) override;
     bool cancelled() override;
+    void topicCount(std::size_t done, std::size_t total) override;
     void compilerStarted(bool waiting) override;
     // Hides the window for good (this is the build's close, not QWidget's).
     void close() override;
@@ -89,6 +90,7 @@ private:
     void nextFrame();
     void stopWaitingClicked();
     void restartAnimation();
+    void showTopicCount();
 
     QLabel* m_phase = nullptr;
     QLabel* m_detail = nullptr;
@@ -106,6 +108,8 @@ private:
     bool m_compilerRunning = false;
     bool m_stopPressed = false;
     bool m_closed = false;
+    std::size_t m_done = 0, m_total = 0;
+    bool m_countChanged = false;
     int m_frame = 0;
     int m_frames = 0;
 };
