@@ -1,5 +1,6 @@
 #include "folderwindowfixture.h"
 
+#include "app/editors/topiceditor.h"
 #include "core/folder/folderheader.h"
 #include "folderbytes.h"
 #include "resources/commandids.h"
@@ -87,6 +88,13 @@ app::FolderWindow* FolderWindowFixture::open(const std::filesystem::path& path) 
         if (std::filesystem::equivalent(w->documentPath(), path))
             return w;
     return nullptr;
+}
+
+QList<app::TopicEditor*> FolderWindowFixture::topicEditors() {
+    QList<app::TopicEditor*> out;
+    for (app::QzMDIChild* c : frame().documentWindows(app::ChildKind::TopicEditor))
+        out.append(static_cast<app::TopicEditor*>(c));
+    return out;
 }
 
 void FolderWindowFixture::settle() {

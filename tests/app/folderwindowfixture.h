@@ -59,6 +59,7 @@ protected:
     app::FolderWindow* open(const std::filesystem::path& file);
     app::FolderWindow* newFolder();
     QList<app::FolderWindow*> folderWindows();
+    QList<app::TopicEditor*> topicEditors();
     // The names of the list's rows as the view shows them.
     std::vector<std::string> shownRows(app::FolderWindow* window);
     std::vector<int> shownSelection(app::FolderWindow* window);

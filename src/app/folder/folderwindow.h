@@ -13,7 +13,7 @@
 #include "core/folder/nameregistry.h"
 #include "core/folder/scratchdirectory.h"
 #include "core/folder/tdskfile.h"
-#include "core/helpgen/analysis/itopicopener.h"
+#include "core/helpgen/analysis/helpgenoptions.h"
 
 #include <QAbstractItemView>
 #include <filesystem>
@@ -30,6 +30,7 @@ class ITopicEditor;
 
 namespace topicraft::app {
 
+class TopicEditor;
 class TopicListView;
 struct TopicDrop;
 
@@ -87,6 +88,8 @@ public:
     std::string_view contextMenuFor(bool onList) const;
     // Selects the row of `topic` alone, if the folder has it; true then.
     bool selectTopic(std::string_view topic);
+    // The editor of `topic`, opened or brought forward; null after the message.
+    TopicEditor* openTopicEditor(folder::QzAssociation& topic);
 
     // QzMDIChild
     std::filesystem::path documentPath() const override;
@@ -142,6 +145,8 @@ private:
     void showContextMenu(bool onList, const QPoint& globalPos);
     void showFolderOptions();
     void createHelp();
+    // Test Help, the non-help RTF export and the missing-HelpTopic search.
+    void runHelpResultsCommand(int id);
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has
@@ -153,8 +158,8 @@ private:
     TopicListView* m_list = nullptr;
     QLabel* m_count = nullptr;
     std::string m_pendingTopic;
-    // Where a statement error of a help build sends the author.
-    std::unique_ptr<helpgen::ITopicOpener> m_topicOpener;
+    // The non-help RTF export's choices, for as long as the window is open.
+    std::optional<helpgen::HelpGenOptions> m_rtfExportRecord;
 };
 
 } // namespace topicraft::app

@@ -54,6 +54,9 @@ constexpr int kRunHere[] = {
     cmd::FolderDesktopOptions,
     cmd::SelectTopicBeginning,
     cmd::CreateHelp,
+    cmd::TestHelp,
+    cmd::ExportNonHelpRtf,
+    cmd::ShowNoHelpTopic,
 };
 
 folder::TopicListModel::MoveKind moveKindOf(int id) {
@@ -164,6 +167,11 @@ bool FolderWindow::runCommand(int id) {
         break;
     case cmd::HorizontalScrolling:
         toggleHorizontalScrolling();
+        break;
+    case cmd::TestHelp:
+    case cmd::ExportNonHelpRtf:
+    case cmd::ShowNoHelpTopic:
+        runHelpResultsCommand(id);
         break;
     default:
         return false;

@@ -5,6 +5,8 @@
 #include "app/editors/idocumenthost.h"
 #include "app/folder/folderwindow.h"
 #include "app/helpgen/helpgendialog.h"
+#include "app/helpresults/compilerresultsviewer.h"
+#include "app/helpresults/foldertopicopener.h"
 #include "core/helpgen/build/longnamecheck.h"
 #include "core/settings/programsettings.h"
 
@@ -22,7 +24,12 @@ void FolderWindow::createHelp() {
     HelpGenEnvironment environment;
     environment.settings = &host().programSettings();
     environment.runner = &m_registries.compilers;
-    environment.opener = m_topicOpener.get();
+    FolderTopicOpener opener(*this);
+    environment.opener = &opener;
+    environment.showTextFile = [this](QWidget* owner, const helpgen::HelpBuild& build,
+                                      std::string_view caption, const std::filesystem::path& file) {
+        return showCompilerResults(*this, build, caption, file, owner);
+    };
     HelpGenDialog::run(*m_folder, environment, this);
 }
 

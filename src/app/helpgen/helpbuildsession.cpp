@@ -42,9 +42,10 @@ HelpBuildSession::Result HelpBuildSession::run() {
     services.settings = m_environment.settings;
     QPointer<QWidget> owner = m_owner;
     auto show = m_environment.showTextFile;
-    services.showTextFile = [owner, show](std::string_view caption,
-                                          const std::filesystem::path& file) {
-        return show ? show(owner.data(), caption, file)
+    const helpgen::HelpBuild& build = m_build;
+    services.showTextFile = [owner, show, &build](std::string_view caption,
+                                                  const std::filesystem::path& file) {
+        return show ? show(owner.data(), build, caption, file)
                     : TextViewerDialog::view(owner.data(), caption, file, {});
     };
 

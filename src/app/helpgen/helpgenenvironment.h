@@ -14,8 +14,9 @@ namespace topicraft::settings {
 class ProgramSettings;
 }
 namespace topicraft::helpgen {
+class HelpBuild;
 class ITopicOpener;
-}
+} // namespace topicraft::helpgen
 
 namespace topicraft::app {
 
@@ -24,9 +25,10 @@ class QtProcessRunner;
 struct HelpGenEnvironment {
     const settings::ProgramSettings* settings = nullptr;
     QtProcessRunner* runner = nullptr;
-    // The modal results viewer over `owner` (TextViewerDialog::view's
-    // answers); empty: the program's text viewer.
-    std::function<int(QWidget* owner, std::string_view caption, const std::filesystem::path& file)>
+    // The modal results viewer over `owner` for the build's results file
+    // (TextViewerDialog::view's answers); empty: the program's text viewer.
+    std::function<int(QWidget* owner, const helpgen::HelpBuild& build, std::string_view caption,
+                      const std::filesystem::path& file)>
         showTextFile;
     // Null: a statement error is only shown.
     helpgen::ITopicOpener* opener = nullptr;

@@ -6,8 +6,9 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <fstream>
 
@@ -49,6 +50,12 @@ std::optional<QString> TextViewerDialog::readFile(const std::filesystem::path& f
 
 int TextViewerDialog::view(QWidget* owner, std::string_view caption,
                            const std::filesystem::path& file, std::string_view text) {
+    return view(owner, caption, file, text, {});
+}
+
+int TextViewerDialog::view(QWidget* owner, std::string_view caption,
+                           const std::filesystem::path& file, std::string_view text,
+                           Results results) {
     QString shown;
     if (!text.empty()) {
         shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -59,6 +66,7 @@ int TextViewerDialog::view(QWidget* owner, std::string_view caption,
         shown = std::move(*read);
     }
     TextViewerDialog dialog(owner, caption, shown);
+    dialog.setResults(std::move(results));
     // However the viewer is closed, the caller goes on as after OK.
     dialog.exec();
     return 1;
@@ -70,12 +78,13 @@ TextViewerDialog::TextViewerDialog(QWidget* owner, std::string_view caption, con
     QFont dialogFont(QStringLiteral("Arial"), 8);
     setFont(dialogFont);
     setWindowTitle(qtext(caption.substr(0, kMaxCaption)));
-    m_text = new QPlainTextEdit(this);
+    m_text = new MarkedTextEdit(this);
     m_text->setObjectName(QString::number(kTextControl));
     m_text->setReadOnly(true);
     m_text->setPlainText(text);
     m_text->moveCursor(QTextCursor::Start);
     m_text->setMinimumSize(dialogUnits(this, 228, 152));
+    m_text->viewport()->installEventFilter(this);
 
     auto* ok = new QPushButton(tr("Ok"), this);
     ok->setObjectName(QStringLiteral("1"));
@@ -98,6 +107,31 @@ TextViewerDialog::TextViewerDialog(QWidget* owner, std::string_view caption, con
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
     resize(dialogUnits(this, 238, 189).expandedTo(sizeHint()));
+}
+
+void TextViewerDialog::setResults(Results results) {
+    m_results = std::move(results);
+    m_text->setMarker(m_results.markOf);
+}
+
+void TextViewerDialog::followLineAt(const QPoint& position) {
+    if (!m_results.follow)
+        return;
+    const QByteArray line = m_text->cursorForPosition(position).block().text().toUtf8();
+    if (m_results.follow(std::string_view(line.constData(), static_cast<std::size_t>(line.size()))))
+        accept();
+}
+
+bool TextViewerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        m_results.follow) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            followLineAt(mouse->position().toPoint());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace topicraft::app

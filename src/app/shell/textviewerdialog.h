@@ -1,15 +1,18 @@
 #pragma once
 // TEXTDIALOG: a longer text shown read-only, from the caller or from a file
 // of 1 to 32766 bytes. Printing comes with the print engine; until then its
-// button is disabled and says so.
+// button is disabled and says so. As the compiler's results window it marks
+// lines and follows a double-clicked line to what it names.
+
+#include "app/shell/markedtextedit.h"
 
 #include <QDialog>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
-class QPlainTextEdit;
 class QPushButton;
 
 namespace topicraft::app {
@@ -23,21 +26,39 @@ public:
     static constexpr std::size_t kMaxCaption = 59;
     static constexpr std::uintmax_t kMaxFileSize = 32766;
 
+    // What the lines of a results text lead to. Lines are given in UTF-8.
+    struct Results {
+        std::function<LineMark(std::string_view line)> markOf;
+        // A double-clicked line: true when it names something to open; the
+        // viewer then closes, so that what opens can be worked in.
+        std::function<bool(std::string_view line)> follow;
+    };
+
     // 1 for OK; 2 when the file could not be shown (the error has been
     // reported and no dialog stayed open). An empty `text` shows the file.
     static int view(QWidget* owner, std::string_view caption, const std::filesystem::path& file,
                     std::string_view text);
+    static int view(QWidget* owner, std::string_view caption, const std::filesystem::path& file,
+                    std::string_view text, Results results);
 
     TextViewerDialog(QWidget* owner, std::string_view caption, const QString& text);
     QPlainTextEdit* textControl() const { return m_text; }
+    MarkedTextEdit* markedText() const { return m_text; }
+    void setResults(Results results);
+    // The line at `position` (viewport coordinates) as a double-click takes it.
+    void followLineAt(const QPoint& position);
     QPushButton* printButton() const { return m_print; }
 
     // The file's text (UTF-8), or nothing after reporting why it can not be
     // shown.
     static std::optional<QString> readFile(const std::filesystem::path& file);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    QPlainTextEdit* m_text = nullptr;
+    MarkedTextEdit* m_text = nullptr;
+    Results m_results;
     QPushButton* m_print = nullptr;
 };
 

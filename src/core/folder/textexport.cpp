@@ -8,7 +8,7 @@
 #include "core/folder/folder.h"
 #include "core/folder/outputguard.h"
 #include "core/folder/textwriter.h"
-#include "core/folder/tmemofile.h"
+#include "core/folder/topiccontents.h"
 
 #include <cerrno>
 #include <charconv>
@@ -37,16 +37,6 @@ int breakColumn(const settings::TextExportOptions& options) {
 
 const char* textKind() {
     return stringRing().load(msg::TextFileKind);
-}
-
-// The text that a topic's reader cannot deliver is named by where it lies.
-void reportUnreadable(const Folder& folder, const QzAssociation& topic) {
-    if (topic.value().hasWorkingCopy())
-        messages().error(msg::CantReadFile, stringRing().load(msg::TemporaryFileKind),
-                         topic.value().workingCopyName());
-    else
-        messages().error(msg::CantReadFile, stringRing().load(msg::FolderFileKind),
-                         folder.path().string());
 }
 
 // The old file under the name with extension BAK, replacing an older backup.
@@ -119,13 +109,8 @@ bool writeTopicsAsText(const Folder& folder, std::span<QzAssociation* const> top
             if (options.blankLinesAroundName)
                 writer.writeLine({});
         }
-        auto reader = folder.openContent(*topic);
-        if (!reader)
+        if (!readTopicText(folder, *topic, text))
             return false;
-        if (!reader->readAll(text) || reader->readError()) {
-            reportUnreadable(folder, *topic);
-            return false;
-        }
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t lf = text.find('\n', start);
             const std::size_t end = lf == std::string::npos ? text.size() : lf + 1;

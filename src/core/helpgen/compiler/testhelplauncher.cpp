@@ -12,12 +12,20 @@ bool TestHelpLauncher::open(const std::filesystem::path& helpFile,
                             const platform::IAssociations& associations,
                             platform::IProcessRunner& runner) {
     const platform::AssociationResult found = associations.commandFor(helpFile);
-    if (!found.found())
+    if (!found.found()) {
+        messages().error(msg::HelpViewerMissing, fullName(helpFile));
         return false;
+    }
     // Nobody waits for a viewer; the runner collects it when it ends.
     platform::ProcessRequest request = found.request(helpFile.parent_path());
     request.detached = true;
-    return runner.start(request).ok();
+    const platform::StartResult started = runner.start(request);
+    if (!started.ok()) {
+        messages().error(msg::HelpViewerStartError, found.program(), fullName(helpFile),
+                         started.code);
+        return false;
+    }
+    return true;
 }
 
 bool TestHelpLauncher::command(const std::filesystem::path& folderFile, bool untitled,

@@ -15,7 +15,8 @@ namespace topicraft::helpgen {
 
 class TestHelpLauncher {
 public:
-    // True when the viewer was started.
+    // True when the viewer was started; false after the message that says
+    // why not (no viewer for help files, or one that would not start).
     static bool open(const std::filesystem::path& helpFile,
                      const platform::IAssociations& associations, platform::IProcessRunner& runner);
     // The Test Help command of a folder: its help file is the folder file

@@ -505,5 +505,31 @@ TEST_F(HelpCompilerTest, TestHelpOpensTheHelpFileWithItsAssociation) {
                                         std::filesystem::canonical(m_dir.path()).string()}));
 }
 
+TEST_F(HelpCompilerTest, TestHelpSaysWhyNoViewerOpened) {
+    const auto help = m_dir / "GUIDE.HLP";
+    writeFileBytes(help, "help");
+    const struct {
+        std::optional<std::string> association; // none: no entry for HLP
+        int message;
+        std::string_view named; // in the message besides the help file
+    } cases[] = {
+        {std::nullopt, msg::HelpViewerMissing, ""},
+        {(m_dir / "bin" / "no-such-viewer").string() + " ^.hlp", msg::HelpViewerStartError,
+         "no-such-viewer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        if (c.association)
+            associate("HLP", *c.association);
+        ScriptedMessages messages;
+        messages.expect(c.message);
+        EXPECT_FALSE(TestHelpLauncher::open(help, m_associations, m_runner));
+        ASSERT_EQ(messages.recorded().size(), 1u);
+        const std::string& text = messages.recorded().front().text;
+        EXPECT_NE(text.find(help.string()), std::string::npos) << text;
+        EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    }
+}
+
 } // namespace
 } // namespace topicraft::helpgen
