@@ -1,6 +1,7 @@
 // Create Help in the desktop program on the offscreen platform: the options
 // dialog and its rules, the build with its progress window, and real
 // processes as help compilers (shell scripts written by the test).
+#include "app/editors/topiceditor.h"
 #include "app/folder/folderwindow.h"
 #include "app/helpgen/helpgendialog.h"
 #include "app/helpgen/helpprogresswindow.h"
@@ -519,4 +520,33 @@ TEST_F(HelpGen, ASmartBuildAfterTheFolderWasClosedAndOpenedAgainReusesTheLastOne
     EXPECT_EQ(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
     EXPECT_EQ(second.st_mtim.tv_sec, first.st_mtim.tv_sec);
     EXPECT_EQ(readFileBytes(output(".RTF")), rtf);
+}
+
+TEST_F(HelpGen, F9InATopicEditorStoresItsTextAndBuildsTheFolder) {
+    FolderWindow* w = openHelpFolder();
+    ASSERT_NE(w, nullptr);
+    w->folder().list().clearSelection();
+    w->folder().list().setSelected(0, true);
+    frame().runCommand(cmd::OpenSelectedTopics);
+    const QList<app::QzMDIChild*> editors = frame().documentWindows(app::ChildKind::TopicEditor);
+    ASSERT_EQ(editors.size(), 1);
+    auto* editor = static_cast<app::TopicEditor*>(editors.front());
+    QTest::keyClicks(editor->editor(), "Freshly typed ");
+    ASSERT_TRUE(editor->modified());
+    ASSERT_EQ(frame().activeChild(), editor);
+    ScriptedMessages sink;
+    sink.expect(msg::RtfFilesCreated);
+    bool storedFirst = false;
+    whenFound([] { return visibleWindow<HelpGenDialog>(); },
+              [&](QWidget* d) {
+                  auto& dialog = *static_cast<HelpGenDialog*>(d);
+                  // The editor's text went into the folder before the dialog opened.
+                  storedFirst = !editor->modified();
+                  dialog.edit(HelpGenDialog::kTitle)->setText("Test Help");
+                  dialog.box(HelpGenDialog::kJustRtf)->setChecked(true);
+                  click(dialog.okButton());
+              });
+    frame().runCommand(cmd::CreateHelp);
+    EXPECT_TRUE(storedFirst);
+    EXPECT_NE(readFileBytes(output(".RTF")).find("Freshly typed"), std::string::npos);
 }
