@@ -8,6 +8,7 @@
 #include "app/editors/itopiclistcontext.h"
 #include "app/editors/qzmdichild.h"
 #include "app/helpgen/qtprocessrunner.h"
+#include "app/helpresults/detachedprogramrunner.h"
 #include "core/folder/folder.h"
 #include "core/folder/ifolderhost.h"
 #include "core/folder/nameregistry.h"
@@ -54,9 +55,12 @@ public:
     struct Registries {
         folder::NameRegistry<folder::Folder> folders;
         folder::NameRegistry<folder::ITopicEditor> editors;
+        // The help viewer of a build's test: no child of ours.
+        DetachedProgramRunner viewers;
         // The help compilers that Create Help starts, asked about at exit
         // when one still runs.
         QtProcessRunner compilers;
+        Registries() { compilers.setDetachedRunner(&viewers); }
     };
 
     // An untitled folder whose working copies go into `scratch`; the window

@@ -55,7 +55,7 @@ void QtProcessRunner::leaveRunning(Child& child) {
 
 platform::StartResult QtProcessRunner::start(const platform::ProcessRequest& request) {
     if (request.detached)
-        return m_detached.start(request);
+        return m_detachedRunner ? m_detachedRunner->start(request) : m_detached.start(request);
     if (request.program.empty())
         return {platform::kFileNotFound, 0};
     std::error_code ec;

@@ -37,6 +37,9 @@ public:
     std::optional<std::filesystem::path> findProgram(std::string_view name,
                                                      platform::SearchFor kind) const override;
 
+    // Where detached programs start instead of the posix runner (one that
+    // leaves no child behind); it must outlive this runner.
+    void setDetachedRunner(platform::IProcessRunner* runner) { m_detachedRunner = runner; }
     // Started programs that have not ended yet.
     int runningCount() const;
     // The process id of a running program, 0 when none.
@@ -59,6 +62,7 @@ private:
     void leaveRunning(Child& child);
 
     platform::PosixProcessRunner m_detached;
+    platform::IProcessRunner* m_detachedRunner = nullptr;
     std::map<platform::ProcessId, Child> m_children;
     platform::ProcessId m_nextId = 1;
     int m_endedSinceDispatch = 0;
