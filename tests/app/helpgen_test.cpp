@@ -438,43 +438,61 @@ TEST_F(HelpGen, ACompilerThatNeverStartsEndsTheBuildWithItsMessage) {
 TEST_F(HelpGen, CancelDuringTheRtfOfTenThousandTopicsEndsTheBuildWhileTheWindowLives) {
     FolderWindow* w = openHelpFolder(10000);
     ASSERT_NE(w, nullptr);
-    ScriptedMessages sink;
-    sink.expect(msg::OperationCanceled);
-    int ticks = 0;
-    bool building = false;
-    QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ticks += building ? 1 : 0; });
-    heartbeat.start(1);
-    int frames = 0;
-    std::string detail;
-    whenFound(
-        [] {
-            HelpProgressWindow* p = progressWindow();
-            return p && p->phaseLine()->text() == "Writing Topics" ? p : nullptr;
-        },
-        [&](QWidget* p) {
-            auto* progress = static_cast<HelpProgressWindow*>(p);
-            detail = progress->detailLine()->text().toStdString();
-            click(progress->cancelButton());
-            EXPECT_FALSE(progress->animating());
-            frames = progress->framesShown();
-        },
-        120000);
-    createHelp(w, [&](HelpGenDialog& d) {
-        d.box(HelpGenDialog::kJustRtf)->setChecked(true);
-        building = true;
-    });
-    building = false;
-    EXPECT_TRUE(sink.allMet());
-    // The build ran in the event loop: timers fired and the window was
-    // painted while it ran.
-    EXPECT_GT(ticks, 0);
-    EXPECT_GT(frames, 0);
-    // The detail line counts the topics as they are written.
-    EXPECT_EQ(detail.rfind("Topic ", 0), 0u) << detail;
-    // (and the contents topic the build makes)
-    EXPECT_NE(detail.find(" of 10001"), std::string::npos) << detail;
-    EXPECT_FALSE(std::filesystem::exists(output(".HPJ")));
+    struct Case {
+        const char* how;
+        std::function<void(HelpProgressWindow&)> cancel;
+    } cases[] = {
+        {"the Cancel button", [](HelpProgressWindow& p) { click(p.cancelButton()); }},
+        // Escape in the dialog, or the program ended from outside (which
+        // rejects every modal dialog): the build ends as by Cancel instead
+        // of running on under a dialog that has gone.
+        {"the dialog's reject",
+         [](HelpProgressWindow&) {
+             HelpGenDialog* dialog = visibleWindow<HelpGenDialog>();
+             ASSERT_NE(dialog, nullptr);
+             dialog->reject();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedMessages sink;
+        sink.expect(msg::OperationCanceled);
+        int ticks = 0;
+        bool building = false;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] { ticks += building ? 1 : 0; });
+        heartbeat.start(1);
+        int frames = 0;
+        std::string detail;
+        whenFound(
+            [] {
+                HelpProgressWindow* p = progressWindow();
+                return p && p->phaseLine()->text() == "Writing Topics" ? p : nullptr;
+            },
+            [&](QWidget* p) {
+                auto* progress = static_cast<HelpProgressWindow*>(p);
+                detail = progress->detailLine()->text().toStdString();
+                c.cancel(*progress);
+                EXPECT_FALSE(progress->animating());
+                frames = progress->framesShown();
+            },
+            120000);
+        createHelp(w, [&](HelpGenDialog& d) {
+            d.box(HelpGenDialog::kJustRtf)->setChecked(true);
+            building = true;
+        });
+        building = false;
+        EXPECT_TRUE(sink.allMet());
+        // The build ran in the event loop: timers fired and the window was
+        // painted while it ran.
+        EXPECT_GT(ticks, 0);
+        EXPECT_GT(frames, 0);
+        // The detail line counts the topics as they are written (and the
+        // contents topic the build makes).
+        EXPECT_EQ(detail.rfind("Topic ", 0), 0u) << detail;
+        EXPECT_NE(detail.find(" of 10001"), std::string::npos) << detail;
+        EXPECT_FALSE(std::filesystem::exists(output(".HPJ")));
+    }
 }
 
 TEST_F(HelpGen, ASmartBuildAfterTheFolderWasClosedAndOpenedAgainReusesTheLastOne) {
