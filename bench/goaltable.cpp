@@ -39,6 +39,11 @@ void GoalTable::addMemory(Figure peak, Figure baseline, std::optional<double> li
     m_rows.push_back({Kind::Memory, std::move(peak), std::move(baseline), limitKb});
 }
 
+void GoalTable::addTimeLimit(Figure figure, double limitSeconds) {
+    m_rows.push_back(
+        {Kind::Limit, std::move(figure), Figure{"(absolute)", {}, "none", {}}, limitSeconds});
+}
+
 void GoalTable::addSmaller(Figure size, Figure baseline, bool goal) {
     // The limit is the ratio 1, which the size must stay strictly under.
     m_rows.push_back({Kind::Size, std::move(size), std::move(baseline),
@@ -67,6 +72,7 @@ int GoalTable::print() const {
             case Kind::Size:
                 return formatBytes(*f.value);
             case Kind::Time:
+            case Kind::Limit:
                 break;
             }
             return formatSeconds(*f.value);
@@ -81,6 +87,10 @@ int GoalTable::print() const {
                               formatKb(*r.figure.value - *r.baseline.value).c_str());
             if (r.limit)
                 std::snprintf(goal, sizeof goal, "(goal <= %s)", formatKb(*r.limit).c_str());
+            ok = r.figure.value && (!r.limit || *r.figure.value <= *r.limit);
+        } else if (r.kind == Kind::Limit) {
+            if (r.limit)
+                std::snprintf(goal, sizeof goal, "(goal <= %s)", formatSeconds(*r.limit).c_str());
             ok = r.figure.value && (!r.limit || *r.figure.value <= *r.limit);
         } else if (r.kind == Kind::Size) {
             if (measured)
@@ -109,7 +119,7 @@ int GoalTable::print() const {
             verdict = "MISSED";
             if (!r.figure.value)
                 verdict += " (" + r.figure.label + ": " + r.figure.missing + ")";
-            else if (r.kind != Kind::Memory && !r.baseline.value)
+            else if (r.kind != Kind::Memory && r.kind != Kind::Limit && !r.baseline.value)
                 verdict += " (" + r.baseline.label + ": " + r.baseline.missing + ")";
             ++missed;
         }

@@ -32,6 +32,9 @@ public:
     // An absolute memory figure (KiB) <= limitKb, shown with its baseline and
     // the growth over it.
     void addMemory(Figure peak, Figure baseline, std::optional<double> limitKb);
+    // A time (seconds) that must not pass `limitSeconds`, on its own: what
+    // the user waits for, not a cost beside a baseline.
+    void addTimeLimit(Figure figure, double limitSeconds);
     // A line of text under the table.
     void addNote(std::string note) { m_notes.push_back(std::move(note)); }
 
@@ -39,7 +42,7 @@ public:
     int print() const;
 
 private:
-    enum class Kind { Time, Memory, Size };
+    enum class Kind { Time, Memory, Size, Limit };
     struct Row {
         Kind kind;
         Figure figure;

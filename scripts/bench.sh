@@ -47,4 +47,9 @@ status=0
 "$build/bench/topicraft_build_bench" --workdir="$data" "${cli_args[@]}" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
 # The help compiler against halibut (bench/README.md, "Help compiler").
 "$build/bench/topicraft_hc_bench" --workdir="$data" || { s=$?; [ "$status" -ge "$s" ] || status=$s; }
+# Cancel of the desktop program's help build (bench/README.md, "Cancel of a help build").
+if cmake --build "$build" --target topicraft_helpgen_bench >/dev/null 2>&1; then
+    QT_QPA_PLATFORM=offscreen "$build/bench/topicraft_helpgen_bench" --workdir="$data" ||
+        { s=$?; [ "$status" -ge "$s" ] || status=$s; }
+fi
 exit $status

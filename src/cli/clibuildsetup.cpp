@@ -4,8 +4,8 @@
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/helpgen/analysis/tags.h"
+#include "core/helpgen/compiler/buildiniflags.h"
 #include "core/settings/programsettings.h"
-#include "core/settings/settingscatalogue.h"
 
 #include <cstdio>
 #include <fstream>
@@ -33,11 +33,7 @@ helpgen::BuildPaths buildPaths(const folder::Folder& folder,
 }
 
 helpgen::BuildIniFlags readBuildIniFlags(const settings::ProgramSettings& settings) {
-    helpgen::BuildIniFlags flags;
-    flags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
-    flags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
-    flags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
-    return flags;
+    return helpgen::readBuildIniFlags(settings);
 }
 
 void prepareBuild(helpgen::HelpBuild& build, const settings::ProgramSettings& settings,

@@ -2,7 +2,8 @@
 // frame with a text file editor and its menu open, the frame with an editor
 // under its tool bar, the tool bar's images enlarged, a text file editor with
 // text, the help window, a message box, the text viewer, the About box and
-// the option dialogs, each grabbed from the real widgets.
+// the option dialogs, and Create Help's dialog and progress window, each
+// grabbed from the real widgets.
 #include "app/editors/textfileeditor.h"
 #include "app/editors/topiceditor.h"
 #include "app/editors/topiclistview.h"
@@ -24,6 +25,7 @@
 #include "core/zestmenu/zestmenubuilder.h"
 #include "core/zestmenu/zestmenufile.h"
 #include "helpresultsshots.h"
+#include "helpgenshots.h"
 #include "resources/commandids.h"
 #include "shotsave.h"
 #include "topiclistshots.h"
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
     }
     ok &= testing::takeTopicListShots(frame, dir);
     ok &= testing::takeHelpResultsShots(frame, dir);
+    ok &= testing::takeHelpGenShots(frame, dir);
 
     if (editor)
         editor->setModified(false);

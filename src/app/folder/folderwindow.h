@@ -7,6 +7,8 @@
 #include "app/editors/itopiceditorowner.h"
 #include "app/editors/itopiclistcontext.h"
 #include "app/editors/qzmdichild.h"
+#include "app/helpgen/qtprocessrunner.h"
+#include "app/helpresults/detachedprogramrunner.h"
 #include "core/folder/folder.h"
 #include "core/folder/ifolderhost.h"
 #include "core/folder/nameregistry.h"
@@ -63,6 +65,12 @@ public:
     struct Registries {
         folder::NameRegistry<folder::Folder> folders;
         folder::NameRegistry<folder::ITopicEditor> editors;
+        // The help viewer of a build's test: no child of ours.
+        DetachedProgramRunner viewers;
+        // The help compilers that Create Help starts, asked about at exit
+        // when one still runs.
+        QtProcessRunner compilers;
+        Registries() { compilers.setDetachedRunner(&viewers); }
     };
 
     // An untitled folder whose working copies go into `scratch`; the window
@@ -167,6 +175,7 @@ private:
     // Find, Replace, Find Next, Select Topics Containing Text
     // (folderwindow_search.cpp); `fromEditor` as FolderSearchCommands::run.
     void runSearchCommand(int id, bool fromEditor);
+    void createHelp();
     // Test Help, the non-help RTF export and the missing-HelpTopic search.
     void runHelpResultsCommand(int id);
     // The list's open request (double-click, Enter, Select Topic Beginning

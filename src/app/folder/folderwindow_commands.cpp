@@ -65,6 +65,7 @@ constexpr int kRunHere[] = {
     cmd::ImportWholeTextFiles,
     cmd::ExportToTextFile,
     cmd::SaveSelectedAsText,
+    cmd::CreateHelp,
     cmd::TestHelp,
     cmd::ExportNonHelpRtf,
     cmd::ShowNoHelpTopic,
@@ -185,6 +186,9 @@ bool FolderWindow::runCommand(int id) {
     case cmd::SaveSelectedAsText:
         TextFileCommands::run(id, *m_folder, host(), this);
         scrollToSelection(QAbstractItemView::EnsureVisible);
+        break;
+    case cmd::CreateHelp:
+        createHelp();
         break;
     case cmd::ShowListStatus:
         showListStatus();

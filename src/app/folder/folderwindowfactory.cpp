@@ -53,4 +53,8 @@ void FolderWindowFactory::showJumpTopic(QzMDIChild* folderWindow, const std::str
         window->showJumpTopic(topic, selectOnly, caret);
 }
 
+void FolderWindowFactory::programEnding(bool ask) {
+    m_registries.compilers.endLeftRunning(ask);
+}
+
 } // namespace topicraft::app

@@ -22,6 +22,8 @@ public:
     void selectStoredTopic(QzMDIChild* folderWindow, int storedIndex) override;
     void showJumpTopic(QzMDIChild* folderWindow, const std::string& topic, bool selectOnly,
                        std::optional<long> caret) override;
+    // A help compiler still running is asked about.
+    void programEnding(bool ask) override;
 
     FolderWindow::Registries& registries() { return m_registries; }
 

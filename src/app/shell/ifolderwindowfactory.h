@@ -34,6 +34,9 @@ public:
                                bool /*selectOnly*/, std::optional<long> /*caret*/) {
         openTopic(folderWindow, topic);
     }
+    // The program ends, its documents closed: what the folder windows
+    // started and left running is settled (`ask`: the user may be asked).
+    virtual void programEnding(bool /*ask*/) {}
 };
 
 } // namespace topicraft::app

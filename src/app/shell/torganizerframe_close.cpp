@@ -5,6 +5,7 @@
 #include "app/editors/qzmdichild.h"
 #include "app/help/helpwindow.h"
 #include "app/shell/ddeserver.h"
+#include "app/shell/ifolderwindowfactory.h"
 #include "app/shell/isessionmanager.h"
 #include "app/shell/qtmessagesink.h"
 #include "app/shell/recoverykeeper.h"
@@ -107,6 +108,8 @@ bool TOrganizerFrame::closeInOrder(bool ask) {
     for (auto it = closing.rbegin(); it != closing.rend(); ++it)
         if (*it && (*it)->isHidden())
             delete it->data();
+    if (m_folderFactory)
+        m_folderFactory->programEnding(ask);
     if (m_dde)
         m_dde->stop();
     removeWorkDirectory();

@@ -4,6 +4,7 @@
 // cancellation poll of long loops. The desktop program shows a window; the
 // command line stays quiet and cancels on a termination signal.
 
+#include <cstddef>
 #include <string_view>
 
 namespace topicraft::helpgen {
@@ -17,6 +18,9 @@ public:
     // cancel (the implementation has shown "This operation has been canceled.").
     // Loops call it once per topic or statement and end their phase as failed.
     virtual bool cancelled() = 0;
+    // How far the phase that writes the topics has come: `done` of `total`
+    // topics. Told before each topic; a window shows it as it repaints.
+    virtual void topicCount(std::size_t /*done*/, std::size_t /*total*/) {}
     // The help compiler runs: Cancel is hidden and the symbol stops; Stop
     // Waiting is shown when the build waits for the compiler.
     virtual void compilerStarted(bool /*waiting*/) {}

@@ -55,6 +55,11 @@ bool HelpBuildDriver::cancelled() {
     return m_build.progress().cancelled();
 }
 
+bool HelpBuildDriver::nextTopic(std::size_t done, std::size_t total) {
+    m_build.progress().topicCount(done, total);
+    return cancelled();
+}
+
 bool HelpBuildDriver::run() {
     const bool ok = runPhases();
     if (m_rtfWritten && m_smart.valid() && m_build.options.smartBuild &&

@@ -65,6 +65,8 @@ private:
     bool outputsClear() const;
     bool fail();
     bool cancelled();
+    // The count of the topic phase told, then the cancellation poll.
+    bool nextTopic(std::size_t done, std::size_t total);
     bool prepareAttributes();
     bool smartLoad(bool& loaded);
     bool writeRtf();

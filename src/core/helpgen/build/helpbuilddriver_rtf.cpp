@@ -94,7 +94,7 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
             return false;
     } else {
         for (const HelpTopicTable::Entry* e : topics) {
-            if (cancelled())
+            if (nextTopic(m_conversions, topics.size()))
                 return false;
             ++m_conversions;
             if (!writer.writeTopic(*e, sink))
@@ -108,8 +108,9 @@ bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                                  const std::vector<const HelpTopicTable::Entry*>& topics) {
     bool linkedBefore = false;
     m_pending.clear();
-    for (const HelpTopicTable::Entry* e : topics) {
-        if (cancelled())
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        const HelpTopicTable::Entry* e = topics[i];
+        if (nextTopic(i, topics.size()))
             return false;
         if (!linkTopic(writer, sink, *e, linkedBefore))
             return false;
