@@ -30,6 +30,13 @@ struct JumpEvent {
 
 enum class ListMark { Bullet, CustomBullet, Number, CompactNumber };
 
+// Where the author's RTF of raw() events comes from.
+enum class RtfSource {
+    Statement, // the RTF statement
+    RawLines,  // lines between RTFON and RTFOFF
+    Macro,     // an RtfMacro, RtfLinkMacro or a title option's RTF
+};
+
 class ITopicTextEvents {
 public:
     virtual ~ITopicTextEvents() = default;
@@ -42,6 +49,14 @@ public:
     virtual void storedText(std::string_view escaped) = 0;
     // The author's own RTF: RTF statements, macro texts, raw-mode lines.
     virtual void raw(std::string_view authorRtf) = 0;
+    // The raw() events up to the matching rtfSourceEnd() come from `name`
+    // (the statement or macro as written). Sources nest. A publisher of RTF
+    // needs nothing of this; another one names what it cannot show.
+    virtual void rtfSourceBegin(RtfSource kind, std::string_view name) {
+        (void)kind;
+        (void)name;
+    }
+    virtual void rtfSourceEnd() {}
 
     virtual void paragraphEnd(bool visibleText, bool inList) = 0;
     // A new paragraph format at `indent` twips (lists and indents).

@@ -153,7 +153,10 @@ bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_vie
 
 bool TopicTextWalker::expandNamed(std::string_view text, std::string_view name,
                                   std::string_view type) {
-    if (expandRtfString(text, name, type == "rtflinkmacro"))
+    m_out.rtfSourceBegin(RtfSource::Macro, name);
+    const bool ok = expandRtfString(text, name, type == "rtflinkmacro");
+    m_out.rtfSourceEnd();
+    if (ok)
         return true;
     locateMacro(type, name);
     return false;

@@ -73,7 +73,9 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
         return indentStatement(st);
     }
     if (kw == "rtf") {
+        m_out.rtfSourceBegin(RtfSource::Statement, st.written);
         m_out.raw(st.text);
+        m_out.rtfSourceEnd();
         return true;
     }
     if (kw == "wkeywordshere" || kw == "walinkkeywordshere") {

@@ -1,0 +1,119 @@
+#pragma once
+// The HTML listener of the topic-text walk: turns one topic's events into
+// the page parts of TopicPage. The author's RTF (RTF macros, the RTF
+// statement, title RTF) is read for the few things a page can show (bold,
+// italic, underline, strike-out, small capitals, colours, sizes, line
+// breaks, alignment); a source that holds anything else is left out with
+// one warning per topic naming it.
+//
+// Formatting is written inline (<b>, <i>, <u>, <s>, style="..."), so a page
+// reads right without a stylesheet. Classes for a stylesheet to refine:
+//   tc-title    the topic title <h1>
+//   tc-blank    an empty line of the topic
+//   tc-item     a list item paragraph; tc-mark its bullet or number
+//   tc-tab      a tab in the text
+//   tc-popup    a link that opens a popup; tc-popup-text the popup's <aside>
+//   tc-window   a link into a secondary window (title="the window's title")
+//   tc-macro    the text of a jump that runs a help macro (no link)
+//   tc-bitmap   an image of a bitmap statement
+
+#include "core/helpgen/walk/itopictextevents.h"
+#include "core/publish/topicpage.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace topicraft::publish {
+
+class HtmlBody : public helpgen::ITopicTextEvents {
+public:
+    // The title of a window a jump names (empty when it has none).
+    using WindowTitle = std::function<std::string(std::string_view window)>;
+
+    HtmlBody();
+
+    // A new topic: everything written goes into `page`.
+    void begin(TopicPage& page, std::string_view topicName);
+    // Closes what is open; the page is complete.
+    void end();
+    // The title as <h1>, into the non-scrolling region when `nonScrolling`.
+    void title(std::string_view rawTitle, bool nonScrolling);
+    void setWindowTitles(WindowTitle titles) { m_windowTitle = std::move(titles); }
+    // Normal and title sizes in half-points, for sizes relative to them.
+    void setSizes(int normalHalfPoints, int titleHalfPoints);
+    // Popup targets met so far, in order, each once.
+    const std::vector<std::string>& popupTargets() const { return m_popups; }
+
+    void lineStart() override;
+    void text(std::string_view authorText) override;
+    void storedText(std::string_view escaped) override;
+    void raw(std::string_view authorRtf) override;
+    void rtfSourceBegin(helpgen::RtfSource kind, std::string_view name) override;
+    void rtfSourceEnd() override;
+    void paragraphEnd(bool visibleText, bool inList) override;
+    void paragraphFormat(int indent, bool inList) override;
+    void listItem(helpgen::ListMark mark, unsigned number) override;
+    void listItemText(helpgen::ListMark mark) override;
+    void jump(const helpgen::JumpEvent& jump) override;
+    void bitmap(std::string_view kind, std::string_view file) override;
+    void keywords(char kind, std::string_view escapedKeywords) override;
+    void fontSize(int halfPoints) override;
+    void fontSizeNormal() override;
+    void fontSizeTitle() override;
+    void resetFormat() override;
+    void nonScrollingRegion() override;
+    void tempDefaultFont(std::optional<int> fontNumber) override;
+    void tempDefaultFontSize(std::optional<int> halfPoints) override;
+    void fontRun(int fontNumber, std::optional<std::string_view> text) override;
+
+private:
+    struct Format {
+        bool bold = false, italic = false, underline = false, strike = false, smallCaps = false;
+        int colour = 0;     // 0: the default colour
+        int halfPoints = 0; // 0: the normal size
+        std::string face;   // empty: the default face
+        bool operator==(const Format&) const = default;
+    };
+
+    std::string& out() { return m_nonScrolling ? m_page->nonScrollingHtml : m_page->bodyHtml; }
+    void openParagraph();
+    void closeParagraph();
+    void closeRun();
+    void openRun();
+    void writeText(std::string_view rawText);
+    void markup(std::string_view html);
+    void warnOnce(std::string_view what, bool macro = false);
+    void rtf(std::string_view authorRtf);
+    bool controlWord(std::string_view word, bool hasNumber, int number);
+    void unknownRtf();
+
+    TopicPage* m_page = nullptr;
+    std::string m_topic;
+    WindowTitle m_windowTitle;
+    int m_normalSize = 20;
+    int m_titleSize = 24;
+
+    bool m_nonScrolling = false;
+    bool m_paragraph = false; // a <p> is open
+    bool m_mark = false;      // inside a list item's mark
+    int m_indent = 0;         // twips, of the next paragraph
+    bool m_inList = false;
+    bool m_listItem = false; // the next paragraph is a list item
+    std::string m_align;     // of the next paragraph
+    Format m_lineFormat;     // what each line starts with
+    Format m_format;         // in force for the next text
+    std::vector<Format> m_groups;
+    bool m_run = false; // inline elements of m_runFormat are open
+    Format m_runFormat;
+    struct Source {
+        helpgen::RtfSource kind;
+        std::string name;
+    };
+    std::vector<Source> m_sources;
+    std::set<std::string> m_warned;
+    std::vector<std::string> m_popups;
+};
+
+} // namespace topicraft::publish
