@@ -51,6 +51,8 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
     m_format = Format{};
     m_groups.clear();
     m_run = false;
+    m_delimiterPending = false;
+    m_inCommand = false;
     m_sources.clear();
     m_warned.clear();
     m_popups.clear();
@@ -200,7 +202,12 @@ void HtmlBody::closeRun() {
 }
 
 void HtmlBody::writeText(std::string_view rawText) {
-    if (rawText.empty())
+    if (m_delimiterPending && !rawText.empty()) {
+        m_delimiterPending = false;
+        if (rawText.front() == ' ')
+            rawText.remove_prefix(1);
+    }
+    if (rawText.empty() || m_inCommand)
         return;
     openParagraph();
     if (m_run && !(m_runFormat == m_format))
@@ -219,6 +226,9 @@ void HtmlBody::writeText(std::string_view rawText) {
 }
 
 void HtmlBody::markup(std::string_view html) {
+    m_delimiterPending = false;
+    if (m_inCommand)
+        return;
     openParagraph();
     closeRun();
     out() += html;

@@ -125,6 +125,11 @@ private:
     Format m_lineFormat;     // what each line starts with
     Format m_format;         // in force for the next text
     std::vector<Format> m_groups;
+    // The author's RTF ended in a control word: a blank that follows in the
+    // next text is its delimiter, not text.
+    bool m_delimiterPending = false;
+    // Inside "\{...\}", a help compiler command of the author's RTF.
+    bool m_inCommand = false;
     bool m_run = false; // inline elements of m_runFormat are open
     Format m_runFormat;
     struct Source {
