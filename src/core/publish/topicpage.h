@@ -51,7 +51,9 @@ struct TopicPage {
 //   if (!renderer.render(entry, page)) ...        // failed after its message
 // A page file is pageStem(page.contextString) + ".html"; jumps are written
 // as such links, popups as "#popup-STEM" links to blocks at the end of
-// bodyHtml, jumps to another help file OTHER.HLP as "../OTHER/STEM.html".
+// bodyHtml, jumps to another help file as "../DIR/STEM.html", DIR being
+// pageStem() of that file's name without directory and extension, in upper
+// case ("sub\\other.hlp" -> "../OTHER/STEM.html").
 
 // The page file stem of a context string: letters, digits and '_' stay,
 // every other byte becomes "-HH" (upper-case hex), so that no context
