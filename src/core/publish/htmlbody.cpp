@@ -314,15 +314,8 @@ void HtmlBody::listItemText(helpgen::ListMark) {
 }
 
 void HtmlBody::jump(const helpgen::JumpEvent& jump) {
-    std::string shown;
-    if (jump.look == helpgen::JumpEvent::Look::Bitmap) {
-        m_page->images.emplace_back(jump.shown);
-        shown = "<img class=\"tc-bitmap\" src=\"" + urlPath(jump.shown) + "\" alt=\"" +
-                htmlEscaped(jump.shown) + "\">";
-    } else {
-        shown = htmlEscaped(jump.shown);
-    }
-    link(jump, std::move(shown));
+    link(jump, jump.look == helpgen::JumpEvent::Look::Bitmap ? image(jump.shown)
+                                                             : htmlEscaped(jump.shown));
 }
 
 void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
@@ -372,10 +365,14 @@ void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
     m_page->links.push_back(std::move(link));
 }
 
-void HtmlBody::bitmap(std::string_view, std::string_view file) {
+std::string HtmlBody::image(std::string_view file) {
     m_page->images.emplace_back(file);
-    markup("<img class=\"tc-bitmap\" src=\"" + urlPath(file) + "\" alt=\"" + htmlEscaped(file) +
-           "\">");
+    return "<img class=\"tc-bitmap\" src=\"" + urlName(file) + "\" alt=\"" + htmlEscaped(file) +
+           "\">";
+}
+
+void HtmlBody::bitmap(std::string_view, std::string_view file) {
+    markup(image(file));
 }
 
 void HtmlBody::keywords(char kind, std::string_view keywords) {

@@ -101,6 +101,8 @@ private:
     void openRun();
     void writeText(std::string_view rawText);
     void markup(std::string_view html);
+    // An <img> of a bitmap file, which the page lists.
+    std::string image(std::string_view file);
     void warnOnce(std::string_view what, bool macro = false);
     void rtf(std::string_view authorRtf);
     bool controlWord(std::string_view word, bool hasNumber, int number);

@@ -41,8 +41,10 @@ struct TopicPage {
     std::vector<std::string> keywords; // K keywords, raw text
     std::vector<PageLink> links;       // every jump/popup found, for the link check
     std::vector<std::string> warnings; // one line each ("Topic 'X': ... skipped")
-    std::vector<std::string> images;   // bitmap files the page shows, as the author named them
-    bool leftOut = false;              // the build's tags leave the topic out: no page
+    // Bitmap files the page shows, as the author named them; the page
+    // expects each beside itself under its baseName() (htmlescape.h).
+    std::vector<std::string> images;
+    bool leftOut = false; // the build's tags leave the topic out: no page
 };
 
 // The pages themselves come from TopicPageRenderer (topicpagerenderer.h):

@@ -131,6 +131,11 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "href=\"OTHER.html\"><img class=\"tc-bitmap\" src=\"a.bmp\" alt=\"a.bmp\"></a></p>\n",
          {}},
         {"[~wCurTopicName] <&>", "<p>Here &lt;&amp;&gt;</p>\n", {}},
+        // A page refers to a bitmap beside itself, whatever path the author gave.
+        {"[~Bitmap ..\\art\\pic 1.bmp] [~Bitmap ..]",
+         "<p><img class=\"tc-bitmap\" src=\"pic%201.bmp\" alt=\"..\\art\\pic 1.bmp\"> <img "
+         "class=\"tc-bitmap\" src=\"_\" alt=\"..\"></p>\n",
+         {}},
     };
     for (const Golden& c : cases) {
         SCOPED_TRACE(c.text);
