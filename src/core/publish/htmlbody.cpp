@@ -73,6 +73,9 @@ void HtmlBody::topicKeys(const helpgen::TopicKeys& keys) {
         m_page->keywords.emplace_back(keys.title);
     if (keys.keywords)
         this->keywords('K', *keys.keywords);
+    // What the help viewer runs on entering the topic.
+    if (keys.macros)
+        warnOnce(*keys.macros, true);
 }
 
 void HtmlBody::titleStart(bool nonScrolling) {
@@ -207,7 +210,7 @@ void HtmlBody::writeText(std::string_view rawText) {
         if (rawText.front() == ' ')
             rawText.remove_prefix(1);
     }
-    if (rawText.empty() || m_inCommand)
+    if (rawText.empty() || m_inCommand || m_format.hidden)
         return;
     openParagraph();
     if (m_run && !(m_runFormat == m_format))

@@ -87,9 +87,10 @@ public:
 private:
     struct Format {
         bool bold = false, italic = false, underline = false, strike = false, smallCaps = false;
-        int colour = 0;     // 0: the default colour
-        int halfPoints = 0; // 0: the normal size
-        std::string face;   // empty: the default face
+        bool hidden = false; // text for the help compiler, not the reader
+        int colour = 0;      // 0: the default colour
+        int halfPoints = 0;  // 0: the normal size
+        std::string face;    // empty: the default face
         bool operator==(const Format&) const = default;
     };
 

@@ -152,6 +152,8 @@ bool HtmlBody::controlWord(std::string_view word, bool hasNumber, int number) {
         m_format.underline = false;
     } else if (word == "strike") {
         m_format.strike = on;
+    } else if (word == "v") {
+        m_format.hidden = on;
     } else if (word == "scaps") {
         m_format.smallCaps = on;
     } else if (word == "cf") {

@@ -57,8 +57,10 @@ struct Golden {
 
 void addNeighbours(PageFixture& f) {
     f.addTopic("Contents", "x");
-    f.addTopic("~RtfMacros", "DefineWin side { title = \"Side 'W' <x> &\" }\r\n"
-                             "RtfFont Odd { FontName = \"Co'ur<ier>; New\" }\r\n");
+    f.addTopic("~RtfMacros",
+               "DefineWin side { title = \"Side 'W' <x> &\" }\r\n"
+               "RtfFont Odd { FontName = \"Co'ur<ier>; New\" }\r\n"
+               "RtfMacro Hidden { RTFBeforeText = \"{\\v\", RTFAfterText = \"}\" }\r\n");
     f.addTopic("Other", "o");
     f.addTopic("Pop", "popup [~REF Pop2]");
     f.addTopic("Pop2", "second popup");
@@ -131,6 +133,8 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "href=\"OTHER.html\"><img class=\"tc-bitmap\" src=\"a.bmp\" alt=\"a.bmp\"></a></p>\n",
          {}},
         {"[~wCurTopicName] <&>", "<p>Here &lt;&amp;&gt;</p>\n", {}},
+        // Hidden RTF text is for the help compiler.
+        {"[~Hidden secret] shown", "<p> shown</p>\n", {}},
         // A page refers to a bitmap beside itself, whatever path the author gave.
         {"[~Bitmap ..\\art\\pic 1.bmp] [~Bitmap ..]",
          "<p><img class=\"tc-bitmap\" src=\"pic%201.bmp\" alt=\"..\\art\\pic 1.bmp\"> <img "
@@ -268,6 +272,7 @@ TEST(HtmlBody, TheTopicFrame) {
             break;
         case JumpText:
             d->visibleJumpText = "Shown <title>";
+            d->macros = "CloseWindow(`main')";
             break;
         }
         publish::TopicPage page;
@@ -278,6 +283,12 @@ TEST(HtmlBody, TheTopicFrame) {
         EXPECT_EQ(page.nonScrollingHtml, c.nonScrolling);
         EXPECT_EQ(page.bodyHtml, c.body);
         EXPECT_EQ(page.keywords, c.keywords);
+        // The macros a topic runs when it opens mean nothing on a page.
+        EXPECT_EQ(page.warnings,
+                  c.kind == JumpText
+                      ? std::vector<std::string>{"Topic 'Here': help macro CloseWindow(`main') "
+                                                 "skipped, it has no meaning on a web page"}
+                      : std::vector<std::string>{});
         std::string report;
         EXPECT_TRUE(tidyAccepts(page.nonScrollingHtml + page.bodyHtml, report)) << report;
     }
