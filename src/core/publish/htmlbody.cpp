@@ -44,8 +44,8 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
     m_title = false;
     m_mark = false;
     m_indent = 0;
-    m_inList = false;
     m_listItem = false;
+    m_lists.clear();
     m_align.clear();
     m_lineFormat = Format{};
     m_format = Format{};
@@ -59,8 +59,16 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
 }
 
 void HtmlBody::end() {
-    closeParagraph();
+    closeLists(-1);
     m_nonScrolling = false;
+}
+
+void HtmlBody::closeLists(int indent) {
+    closeParagraph();
+    while (!m_lists.empty() && m_lists.back().indent > indent) {
+        out() += m_lists.back().ordered ? "</li>\n</ol>\n" : "</li>\n</ul>\n";
+        m_lists.pop_back();
+    }
 }
 
 void HtmlBody::topicStart(const helpgen::HelpTopicTable::Entry& entry, bool) {
@@ -79,7 +87,7 @@ void HtmlBody::topicKeys(const helpgen::TopicKeys& keys) {
 }
 
 void HtmlBody::titleStart(bool nonScrolling) {
-    closeParagraph();
+    closeLists(-1);
     m_nonScrolling = nonScrolling;
     m_title = true;
     m_format = m_lineFormat;
@@ -121,10 +129,15 @@ void HtmlBody::openParagraph() {
         o += "<h1 class=\"tc-title\">";
         return;
     }
-    o += m_listItem ? "<p class=\"tc-item\"" : "<p";
+    // A list item's text goes straight into its <li>.
+    if (m_listItem)
+        return;
+    o += "<p";
     std::string style;
-    if (m_indent > 0)
-        style += "margin-left:" + em(m_indent) + ";";
+    // Inside a list, what the list itself does not indent.
+    const int indent = m_indent - (m_lists.empty() ? 0 : m_lists.back().indent);
+    if (indent > 0)
+        style += "margin-left:" + em(indent) + ";";
     if (!m_align.empty())
         style += "text-align:" + m_align + ";";
     if (!style.empty()) {
@@ -142,7 +155,8 @@ void HtmlBody::closeParagraph() {
         out() += "</span>";
         m_mark = false;
     }
-    out() += m_title ? "</h1>\n" : "</p>\n";
+    if (!m_listItem)
+        out() += m_title ? "</h1>\n" : "</p>\n";
     m_paragraph = false;
     m_listItem = false;
     m_title = false;
@@ -267,43 +281,52 @@ void HtmlBody::raw(std::string_view authorRtf) {
 }
 
 void HtmlBody::paragraphEnd(bool, bool) {
-    if (!m_paragraph) {
+    if (!m_paragraph)
         out() += "<p class=\"tc-blank\">&#160;</p>\n";
-        m_listItem = false;
-        return;
-    }
     closeParagraph();
 }
 
 void HtmlBody::paragraphFormat(int indent, bool inList) {
     // The end of the paragraph format also ends the non-scrolling region.
     if (m_nonScrolling) {
-        closeParagraph();
+        closeLists(-1);
         m_nonScrolling = false;
     }
+    // The end of a list is the format of the level around it.
+    closeLists(inList ? indent : -1);
     m_indent = indent;
-    m_inList = inList;
     m_align.clear();
 }
 
 void HtmlBody::listItem(helpgen::ListMark mark, unsigned number) {
-    closeParagraph();
+    closeLists(m_indent);
+    const bool ordered =
+        mark == helpgen::ListMark::Number || mark == helpgen::ListMark::CompactNumber;
+    std::string& o = out();
+    if (!m_lists.empty() && m_lists.back().indent == m_indent &&
+        m_lists.back().ordered == ordered) {
+        o += "</li>\n";
+    } else {
+        if (!m_lists.empty() && m_lists.back().indent == m_indent)
+            closeLists(m_indent - 1);
+        if (ordered) {
+            o += "<ol class=\"tc-list\"";
+            if (number != 1)
+                o += " start=\"" + std::to_string(number) + "\"";
+            o += ">\n";
+        } else {
+            o += mark == helpgen::ListMark::CustomBullet
+                     ? "<ul class=\"tc-list\" style=\"list-style-type:none\">\n"
+                     : "<ul class=\"tc-list\">\n";
+        }
+        m_lists.push_back({m_indent, ordered});
+    }
+    o += "<li>";
     m_listItem = true;
-    openParagraph();
-    out() += "<span class=\"tc-mark\">";
-    m_mark = true;
-    switch (mark) {
-    case helpgen::ListMark::Number:
-        out() += std::to_string(number) + ".";
-        break;
-    case helpgen::ListMark::CompactNumber:
-        out() += std::to_string(number);
-        break;
-    case helpgen::ListMark::Bullet:
-        out() += "&#8226;";
-        break;
-    case helpgen::ListMark::CustomBullet:
-        break;
+    m_paragraph = true;
+    if (mark == helpgen::ListMark::CustomBullet) {
+        o += "<span class=\"tc-mark\">";
+        m_mark = true;
     }
 }
 

@@ -169,7 +169,7 @@ bool HtmlBody::controlWord(std::string_view word, bool hasNumber, int number) {
     } else if (word == "qc" || word == "qr" || word == "ql" || word == "qj") {
         m_align = word == "qc" ? "center" : word == "qr" ? "right" : word == "qj" ? "justify" : "";
     } else if (word == "par") {
-        paragraphEnd(true, m_inList);
+        paragraphEnd(true, !m_lists.empty());
     } else if (word == "pard") {
         m_align.clear();
     } else if (word == "keep" || word == "keepn" || word == "sl" || word == "sb" || word == "sa" ||

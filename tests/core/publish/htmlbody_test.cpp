@@ -109,14 +109,20 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "<p class=\"tc-blank\">&#160;</p>\n",
          {"Topic 'Here': Button skipped, a web page cannot show its RTF"}},
         {"[~StartList]\r\n[~Item]one\r\n[~Item]two\r\n[~EndList]\r\nafter",
-         "<p class=\"tc-item\" style=\"margin-left:1.8em\"><span class=\"tc-mark\">&#8226;</span> "
-         "one</p>\n<p class=\"tc-item\" style=\"margin-left:1.8em\"><span "
-         "class=\"tc-mark\">&#8226;</span> two</p>\n<p>after</p>\n",
+         "<ul class=\"tc-list\">\n<li>one</li>\n<li>two</li>\n</ul>\n<p>after</p>\n",
          {}},
         {"[~StartList NUMERIC]\r\n[~Item]one\r\n[~Item]two\r\n[~EndList]",
-         "<p class=\"tc-item\" style=\"margin-left:1.8em\"><span class=\"tc-mark\">1.</span> "
-         "one</p>\n<p class=\"tc-item\" style=\"margin-left:1.8em\"><span "
-         "class=\"tc-mark\">2.</span> two</p>\n",
+         "<ol class=\"tc-list\">\n<li>one</li>\n<li>two</li>\n</ol>\n",
+         {}},
+        // Lists nest as written; a line without an item belongs to the item before it.
+        {"[~StartList]\r\n[~Item]a\r\nmore\r\n[~StartList NUMERIC]\r\n[~Item]one\r\n[~EndList]"
+         "\r\n[~Item]b\r\n[~EndList]\r\nafter",
+         "<ul class=\"tc-list\">\n<li>a<p>more</p>\n<ol class=\"tc-list\">\n<li>one</li>\n</ol>\n"
+         "</li>\n<li>b</li>\n</ul>\n<p>after</p>\n",
+         {}},
+        {"[~wListBulletRtf \\'bb]\r\n[~StartList]\r\n[~Item]own\r\n[~EndList]",
+         "<ul class=\"tc-list\" style=\"list-style-type:none\">\n<li><span "
+         "class=\"tc-mark\">\xc2\xbb</span> own</li>\n</ul>\n",
          {}},
         {"[~Indent+]indented\r\n[~Indent0]back",
          "<p style=\"margin-left:1.8em\">indented</p>\n<p>back</p>\n",
