@@ -5,6 +5,7 @@
 #include "core/helpgen/walk/helpcolours.h"
 #include "core/publish/htmlescape.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace topicraft::publish {
@@ -346,7 +347,9 @@ void HtmlBody::jump(const helpgen::JumpEvent& jump) {
 
 void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
     PageLink link;
-    link.target.assign(jump.target);
+    // Context strings are the same in any case; the build writes them, and
+    // so names the pages, in upper case.
+    link.target = jump.macro ? std::string(jump.target) : ansi::upper(jump.target);
     link.popup = jump.popup;
     link.window.assign(jump.window);
     link.helpFile.assign(jump.helpFile);
@@ -357,7 +360,7 @@ void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
         m_page->links.push_back(std::move(link));
         return;
     }
-    const std::string stem = pageStem(jump.target);
+    const std::string stem = pageStem(link.target);
     std::string href;
     if (!jump.helpFile.empty()) {
         std::string_view file = jump.helpFile;
@@ -368,11 +371,8 @@ void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
         href = "../" + pageStem(ansi::upper(file.substr(0, dot))) + "/" + stem + ".html";
     } else if (jump.popup) {
         href = "#popup-" + stem;
-        bool known = false;
-        for (const std::string& p : m_popups)
-            known = known || p == jump.target;
-        if (!known)
-            m_popups.emplace_back(jump.target);
+        if (std::find(m_popups.begin(), m_popups.end(), link.target) == m_popups.end())
+            m_popups.push_back(link.target);
     } else {
         href = stem + ".html";
     }

@@ -97,6 +97,14 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "\"sub\\\\other.hlp\"}]",
          "<p><a href=\"../OTHER/IDH_F.html\">Far</a></p>\n",
          {}},
+        // A context string the author typed finds its page in any case.
+        {"[~JumpToContext {VisibleText = \"Near\", contextString = \"other\"}] [~RefToContext "
+         "{VisibleText = \"Up\", contextString = \"pop2\"}]",
+         "<p><a href=\"OTHER.html\">Near</a> <a href=\"#popup-POP2\" "
+         "class=\"tc-popup\">Up</a></p>\n"
+         "<aside id=\"popup-POP2\" class=\"tc-popup-text\">\n<h2>Pop2</h2>\n<p>second popup</p>\n"
+         "</aside>\n",
+         {}},
         {"[~HelpMacro {VisibleText = \"Run\", Macro = \"Exit()\"}] [~HelpMacro {VisibleText = "
          "\"Again\", Macro = \"Exit()\"}]",
          "<p><span class=\"tc-macro\">Run</span> <span class=\"tc-macro\">Again</span></p>\n",
