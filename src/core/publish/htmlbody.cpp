@@ -45,6 +45,7 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
     m_mark = false;
     m_indent = 0;
     m_listItem = false;
+    m_blankPending = false;
     m_lists.clear();
     m_align.clear();
     m_lineFormat = Format{};
@@ -59,6 +60,7 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
 }
 
 void HtmlBody::end() {
+    writeBlank();
     closeLists(-1);
     m_nonScrolling = false;
 }
@@ -247,6 +249,7 @@ void HtmlBody::warnOnce(std::string_view what, bool macro) {
 }
 
 void HtmlBody::lineStart() {
+    writeBlank();
     m_format = m_lineFormat;
     m_groups.clear();
 }
@@ -268,9 +271,16 @@ void HtmlBody::raw(std::string_view authorRtf) {
 }
 
 void HtmlBody::paragraphEnd(bool, bool) {
+    writeBlank();
     if (!m_paragraph)
-        out() += "<p class=\"tc-blank\">&#160;</p>\n";
+        m_blankPending = true;
     closeParagraph();
+}
+
+void HtmlBody::writeBlank() {
+    if (m_blankPending)
+        out() += "<p class=\"tc-blank\">&#160;</p>\n";
+    m_blankPending = false;
 }
 
 void HtmlBody::paragraphFormat(int indent, bool inList) {

@@ -99,6 +99,7 @@ private:
     void openParagraph();
     void link(const helpgen::JumpEvent& jump, std::string shownHtml);
     void closeParagraph();
+    void writeBlank();
     // Ends the lists whose items lie deeper than `indent` twips.
     void closeLists(int indent);
     void closeRun();
@@ -126,6 +127,9 @@ private:
     bool m_mark = false;      // inside a list item's mark
     int m_indent = 0;         // twips, of the next paragraph
     bool m_listItem = false;  // the open paragraph is a list item's text
+    // An empty line waits for the next one: the paragraph end of a line of
+    // raw RTF, which a page leaves out, is no empty line on the page.
+    bool m_blankPending = false;
     struct OpenList {
         int indent;   // of its items, twips
         bool ordered; // <ol>

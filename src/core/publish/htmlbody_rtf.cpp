@@ -29,6 +29,8 @@ int hexValue(char c) {
 } // namespace
 
 void HtmlBody::rtfSourceBegin(helpgen::RtfSource kind, std::string_view name) {
+    if (kind == helpgen::RtfSource::RawLines)
+        m_blankPending = false;
     m_sources.push_back({kind, std::string(name)});
 }
 

@@ -110,7 +110,8 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "<p><span class=\"tc-macro\">Run</span> <span class=\"tc-macro\">Again</span></p>\n",
          {"Topic 'Here': help macro Exit() skipped, it has no meaning on a web page"}},
         {"[~RTF \\qc ]x [~RTF \\b]", "<p>x </p>\n", {skippedRtf}},
-        {"[~RTFON]\r\n{\\b raw}\r\n[~RTFOFF]\r\nafter",
+        // Lines of raw RTF leave no empty lines behind.
+        {"[~RTFON]\r\n{\\b raw}\r\n\\par more\r\n[~RTFOFF]\r\n\r\nafter",
          "<p class=\"tc-blank\">&#160;</p>\n<p>after</p>\n",
          {"Topic 'Here': RTFON skipped, a web page cannot show its RTF"}},
         {"[~Button Press]",
