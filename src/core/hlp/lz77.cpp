@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace topicraft::hlp::lz77 {
 
@@ -16,6 +18,22 @@ constexpr int kExactTries = 32;
 std::size_t hash3(std::string_view s, std::size_t i) {
     auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     return ((b(i) << 10) ^ (b(i + 1) << 5) ^ b(i + 2)) & (kHashSize - 1);
+}
+
+// How many of the first `most` bytes of `a` and `b` agree, eight at a time.
+std::size_t commonLength(const char* a, const char* b, std::size_t most) {
+    std::size_t len = 0;
+    while (std::endian::native == std::endian::little && len + 8 <= most) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (x != y)
+            return len + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+        len += 8;
+    }
+    while (len < most && a[len] == b[len])
+        ++len;
+    return len;
 }
 
 // The pinned offsets below `n`.
@@ -48,7 +66,7 @@ public:
             return;
         std::size_t h = hash3(m_in, i);
         m_prev[i] = m_head[h];
-        m_head[h] = static_cast<std::int64_t>(i);
+        m_head[h] = static_cast<std::int32_t>(i);
     }
 
     // Length (0 when below the minimum) and distance of the best match.
@@ -60,20 +78,23 @@ public:
         if (most < kMinMatch)
             return {0, 0};
         std::size_t best = 0, dist = 0;
-        std::int64_t cand = m_head[hash3(m_in, pos)];
+        const char* const at = m_in.data() + pos;
+        std::int32_t cand = m_head[hash3(m_in, pos)];
         for (int chain = 0; cand >= 0 && chain < kMaxChain; ++chain) {
             auto c = static_cast<std::size_t>(cand);
             if (pos - c > kWindow)
                 break;
             const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
-            std::size_t len = 0;
-            while (len < reach && m_in[c + len] == m_in[pos + len])
-                ++len;
-            if (len > best) {
-                best = len;
-                dist = pos - c;
-                if (len == most)
-                    break;
+            // Only a candidate that also matches the byte where the best one
+            // stopped can be longer; most fail there at once.
+            if (reach > best && m_in[c + best] == at[best]) {
+                const std::size_t len = commonLength(m_in.data() + c, at, reach);
+                if (len > best) {
+                    best = len;
+                    dist = pos - c;
+                    if (len == most)
+                        break;
+                }
             }
             cand = m_prev[c];
         }
@@ -84,8 +105,10 @@ public:
 
 private:
     std::string_view m_in;
-    std::array<std::int64_t, kHashSize> m_head;
-    std::vector<std::int64_t> m_prev;
+    // Positions fit 32 bits: the inputs are blocks and bitmaps, each read
+    // whole into memory far below 2 GB.
+    std::array<std::int32_t, kHashSize> m_head;
+    std::vector<std::int32_t> m_prev;
     std::vector<std::uint8_t> m_free;
 };
 

@@ -42,6 +42,7 @@ private:
         int colour = 0;
         bool bold = false, italic = false, underline = false, doubleUnderline = false,
              strike = false, smallCaps = false, hidden = false;
+        bool operator==(const CharState&) const = default;
     };
     struct Group {
         CharState chr;
@@ -79,10 +80,13 @@ private:
     void breakItem(ParaItem::Kind kind);
     void controlSymbol(char c);
     void text(unsigned char c);
+    // Bytes of plain text (no braces, backslashes, line ends or tabs), as
+    // text() of each would take them.
+    void textRun(std::string_view run);
     void bodyChar(unsigned char c);
     void appendText(unsigned char c, const CharState& state);
     // Text as it is shown, in the font of `state`.
-    void shownText(const std::string& text, const CharState& state);
+    void shownText(std::string_view text, const CharState& state);
     void grewParagraph(std::size_t positions);
     void flushBitmap(bool complete);
     // Whether the open bitmap reference goes on with `c`, shown as a
@@ -98,7 +102,10 @@ private:
     void startFootnote();
     void endFootnote();
     void fontTableText(unsigned char c);
-    FontLook fontFor(const CharState& s) const;
+    // The look of text in `s`; the last one is kept, as runs of text share it.
+    const FontLook& fontFor(const CharState& s);
+    // The font or colour table changed: looks made before may be wrong.
+    void tablesChanged() { m_lookValid = false; }
     Paragraph& paragraph() { return m_para; }
     std::string where() const;
 
@@ -113,6 +120,9 @@ private:
     std::vector<std::array<std::uint8_t, 3>> m_colours;
     std::array<std::uint8_t, 3> m_colourEntry{0, 0, 0};
     bool m_colourSet = false;
+    CharState m_lookState;
+    FontLook m_look;
+    bool m_lookValid = false;
 
     HelpTopic m_topic;
     Paragraph m_para;
