@@ -62,7 +62,11 @@ std::string RtfReader::where() const {
 }
 
 bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
-    m_out = &topics;
+    return read(rtf, [&](HelpTopic&& t) { topics.push_back(std::move(t)); });
+}
+
+bool RtfReader::read(std::string_view rtf, const TopicSink& sink) {
+    m_sink = &sink;
     std::size_t i = 0;
     while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\r' || rtf[i] == '\n' || rtf[i] == '\t'))
         ++i;
@@ -515,7 +519,7 @@ void RtfReader::endTopic() {
     m_para = Paragraph{};
     if (m_topicHasContent) {
         m_topic.source = where();
-        m_out->push_back(std::move(m_topic));
+        (*m_sink)(std::move(m_topic));
         ++m_topicNumber;
     }
     m_topic = HelpTopic{};

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,9 +30,14 @@ public:
     RtfReader(Diagnostics& diagnostics, std::string fileName)
         : m_diag(diagnostics), m_file(std::move(fileName)) {}
 
+    // Gets each topic as soon as it is read.
+    using TopicSink = std::function<void(HelpTopic&&)>;
+
     // Appends the file's topics; false after an error finding when the
     // file cannot be read as RTF at all.
     bool read(std::string_view rtf, std::vector<HelpTopic>& topics);
+    // The same, each topic handed to `sink` once read.
+    bool read(std::string_view rtf, const TopicSink& sink);
 
 private:
     enum class Dest : std::uint8_t { Body, Skip, FontTable, ColourTable, Footnote };
@@ -111,7 +117,7 @@ private:
 
     Diagnostics& m_diag;
     std::string m_file;
-    std::vector<HelpTopic>* m_out = nullptr;
+    const TopicSink* m_sink = nullptr;
 
     std::vector<Group> m_groups;
     std::map<int, FontEntry> m_fonts;
