@@ -53,7 +53,18 @@ TopicFileWriter::TopicFileWriter(bool compressed, std::size_t maxBlocks)
 TopicFileWriter::TopicFileWriter(std::vector<TopicEntry> topics, std::size_t maxBlocks)
     : m_given(std::move(topics)), m_maxBlocks(std::min(maxBlocks, kMaxBlocks)) {}
 
+TopicFileWriter::~TopicFileWriter() {
+    {
+        const std::lock_guard lock(m_lock);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_coder.joinable())
+        m_coder.join();
+}
+
 void TopicFileWriter::start(bool compressed) {
+    m_complete = false;
     m_compressed = compressed;
     m_blockCount = 0;
     m_pending.clear();
@@ -172,6 +183,12 @@ void TopicFileWriter::record(const TopicRecord& r, std::size_t index, int topic,
 
 void TopicFileWriter::add(TopicEntry topic, bool browseKnown) {
     const TopicRecord header = headerRecord(topic);
+    if (m_compressed && !m_coder.joinable())
+        m_coder = std::thread([this] { codeBlocks(); });
+    std::unique_lock lock(m_lock);
+    // The coder keeps up, or the stream ahead of it would grow without end.
+    m_changed.wait(lock,
+                   [&] { return m_base + m_pending.size() - m_cutAt < kMaxAhead || !canCut(); });
     const std::size_t first = m_records;
     std::size_t total = recordSize(header);
     std::size_t nonScroll = kNoRecord, scroll = kNoRecord;
@@ -195,10 +212,16 @@ void TopicFileWriter::add(TopicEntry topic, bool browseKnown) {
     for (std::size_t k = 0; k < topic.records.size(); ++k)
         record(topic.records[k], first + 1 + k, index, nullptr);
     ++m_topics;
-    cutBlocks(false);
+    if (m_compressed) {
+        lock.unlock();
+        m_changed.notify_all();
+    } else {
+        cutBlocks();
+    }
 }
 
 void TopicFileWriter::setBrowse(std::size_t topic, int previous, int next) {
+    const std::lock_guard lock(m_lock);
     auto slot = std::find_if(m_browseSlots.begin(), m_browseSlots.end(),
                              [&](const BrowseSlot& s) { return s.topic == topic; });
     if (slot == m_browseSlots.end())
@@ -230,19 +253,26 @@ std::vector<std::string> TopicFileWriter::finish() {
         for (TopicEntry& t : topics)
             add(std::move(t));
     }
-    // The browse fields given late go in stream order among the others;
-    // they all lie past every block cut so far.
-    std::stable_sort(m_lateFields.begin() + static_cast<std::ptrdiff_t>(m_lateDone),
-                     m_lateFields.end(),
-                     [](const LateField& a, const LateField& b) { return a.at < b.at; });
-    m_pins.clear();
-    for (std::size_t f = m_lateDone; f < m_lateFields.size(); ++f)
-        for (std::size_t i = 0; i < 4; ++i)
-            if (m_lateFields[f].at + i >= m_cutAt)
-                m_pins.push_back(m_lateFields[f].at + i);
-    m_holdAt = SIZE_MAX;
-    serialiseTerminator();
-    cutBlocks(true);
+    {
+        const std::lock_guard lock(m_lock);
+        // The browse fields given late go in stream order among the others;
+        // they all lie past every block cut so far.
+        std::stable_sort(m_lateFields.begin() + static_cast<std::ptrdiff_t>(m_lateDone),
+                         m_lateFields.end(),
+                         [](const LateField& a, const LateField& b) { return a.at < b.at; });
+        m_pins.clear();
+        for (std::size_t f = m_lateDone; f < m_lateFields.size(); ++f)
+            for (std::size_t i = 0; i < 4; ++i)
+                if (m_lateFields[f].at + i >= m_cutAt)
+                    m_pins.push_back(m_lateFields[f].at + i);
+        m_holdAt = SIZE_MAX;
+        serialiseTerminator();
+        m_complete = true;
+    }
+    m_changed.notify_all();
+    if (m_coder.joinable())
+        m_coder.join();
+    cutBlocks();
     if (!withinLimit()) {
         m_topicOffsets.clear();
         m_out.clear();
@@ -252,17 +282,62 @@ std::vector<std::string> TopicFileWriter::finish() {
     return std::move(m_out);
 }
 
-void TopicFileWriter::cutBlocks(bool complete) {
+bool TopicFileWriter::canCut() const {
+    const std::size_t end = m_base + m_pending.size();
+    if (m_complete)
+        return m_cutAt < end || m_blockCount == 0;
     const std::size_t reach = TopicBlockCutter::reach(m_compressed);
+    return m_cutAt + reach <= end && m_cutAt + reach <= m_holdAt;
+}
+
+void TopicFileWriter::cutBlocks() {
+    while (canCut())
+        cutNext(nullptr);
+    trim();
+}
+
+void TopicFileWriter::codeBlocks() {
+    std::unique_lock lock(m_lock);
     for (;;) {
-        const std::size_t end = m_base + m_pending.size();
-        if (complete ? m_cutAt >= end && m_blockCount > 0
-                     : m_cutAt + reach > end || m_cutAt + reach > m_holdAt)
-            break;
-        TopicBlockCutter::Block b = TopicBlockCutter(m_pending, m_starts, m_pins, m_base)
-                                        .next(m_cutAt, m_compressed, complete);
-        takeBlock(b);
+        m_changed.wait(lock, [&] { return m_stopping || m_complete || canCut(); });
+        if (m_stopping || !canCut())
+            return; // given up, or every block is cut
+        cutNext(&lock);
+        trim();
+        m_changed.notify_all();
     }
+}
+
+void TopicFileWriter::cutNext(std::unique_lock<std::mutex>* lock) {
+    const std::size_t start = m_cutAt;
+    TopicBlockCutter::Block b;
+    if (!lock) {
+        b = TopicBlockCutter(m_pending, m_starts, m_pins, m_base)
+                .next(start, m_compressed, m_complete);
+    } else {
+        // The block is coded outside the lock, from a copy of what it can
+        // read: its reach, and past it the longest header it may split.
+        const std::size_t end = m_base + m_pending.size();
+        const std::size_t windowEnd = std::min(end, start + TopicBlockCutter::reach(m_compressed) +
+                                                        TopicBlockCutter::kRecordHeader);
+        const bool complete = m_complete && windowEnd == end;
+        const std::string window = m_pending.substr(start - m_base, windowEnd - start);
+        auto firstStart = std::upper_bound(m_starts.begin(), m_starts.end(), start);
+        if (firstStart != m_starts.begin())
+            --firstStart;
+        const std::vector<std::size_t> starts(
+            firstStart, std::lower_bound(firstStart, m_starts.end(), windowEnd));
+        const auto firstPin = std::lower_bound(m_pins.begin(), m_pins.end(), start);
+        const std::vector<std::size_t> pins(firstPin,
+                                            std::lower_bound(firstPin, m_pins.end(), windowEnd));
+        lock->unlock();
+        b = TopicBlockCutter(window, starts, pins, start).next(start, m_compressed, complete);
+        lock->lock();
+    }
+    takeBlock(b);
+}
+
+void TopicFileWriter::trim() {
     // What lies before the next block is not read again, but for the last
     // record start before it, which a header split may still look at.
     if (m_cutAt - m_base >= std::max<std::size_t>(m_pending.size() / 2, 65536)) {

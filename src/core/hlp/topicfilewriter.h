@@ -11,9 +11,12 @@
 #include "core/hlp/topicblockcutter.h"
 #include "core/hlp/topicrecord.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace topicraft::hlp {
@@ -39,6 +42,9 @@ public:
     TopicFileWriter(bool compressed, std::size_t maxBlocks);
     // All topics at once, for build().
     explicit TopicFileWriter(std::vector<TopicEntry> topics, std::size_t maxBlocks = kMaxBlocks);
+    ~TopicFileWriter();
+    TopicFileWriter(const TopicFileWriter&) = delete;
+    TopicFileWriter& operator=(const TopicFileWriter&) = delete;
 
     // The next topic. With `browseKnown` false its browse links are given
     // later by setBrowse(), and no block is cut past its header until then.
@@ -108,9 +114,18 @@ private:
                 const HeaderFields* topicFields);
     void positionField(std::size_t record);
     void topicOffsetField(int topic);
-    // Cuts every block whose reach the stream covers (all of them once
-    // `complete`).
-    void cutBlocks(bool complete);
+    // Whether the stream covers the next block's reach (any rest of it once
+    // complete), and no open browse slot lies within it.
+    bool canCut() const;
+    // Cuts every block that can be cut now, on the caller's thread.
+    void cutBlocks();
+    // Compressed blocks are coded on a thread of their own while the caller
+    // reads and encodes the topics that follow: it cuts every block that
+    // can be cut until the stream is complete.
+    void codeBlocks();
+    // Cuts the next block; with `lock` (held), codes it outside the lock.
+    void cutNext(std::unique_lock<std::mutex>* lock);
+    void trim();
     void takeBlock(TopicBlockCutter::Block& block);
     void fillLateFields();
 
@@ -144,6 +159,15 @@ private:
     std::vector<std::string> m_out;
     std::vector<std::uint32_t> m_topicOffsets;
     std::vector<std::pair<std::string, std::uint32_t>> m_anchorOffsets;
+
+    // How far the stream may run ahead of the blocks cut.
+    static constexpr std::size_t kMaxAhead = std::size_t{1} << 20;
+    bool m_complete = false; // the terminator is in the stream
+    bool m_stopping = false; // the writer goes away unfinished
+    // Guards the stream and the placement between the caller and the coder.
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::thread m_coder;
 };
 
 } // namespace topicraft::hlp
