@@ -22,28 +22,6 @@ std::string topicName(const HelpTopic& t) {
     return t.source;
 }
 
-// Anchors and hotspot targets kept for the checks after the last topic, in
-// one string per topic: a tag byte, two bytes of length, the text.
-constexpr char kAnchor = 'A', kJump = 'J', kPopup = 'P';
-
-void pack(std::string& packed, char tag, std::string_view text) {
-    text = text.substr(0, 0xFFFF);
-    packed.push_back(tag);
-    packed.push_back(static_cast<char>(text.size() & 0xFF));
-    packed.push_back(static_cast<char>(text.size() >> 8));
-    packed += text;
-}
-
-template <typename F> void forEachPacked(const std::string& packed, F&& f) {
-    for (std::size_t i = 0; i + 3 <= packed.size();) {
-        const std::size_t n = static_cast<unsigned char>(packed[i + 1]) |
-                              static_cast<std::size_t>(static_cast<unsigned char>(packed[i + 2]))
-                                  << 8;
-        f(packed[i], packed.substr(i + 3, n));
-        i += 3 + n;
-    }
-}
-
 // Order strings compare with their numbers as numbers, so "2" < "10".
 bool orderLess(const std::string& a, const std::string& b) {
     std::size_t i = 0, j = 0;
@@ -123,11 +101,11 @@ void HelpCompiler::collectContexts() {
     m_contexts.clear();
     m_anchored.clear();
     for (std::size_t t = 0; t < m_topics.size(); ++t) {
+        const std::string source(m_topics.source(t));
         auto define = [&](const std::string& c, bool anchor) {
             if (!isValidContextString(c)) {
-                m_diag.error(m_topics[t].source,
-                             "context string '" + c +
-                                 "' must be 1 to 255 letters, digits, '.' or '_'");
+                m_diag.error(source, "context string '" + c +
+                                         "' must be 1 to 255 letters, digits, '.' or '_'");
                 return;
             }
             std::int32_t h = contextHash(c);
@@ -137,19 +115,18 @@ void HelpCompiler::collectContexts() {
                     m_anchored.emplace(h, c);
                 return;
             }
-            const std::string& first = m_topics[static_cast<std::size_t>(it->second.first)].source;
+            const std::string first(m_topics.source(static_cast<std::size_t>(it->second.first)));
             if (ansi::equalNoCase(it->second.second, c))
-                m_diag.error(m_topics[t].source,
-                             "context string '" + c + "' is already defined in " + first);
+                m_diag.error(source, "context string '" + c + "' is already defined in " + first);
             else
-                m_diag.error(m_topics[t].source, "context string '" + c +
-                                                     "' has the same hash as '" +
-                                                     it->second.second + "' in " + first);
+                m_diag.error(source, "context string '" + c + "' has the same hash as '" +
+                                         it->second.second + "' in " + first);
         };
-        for (const std::string& c : m_topics[t].contexts)
-            define(c, false);
-        forEachPacked(m_topics[t].anchors,
-                      [&](char, const std::string& anchor) { define(anchor, true); });
+        // The topic's own context strings come before its anchors.
+        m_topics.forEach(t, [&](TopicNotes::Field f, std::string_view text) {
+            if (f == TopicNotes::Field::Context || f == TopicNotes::Field::Anchor)
+                define(std::string(text), f == TopicNotes::Field::Anchor);
+        });
     }
 }
 
@@ -200,11 +177,9 @@ void HelpCompiler::addAliases(const Project& project) {
             if (anchor != m_anchored.end())
                 m_anchored.emplace(contextHash(a.alias), anchor->second);
         } else {
-            m_diag.error(
-                a.where,
-                "alias '" + a.alias + "' is already a context string of " +
-                    m_topics[static_cast<std::size_t>(m_contexts[contextHash(a.alias)].first)]
-                        .source);
+            m_diag.error(a.where, "alias '" + a.alias + "' is already a context string of " +
+                                      std::string(m_topics.source(static_cast<std::size_t>(
+                                          m_contexts[contextHash(a.alias)].first))));
         }
     }
 }
@@ -217,29 +192,33 @@ int HelpCompiler::windowNumber(const std::string& name, const Project& project) 
 }
 
 void HelpCompiler::checkHotspots(const Project& project) {
-    for (const TopicSummary& topic : m_topics)
-        forEachPacked(topic.hotspots, [&](char tag, const std::string& target) {
-            JumpTarget t = parseJumpTarget(target);
-            const bool jump = tag == kJump;
+    for (std::size_t topic = 0; topic < m_topics.size(); ++topic) {
+        const std::string source(m_topics.source(topic));
+        m_topics.forEach(topic, [&](TopicNotes::Field f, std::string_view target) {
+            if (f != TopicNotes::Field::Jump && f != TopicNotes::Field::Popup)
+                return;
+            JumpTarget t = parseJumpTarget(std::string(target));
+            const bool jump = f == TopicNotes::Field::Jump;
             const char* kind = jump ? "jump" : "popup";
             if (t.isMacro) {
                 if (t.macro.empty())
-                    m_diag.warning(topic.source, std::string("macro hotspot without a macro"));
+                    m_diag.warning(source, std::string("macro hotspot without a macro"));
                 return;
             }
             if (!isValidContextString(t.context)) {
-                m_diag.warning(topic.source, std::string(kind) + " to '" + t.context +
-                                                 "': not a valid context string");
+                m_diag.warning(source, std::string(kind) + " to '" + t.context +
+                                           "': not a valid context string");
                 return;
             }
             if (!t.window.empty() && jump && windowNumber(t.window, project) < 0 &&
                 (t.file.empty() || !ansi::equalNoCase(t.window, "main")))
-                m_diag.warning(topic.source, "jump to '" + t.context + "' names window '" +
-                                                 t.window + "', which [WINDOWS] does not define");
+                m_diag.warning(source, "jump to '" + t.context + "' names window '" + t.window +
+                                           "', which [WINDOWS] does not define");
             if (t.file.empty() && !m_contexts.count(contextHash(t.context)))
-                m_diag.warning(topic.source,
+                m_diag.warning(source,
                                std::string("unresolved ") + kind + " to '" + t.context + "'");
         });
+    }
 }
 
 void HelpCompiler::pictureError(const std::string& what) {
@@ -341,28 +320,14 @@ void HelpCompiler::begin(const Project& project) {
 
 void HelpCompiler::add(HelpTopic topic) {
     m_where = topicName(topic);
-    TopicSummary s;
-    s.source = std::move(topic.source);
-    s.title = topic.title;
-    s.contexts = std::move(topic.contexts);
-    s.keywords = std::move(topic.keywords);
-    s.browse = std::move(topic.browse);
-    for (const Paragraph& p : topic.paragraphs)
-        for (const ParaItem& item : p.items) {
-            if (item.kind == ParaItem::Kind::Anchor)
-                pack(s.anchors, kAnchor, item.text);
-            else if (item.kind == ParaItem::Kind::HotspotBegin)
-                pack(s.hotspots, item.jump ? kJump : kPopup, item.text);
-        }
+    m_topics.add(topic);
     TopicEntry e;
     e.title = std::move(topic.title);
     e.macros = std::move(topic.macros);
     e.records = m_encoder->encode(topic.paragraphs, topic.rows);
     // Without a "+" footnote a topic is in no browse sequence; with one,
     // its neighbours are known once every topic is read.
-    const bool browseKnown = s.browse.empty();
-    m_topicWriter->add(std::move(e), browseKnown);
-    m_topics.push_back(std::move(s));
+    m_topicWriter->add(std::move(e), topic.browse.empty());
 }
 
 std::optional<std::vector<std::string_view>> HelpCompiler::finish() {
@@ -379,11 +344,11 @@ std::optional<std::vector<std::string_view>> HelpCompiler::finish() {
 
     std::vector<std::string> browseValues;
     browseValues.reserve(m_topics.size());
-    for (const TopicSummary& t : m_topics)
-        browseValues.push_back(t.browse);
+    for (std::size_t t = 0; t < m_topics.size(); ++t)
+        browseValues.emplace_back(m_topics.browse(t));
     const std::vector<std::pair<int, int>> browse = browseLinks(browseValues);
     for (std::size_t t = 0; t < m_topics.size(); ++t)
-        if (!m_topics[t].browse.empty())
+        if (!browseValues[t].empty())
             m_topicWriter->setBrowse(t, browse[t].first, browse[t].second);
     for (const Finding& f : m_findings) {
         if (f.why == fileio::ReadRefusal::None)
@@ -423,9 +388,11 @@ std::optional<std::vector<std::string_view>> HelpCompiler::finish() {
     std::vector<TitleEntry> titles;
     std::vector<KeywordEntry> keywords;
     for (std::size_t t = 0; t < m_topics.size(); ++t) {
-        titles.push_back({offsets[t], std::move(m_topics[t].title)});
-        for (std::string& k : m_topics[t].keywords)
-            keywords.push_back({std::move(k), offsets[t]});
+        titles.push_back({offsets[t], std::string(m_topics.title(t))});
+        m_topics.forEach(t, [&](TopicNotes::Field f, std::string_view k) {
+            if (f == TopicNotes::Field::Keyword)
+                keywords.push_back({std::string(k), offsets[t]});
+        });
     }
     std::vector<MapEntry> map;
     int leftOut = 0;

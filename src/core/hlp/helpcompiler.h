@@ -10,6 +10,7 @@
 #include "core/hlp/project.h"
 #include "core/hlp/recordencoder.h"
 #include "core/hlp/topicfilewriter.h"
+#include "core/hlp/topicnotes.h"
 
 #include <filesystem>
 #include <functional>
@@ -47,18 +48,6 @@ public:
     static std::vector<std::pair<int, int>> browseLinks(const std::vector<HelpTopic>& topics);
 
 private:
-    // What the checks and look-ups after the last topic need of a topic.
-    struct TopicSummary {
-        std::string source;
-        std::string title;
-        std::vector<std::string> contexts;
-        std::vector<std::string> keywords;
-        std::string browse;
-        // Each anchor's context string and each hotspot's target with a
-        // NUL after it; a hotspot's target is led by 'J' (jump) or 'P'.
-        std::string anchors;
-        std::string hotspots;
-    };
     // A finding of the encoding, given out after the checks that come
     // before it.
     struct Finding {
@@ -84,7 +73,7 @@ private:
     FileLoader m_load;
     const Project* m_project = nullptr;
     int m_errorsBefore = 0;
-    std::vector<TopicSummary> m_topics;
+    TopicNotes m_topics;
     std::vector<Finding> m_findings;
     std::unique_ptr<FontTable> m_fonts;
     std::unique_ptr<RecordEncoder> m_encoder;

@@ -74,13 +74,12 @@ void TopicFileWriter::start(bool compressed) {
     m_pins.clear();
     m_unplaced.clear();
     m_lateFields.clear();
-    m_lateDone = 0;
+    m_firstOpen = 0;
     m_browseSlots.clear();
     m_records = m_topics = 0;
     m_recordPos.clear();
     m_lastLink = kNone;
     m_lastHeader = 0;
-    m_pinOut.clear();
     m_out.clear();
     m_topicOffsets.clear();
     m_anchorOffsets.clear();
@@ -104,7 +103,7 @@ void TopicFileWriter::positionField(std::size_t record) {
         m_pending.append(4, static_cast<char>(0xFF));
         return;
     }
-    m_lateFields.push_back({at, false, record});
+    m_lateFields.push_back({at, false, record, {}, 0});
     for (std::size_t i = 0; i < 4; ++i)
         m_pins.push_back(at + i);
     m_pending.append(4, '\0');
@@ -116,7 +115,7 @@ void TopicFileWriter::topicOffsetField(int topic) {
         return;
     }
     const std::size_t at = m_base + m_pending.size();
-    m_lateFields.push_back({at, true, static_cast<std::size_t>(topic)});
+    m_lateFields.push_back({at, true, static_cast<std::size_t>(topic), {}, 0});
     for (std::size_t i = 0; i < 4; ++i)
         m_pins.push_back(at + i);
     m_pending.append(4, '\0');
@@ -235,7 +234,7 @@ void TopicFileWriter::setBrowse(std::size_t topic, int previous, int next) {
             putU32(m_pending, field - m_base, kNone);
             continue;
         }
-        m_lateFields.push_back({field, true, static_cast<std::size_t>(link)});
+        m_lateFields.push_back({field, true, static_cast<std::size_t>(link), {}, 0});
     }
 }
 
@@ -257,11 +256,11 @@ std::vector<std::string> TopicFileWriter::finish() {
         const std::lock_guard lock(m_lock);
         // The browse fields given late go in stream order among the others;
         // they all lie past every block cut so far.
-        std::stable_sort(m_lateFields.begin() + static_cast<std::ptrdiff_t>(m_lateDone),
+        std::stable_sort(m_lateFields.begin() + static_cast<std::ptrdiff_t>(m_firstOpen),
                          m_lateFields.end(),
                          [](const LateField& a, const LateField& b) { return a.at < b.at; });
         m_pins.clear();
-        for (std::size_t f = m_lateDone; f < m_lateFields.size(); ++f)
+        for (std::size_t f = m_firstOpen; f < m_lateFields.size(); ++f)
             for (std::size_t i = 0; i < 4; ++i)
                 if (m_lateFields[f].at + i >= m_cutAt)
                     m_pins.push_back(m_lateFields[f].at + i);
@@ -380,33 +379,39 @@ void TopicFileWriter::takeBlock(TopicBlockCutter::Block& b) {
             m_lastHeader = pos;
         m_unplaced.pop_front();
     }
-    // Late fields whose four bytes are all cut.
-    while (m_lateDone < m_lateFields.size() && m_lateFields[m_lateDone].at + 4 <= end)
-        ++m_lateDone;
     m_cutAt = end;
     if (!withinLimit())
         return; // counted only: the file will not be written
+    // The pinned bytes are the late fields' bytes, in stream order.
     const std::size_t outAt = index * kBlockSize + TopicBlockCutter::kBlockHeader;
-    for (std::size_t at : b.pinnedAt)
-        m_pinOut.push_back(static_cast<std::uint32_t>(outAt + at));
+    for (std::size_t at : b.pinnedAt) {
+        LateField& f = m_lateFields[m_firstOpen];
+        f.out[f.placed++] = static_cast<std::uint32_t>(outAt + at);
+        if (f.placed == 4)
+            ++m_firstOpen;
+    }
     if (m_out.empty() || m_out.back().size() >= kPieceBytes) {
         m_out.emplace_back();
         m_out.back().reserve(kPieceBytes);
     }
     m_out.back() += header.str();
     m_out.back() += b.payload;
+    fillLateFields();
 }
 
 void TopicFileWriter::fillLateFields() {
-    // The fields' bytes were pinned in stream order, and each block noted
-    // where its share of them went.
-    std::size_t k = 0;
-    for (const LateField& f : m_lateFields) {
+    while (!m_lateFields.empty()) {
+        const LateField& f = m_lateFields.front();
+        const bool known =
+            f.topicOffset ? f.index < m_topicOffsets.size() : f.index < m_recordPos.size();
+        if (f.placed < 4 || !known)
+            break;
         const std::uint32_t value = f.topicOffset ? m_topicOffsets[f.index] : m_recordPos[f.index];
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::uint32_t at = m_pinOut[k++];
-            m_out[at / kPieceBytes][at % kPieceBytes] = static_cast<char>(value >> (8 * i));
-        }
+        for (std::size_t i = 0; i < 4; ++i)
+            m_out[f.out[i] / kPieceBytes][f.out[i] % kPieceBytes] =
+                static_cast<char>(value >> (8 * i));
+        m_lateFields.pop_front();
+        --m_firstOpen;
     }
 }
 

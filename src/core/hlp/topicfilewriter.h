@@ -11,6 +11,7 @@
 #include "core/hlp/topicblockcutter.h"
 #include "core/hlp/topicrecord.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -92,6 +93,9 @@ private:
         std::size_t at = 0; // stream offset
         bool topicOffset = false;
         std::size_t index = 0; // of the record, or of the topic
+        // Where each of its bytes went in the output, as the blocks are cut.
+        std::array<std::uint32_t, 4> out{};
+        std::uint8_t placed = 0;
     };
     // A topic's browse links, not known yet when its header was written.
     struct BrowseSlot {
@@ -127,6 +131,8 @@ private:
     void cutNext(std::unique_lock<std::mutex>* lock);
     void trim();
     void takeBlock(TopicBlockCutter::Block& block);
+    // Fills in the late fields whose bytes are cut and whose values are
+    // known, front to back, and forgets them.
     void fillLateFields();
 
     std::vector<TopicEntry> m_given; // for build()
@@ -142,8 +148,10 @@ private:
     std::vector<std::size_t> m_starts; // record starts, from the last before m_cutAt
     std::vector<std::size_t> m_pins;   // pinned stream bytes, from m_cutAt on
     std::deque<Unplaced> m_unplaced;
-    std::vector<LateField> m_lateFields;
-    std::size_t m_lateDone = 0; // late fields whose bytes are all in cut blocks
+    // The late fields not filled in yet, in stream order, and the first of
+    // them whose bytes are not all cut.
+    std::deque<LateField> m_lateFields;
+    std::size_t m_firstOpen = 0;
     std::vector<BrowseSlot> m_browseSlots;
     std::size_t m_records = 0; // records serialised
     std::size_t m_topics = 0;
@@ -152,9 +160,6 @@ private:
     std::vector<std::uint32_t> m_recordPos;
     std::uint32_t m_lastLink = 0xFFFFFFFF;
     std::uint32_t m_lastHeader = 0;
-    // Where each pinned byte of the cut blocks went in the output, in
-    // stream order.
-    std::vector<std::uint32_t> m_pinOut;
 
     std::vector<std::string> m_out;
     std::vector<std::uint32_t> m_topicOffsets;
