@@ -47,34 +47,24 @@ std::span<const std::size_t> pinsBelow(std::span<const std::size_t> pinned, std:
 class Matcher {
 public:
     Matcher(std::string_view in, std::span<const std::size_t> pinned)
-        : m_in(in), m_prev(in.size(), -1), m_free(in.size()) {
+        : m_in(in), m_pinned(pinned), m_free(in.size()) {
         m_head.fill(-1);
-        // m_free[i]: the bytes from i on before the next pinned one, at most
-        // a longest match.
-        auto pin = pinned.rbegin();
-        std::size_t run = 0;
-        for (std::size_t i = in.size(); i-- > 0;) {
-            while (pin != pinned.rend() && *pin > i)
-                ++pin;
-            run = pin != pinned.rend() && *pin == i ? 0 : std::min(run + 1, kMaxMatch);
-            m_free[i] = static_cast<std::uint8_t>(run);
-        }
     }
 
     void insert(std::size_t i) {
-        if (i + kMinMatch > m_in.size() || m_free[i] < kMinMatch)
+        if (i + kMinMatch > m_in.size() || freeAt(i) < kMinMatch)
             return;
         std::size_t h = hash3(m_in, i);
-        m_prev[i] = m_head[h];
+        m_prev[i % kRing] = m_head[h];
         m_head[h] = static_cast<std::int32_t>(i);
     }
 
     // Length (0 when below the minimum) and distance of the best match.
-    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) const {
+    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) {
         if (pos + kMinMatch > m_in.size())
             return {0, 0};
         const std::size_t most =
-            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(m_free[pos])});
+            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(freeAt(pos))});
         if (most < kMinMatch)
             return {0, 0};
         std::size_t best = 0, dist = 0;
@@ -96,7 +86,7 @@ public:
                         break;
                 }
             }
-            cand = m_prev[c];
+            cand = m_prev[c % kRing];
         }
         if (best < kMinMatch)
             return {0, 0};
@@ -104,11 +94,33 @@ public:
     }
 
 private:
+    // The bytes from i on before the next pinned one, at most a longest
+    // match; worked out front to back as far as the coder has come, since
+    // a block's code mostly ends well before its input does.
+    std::uint8_t freeAt(std::size_t i) {
+        for (; m_freeUpTo <= i; ++m_freeUpTo) {
+            while (m_nextPin < m_pinned.size() && m_pinned[m_nextPin] < m_freeUpTo)
+                ++m_nextPin;
+            const std::size_t next = m_nextPin < m_pinned.size()
+                                         ? std::min(m_pinned[m_nextPin], m_in.size())
+                                         : m_in.size();
+            m_free[m_freeUpTo] = static_cast<std::uint8_t>(std::min(next - m_freeUpTo, kMaxMatch));
+        }
+        return m_free[i];
+    }
+
     std::string_view m_in;
+    std::span<const std::size_t> m_pinned;
+    std::size_t m_freeUpTo = 0;
+    std::size_t m_nextPin = 0;
     // Positions fit 32 bits: the inputs are blocks and bitmaps, each read
     // whole into memory far below 2 GB.
     std::array<std::int32_t, kHashSize> m_head;
-    std::vector<std::int32_t> m_prev;
+    // The chain links of the positions within the window, by position
+    // modulo the ring: a walk stops at the window's edge before it reads a
+    // link that a later position reused.
+    static constexpr std::size_t kRing = 2 * kWindow;
+    std::array<std::int32_t, kRing> m_prev;
     std::vector<std::uint8_t> m_free;
 };
 
