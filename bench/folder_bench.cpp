@@ -9,6 +9,7 @@
 #include "core/folder/folder.h"
 #include "foldergenerator.h"
 #include "goaltable.h"
+#include "processmemory.h"
 #include "resultcollector.h"
 #include "syncedwrite.h"
 
@@ -209,20 +210,6 @@ std::map<std::string, long> readKeyValues(const fs::path& file) {
     while (in >> key >> value)
         out[key] = value;
     return out;
-}
-
-// The last line of a file as a number (how GNU time ends its report).
-std::optional<double> lastNumber(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty())
-            last = line;
-    char* end = nullptr;
-    double v = std::strtod(last.c_str(), &end);
-    if (last.empty() || (end && *end))
-        return std::nullopt;
-    return v;
 }
 
 MemoryResult measureOpenMemory(const Options& o, const BenchWorkspace& ws,

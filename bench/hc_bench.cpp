@@ -1,12 +1,14 @@
-// The help compiler's speed and its compression: topicraft-hc on a generated
-// project of 10,000 topics (about 2 KB of text each, context, title and
-// keyword footnotes, jumps between topics), once with COMPRESS=0 and once
+// The help compiler's speed, memory and compression: topicraft-hc on a
+// generated project of 10,000 topics (about 2 KB of text each, context, title
+// and keyword footnotes, jumps between topics), once with COMPRESS=0 and once
 // with COMPRESS=1, beside Debian's halibut writing a WinHelp file from the
-// same text in the same run. See README.md, section "Help compiler".
+// same text in the same run; and on 100,000 such topics in ten RTF files.
+// See README.md, section "Help compiler".
 #include "benchoptions.h"
 #include "benchworkspace.h"
 #include "childprocess.h"
 #include "goaltable.h"
+#include "processmemory.h"
 #include "resultcollector.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +29,9 @@ using namespace topicraft::bench;
 namespace {
 
 constexpr int kTopics = 10'000;
+constexpr int kLargeTopics = 100'000;
+// An RTF file holds at most 64 MB: the large project has ten.
+constexpr int kTopicsPerFile = 10'000;
 constexpr std::size_t kTextSize = 2000;
 constexpr int kParagraphs = 5;
 
@@ -34,12 +39,20 @@ struct Options {
     fs::path workParent;
     // Each repetition is one compile of several seconds per program.
     int repetitions = 5;
+    // Compiles whose peak memory is read; the highest counts.
+    int memoryRuns = 1;
 };
 
 using topicraft::bench::OptionReader;
 
 bool parseOptions(int& argc, char** argv, Options& o) {
-    OptionReader(o.workParent, o.repetitions).read(argc, argv);
+    OptionReader reader(o.workParent, o.repetitions);
+    reader.add("--memory-runs", o.memoryRuns);
+    reader.read(argc, argv);
+    if (o.memoryRuns < 1) {
+        std::fprintf(stderr, "--memory-runs must be at least 1\n");
+        return false;
+    }
     if (o.repetitions < 3) {
         std::fprintf(stderr, "--repetitions must be at least 3\n");
         return false;
@@ -110,7 +123,7 @@ private:
     std::uint32_t m_state;
 };
 
-Topic makeTopic(int n) {
+Topic makeTopic(int n, int topics) {
     Words words(static_cast<std::uint32_t>(n) * 2654435761u);
     Topic t;
     t.id = topicId(n);
@@ -118,9 +131,9 @@ Topic makeTopic(int n) {
     t.group = "group " + std::to_string(n % 100);
     const std::size_t half = kTextSize / kParagraphs / 2;
     for (int p = 0; p < kParagraphs; ++p) {
-        int target = static_cast<int>(words.next() % kTopics);
+        int target = static_cast<int>(words.next() % static_cast<std::uint32_t>(topics));
         if (target == n)
-            target = (n + 1) % kTopics;
+            target = (n + 1) % topics;
         t.paragraphs.push_back({words.text(half), target, words.text(half)});
     }
     return t;
@@ -148,18 +161,24 @@ void writeButTopic(std::ostream& out, const Topic& t) {
     out << "\n\n";
 }
 
-void writeProject(const fs::path& hpj, const fs::path& rtf, bool compress) {
+void writeProject(const fs::path& hpj, const std::vector<fs::path>& rtfs, bool compress) {
     std::ofstream out(hpj, std::ios::binary);
     fs::path log = hpj;
     log.replace_extension(".HPO");
     out << "[OPTIONS]\r\nTITLE=Compiler Bench\r\nCOMPRESS=" << (compress ? 1 : 0)
-        << "\r\nCONTENTS=" << topicId(0) << "\r\nERRORLOG=" << log.string() << "\r\n\r\n[FILES]\r\n"
-        << rtf.string() << "\r\n";
+        << "\r\nCONTENTS=" << topicId(0) << "\r\nERRORLOG=" << log.string()
+        << "\r\n\r\n[FILES]\r\n";
+    for (const fs::path& rtf : rtfs)
+        out << rtf.string() << "\r\n";
 }
+
+constexpr const char* kRtfHead = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\fs20\n";
 
 struct Inputs {
     fs::path rtf, plainHpj, compressedHpj, but;
     std::uintmax_t textBytes = 0;
+    // The 100,000 topics.
+    fs::path largePlainHpj, largeCompressedHpj;
 };
 
 bool generate(const fs::path& dir, Inputs& in) {
@@ -169,10 +188,10 @@ bool generate(const fs::path& dir, Inputs& in) {
     in.but = dir / "bench.but";
     std::ofstream rtf(in.rtf, std::ios::binary);
     std::ofstream but(in.but, std::ios::binary);
-    rtf << "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\fs20\n";
+    rtf << kRtfHead;
     but << "\\title Compiler Bench\n\n";
     for (int n = 0; n < kTopics; ++n) {
-        const Topic t = makeTopic(n);
+        const Topic t = makeTopic(n, kTopics);
         for (const Topic::Paragraph& p : t.paragraphs)
             in.textBytes += p.before.size() + p.after.size();
         writeRtfTopic(rtf, t);
@@ -183,8 +202,32 @@ bool generate(const fs::path& dir, Inputs& in) {
     but.close();
     if (!rtf || !but)
         return false;
-    writeProject(in.plainHpj, in.rtf, false);
-    writeProject(in.compressedHpj, in.rtf, true);
+    writeProject(in.plainHpj, {in.rtf}, false);
+    writeProject(in.compressedHpj, {in.rtf}, true);
+    return true;
+}
+
+// The same kind of text for 100,000 topics, ten files of 10,000; jumps lead
+// anywhere among them.
+bool generateLarge(const fs::path& dir, Inputs& in) {
+    std::vector<fs::path> files;
+    for (int first = 0; first < kLargeTopics; first += kTopicsPerFile) {
+        char name[24];
+        std::snprintf(name, sizeof name, "LARGE%02d.RTF", first / kTopicsPerFile);
+        files.push_back(dir / name);
+        std::ofstream rtf(files.back(), std::ios::binary);
+        rtf << kRtfHead;
+        for (int n = first; n < first + kTopicsPerFile; ++n)
+            writeRtfTopic(rtf, makeTopic(n, kLargeTopics));
+        rtf << "}\n";
+        rtf.close();
+        if (!rtf)
+            return false;
+    }
+    in.largePlainHpj = dir / "LARGE.HPJ";
+    in.largeCompressedHpj = dir / "LARGEPK.HPJ";
+    writeProject(in.largePlainHpj, files, false);
+    writeProject(in.largeCompressedHpj, files, true);
     return true;
 }
 
@@ -259,13 +302,15 @@ int main(int argc, char** argv) {
     if (!ws.start(argc, argv, o.workParent, "hc bench"))
         return 2;
     Inputs in;
-    if (!generate(ws.path(), in)) {
+    if (!generate(ws.path(), in) || !generateLarge(ws.path(), in)) {
         std::fprintf(stderr, "hc bench: the project could not be written\n");
         return 2;
     }
     const std::string hc = TOPICRAFT_HC;
     const std::vector<std::string> plain{hc, in.plainHpj.string()};
     const std::vector<std::string> packed{hc, in.compressedHpj.string()};
+    const std::vector<std::string> largePlain{hc, in.largePlainHpj.string()};
+    const std::vector<std::string> largePacked{hc, in.largeCompressedHpj.string()};
     const fs::path halibutHlp = ws / "halibut.hlp";
     const std::vector<std::string> halibut{"halibut", "--winhelp=" + halibutHlp.string(),
                                            in.but.string()};
@@ -282,28 +327,74 @@ int main(int argc, char** argv) {
         compiledSize(plain, withExtension(in.plainHpj, ".HLP"), &plainHpo, plainProblem);
     const auto packedSize =
         compiledSize(packed, withExtension(in.compressedHpj, ".HLP"), &packedHpo, packedProblem);
+    std::string largePlainProblem, largePackedProblem;
+    const fs::path largePlainHpo = withExtension(in.largePlainHpj, ".HPO");
+    const fs::path largePackedHpo = withExtension(in.largeCompressedHpj, ".HPO");
+    const auto largePlainSize = compiledSize(largePlain, withExtension(in.largePlainHpj, ".HLP"),
+                                             &largePlainHpo, largePlainProblem);
+    const auto largePackedSize =
+        compiledSize(largePacked, withExtension(in.largeCompressedHpj, ".HLP"), &largePackedHpo,
+                     largePackedProblem);
     std::optional<double> halibutSize;
     if (haveHalibut)
         halibutSize = compiledSize(halibut, halibutHlp, nullptr, halibutProblem);
 
-    auto registerProcess = [&](const char* name, const std::vector<std::string>& args) {
+    auto registerProcess = [&](const char* name, const std::vector<std::string>& args,
+                               int repetitions) {
         // One process per repetition: each takes a large part of a second.
         benchmark::RegisterBenchmark(name, benchProcess, args)
             ->UseManualTime()
-            ->Repetitions(o.repetitions)
+            ->Repetitions(repetitions)
             ->MinTime(0.001)
             ->Unit(benchmark::kMillisecond);
     };
     if (plainSize)
-        registerProcess("hc/plain", plain);
+        registerProcess("hc/plain", plain, o.repetitions);
     if (packedSize)
-        registerProcess("hc/compressed", packed);
+        registerProcess("hc/compressed", packed, o.repetitions);
     if (halibutSize)
-        registerProcess("halibut", halibut);
+        registerProcess("halibut", halibut, o.repetitions);
+    // Ten times the work: fewer repetitions serve.
+    if (largePlainSize)
+        registerProcess("hc/plain100k", largePlain, std::max(3, o.repetitions / 2));
 
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
+
+    // Peak memory of each compile, the highest over the runs, against the
+    // file it writes: the compiler may hold the file and 32 MB besides, and
+    // half the file again for what it keeps of the topics.
+    struct Peak {
+        Figure figure, file;
+        std::optional<double> limitKb;
+    };
+    auto peak = [&](const char* label, const char* fileLabel, const std::vector<std::string>& args,
+                    const std::optional<double>& bytes, const std::string& problem) {
+        Peak p{{label, {}, problem, {}}, {fileLabel, {}, problem, {}}, {}};
+        if (!bytes)
+            return p;
+        p.file.value = *bytes / 1024;
+        p.limitKb = 1.5 * *p.file.value + 32 * 1024;
+        for (int run = 0; run < o.memoryRuns; ++run) {
+            std::string error;
+            const std::optional<double> kb = childPeakKb(args, ws.scratch(), error);
+            if (!kb) {
+                p.figure.value.reset();
+                p.figure.missing = error;
+                break;
+            }
+            p.figure.value = std::max(p.figure.value.value_or(0), *kb);
+        }
+        return p;
+    };
+    const Peak peaks[] = {
+        peak("peak hc 10k", "HLP COMPRESS=0 10k", plain, plainSize, plainProblem),
+        peak("peak hc 10k COMPRESS=1", "HLP COMPRESS=1 10k", packed, packedSize, packedProblem),
+        peak("peak hc 100k", "HLP COMPRESS=0 100k", largePlain, largePlainSize, largePlainProblem),
+        peak("peak hc 100k COMPRESS=1", "HLP COMPRESS=1 100k", largePacked, largePackedSize,
+             largePackedProblem),
+    };
 
     auto figure = [&](const char* key, const char* label, const std::string& problem) {
         std::optional<double> median = results.medianSeconds(key);
@@ -316,7 +407,7 @@ int main(int argc, char** argv) {
     };
     GoalTable table;
     table.addRatio(figure("hc/plain", "topicraft-hc 10k x 2KB", plainProblem),
-                   figure("halibut", "halibut --winhelp 10k", halibutProblem), 1.0,
+                   figure("halibut", "halibut --winhelp 10k", halibutProblem), 0.25,
                    haveHalibut ? GoalTable::AbsentBaseline::Misses
                                : GoalTable::AbsentBaseline::Skips);
     table.addSmaller(size("HLP size COMPRESS=1", packedSize, packedProblem),
@@ -324,9 +415,13 @@ int main(int argc, char** argv) {
     table.addRatio(figure("hc/compressed", "topicraft-hc COMPRESS=1", packedProblem),
                    figure("halibut", "halibut --winhelp 10k", halibutProblem), std::nullopt);
     table.addRatio(figure("hc/compressed", "topicraft-hc COMPRESS=1", packedProblem),
-                   figure("hc/plain", "topicraft-hc 10k x 2KB", plainProblem), std::nullopt);
+                   figure("hc/plain", "topicraft-hc 10k x 2KB", plainProblem), 1.3);
     table.addSmaller(size("HLP size COMPRESS=0", plainSize, plainProblem),
                      size("HLP size halibut", halibutSize, halibutProblem), false);
+    table.addRatio(figure("hc/plain100k", "topicraft-hc 100k x 2KB", largePlainProblem),
+                   figure("hc/plain", "topicraft-hc 10k x 2KB", plainProblem), std::nullopt);
+    for (const Peak& p : peaks)
+        table.addMemory(p.figure, p.file, p.limitKb);
     char note[160];
     std::snprintf(note, sizeof note,
                   "input: %d topics, %.1f MB of text; topicraft-hc and halibut timed as "

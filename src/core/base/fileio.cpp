@@ -349,7 +349,7 @@ namespace {
 // Writes `bytes` into a synced new file beside `target` and renames it over
 // the name; `exists` says whether a regular file stands there to take the
 // owner and rights from (and to keep as `backup`).
-bool replaceAt(const fs::path& target, bool exists, std::string_view bytes,
+bool replaceAt(const fs::path& target, bool exists, std::span<const std::string_view> pieces,
                const fs::path& backup) {
     const fs::path dir = directoryOf(target);
     fs::path temp;
@@ -364,7 +364,10 @@ bool replaceAt(const fs::path& target, bool exists, std::string_view bytes,
     // No buffer: the bytes are all here and go out as they are.
     FdByteSink sink(fd.get(), 1);
     sink.writeBackEvery(kWritebackChunk);
-    bool ok = sink.write(bytes) && syncFile(fd.get());
+    bool ok = true;
+    for (std::string_view bytes : pieces)
+        ok = ok && sink.write(bytes);
+    ok = ok && syncFile(fd.get());
     ok = fd.close() && ok;
     if (ok && exists && !backup.empty() && !sameFile(backup, target)) {
         ok = removeFile(backup) && makeBackup(target, backup);
@@ -388,7 +391,7 @@ bool replaceFile(const fs::path& path, std::string_view bytes, const fs::path& b
         return false;
     if (!exists && errno != ENOENT)
         return false;
-    return replaceAt(target, exists, bytes, backup);
+    return replaceAt(target, exists, std::span(&bytes, 1), backup);
 }
 
 bool generatedFileReplaceable(const fs::path& path, bool& exists) {
@@ -409,7 +412,13 @@ bool notCreated(int error) {
 
 bool replaceGeneratedFile(const fs::path& path, std::string_view bytes) {
     bool exists = false;
-    return generatedFileReplaceable(path, exists) && replaceAt(path, exists, bytes, {});
+    return generatedFileReplaceable(path, exists) &&
+           replaceAt(path, exists, std::span(&bytes, 1), {});
+}
+
+bool replaceGeneratedFile(const fs::path& path, std::span<const std::string_view> pieces) {
+    bool exists = false;
+    return generatedFileReplaceable(path, exists) && replaceAt(path, exists, pieces, {});
 }
 
 UniqueFd holdForRelease(const fs::path& path) {

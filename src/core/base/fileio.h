@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -124,6 +125,9 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes,
 // turn the output onto another file. A read-only file or anything but a
 // regular file or a link under the name is refused.
 bool replaceGeneratedFile(const std::filesystem::path& path, std::string_view bytes);
+// The same for a file whose bytes are pieces that follow one another.
+bool replaceGeneratedFile(const std::filesystem::path& path,
+                          std::span<const std::string_view> pieces);
 // Whether a failed write's errno says the file could not even be made (a
 // missing or unreachable directory, no permission, a directory under the
 // name), which is reported as the open failure rather than the write failure.

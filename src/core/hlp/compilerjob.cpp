@@ -131,7 +131,17 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
             read.push_back(path);
         return why;
     };
-    std::optional<std::string> hlp;
+    // The compiler's pieces of the file (see HlpContainer::layOut).
+    std::optional<std::vector<std::string_view>> hlp;
+    // The compiler reads bitmaps and baggage; those count as read only when
+    // the compile gets to its end, as it does after sources without errors.
+    std::vector<fs::path> compileRead;
+    HelpCompiler compiler(diag, [&](const fs::path& path, std::string& out) {
+        const fileio::ReadRefusal why = fileio::readRegularFile(path, kMaxSourceSize, out);
+        if (why == fileio::ReadRefusal::None)
+            compileRead.push_back(path);
+        return why;
+    });
     if (const fileio::ReadRefusal why = load(projectFile, text); why != fileio::ReadRefusal::None) {
         diag.unreadable("", "project file", projectFile, why);
         removeEarlierHelpFile(hlpPath, project, projectFile, diag);
@@ -140,7 +150,13 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
         removeEarlierHelpFile(hlpPath, project, projectFile, diag);
         if (project.files.empty())
             diag.error(projectFile.filename().string(), "[FILES] names no RTF file");
-        std::vector<HelpTopic> topics;
+        // Each topic is compiled as soon as it is read, while the sources
+        // have given no error: the topics are never all held at once.
+        compiler.begin(project);
+        const RtfReader::TopicSink compile = [&](HelpTopic&& topic) {
+            if (diag.errorCount() == 0)
+                compiler.add(std::move(topic));
+        };
         for (std::size_t i = 0; i < project.files.size(); ++i) {
             const std::filesystem::path& rtfPath = project.files[i];
             std::string rtf;
@@ -151,10 +167,12 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
                                 "RTF file", rtfPath, why);
                 continue;
             }
-            RtfReader(diag, rtfPath.filename().string()).read(rtf, topics);
+            RtfReader(diag, rtfPath.filename().string()).read(rtf, compile);
         }
-        if (diag.errorCount() == 0)
-            hlp = HelpCompiler(diag, load).compile(project, std::move(topics));
+        if (diag.errorCount() == 0) {
+            hlp = compiler.finish();
+            read.insert(read.end(), compileRead.begin(), compileRead.end());
+        }
     }
     // Checked before anything is written: a refused results file also means
     // no help file, so that a build never takes an unreported run for clean.
@@ -166,11 +184,15 @@ int runCompilerJob(const std::filesystem::path& projectFile, std::ostream& conso
             hlp.reset();
         }
     }
-    if (hlp && !fileio::replaceGeneratedFile(hlpPath, *hlp))
+    if (hlp && !fileio::replaceGeneratedFile(hlpPath, *hlp)) {
         diag.error("", "cannot write the help file " + hlpPath.string());
-    else if (hlp)
-        diag.note(hlpPath.filename().string() + " written: " + std::to_string(hlp->size()) +
-                  " bytes, " + std::to_string(diag.warningCount()) + " warning(s)");
+    } else if (hlp) {
+        std::size_t size = 0;
+        for (std::string_view piece : *hlp)
+            size += piece.size();
+        diag.note(hlpPath.filename().string() + " written: " + std::to_string(size) + " bytes, " +
+                  std::to_string(diag.warningCount()) + " warning(s)");
+    }
     if (diag.errorCount() > 0)
         diag.note(std::to_string(diag.errorCount()) + " error(s); no help file written");
     const std::string out = results(diag);

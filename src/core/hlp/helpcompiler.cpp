@@ -58,11 +58,19 @@ bool orderLess(const std::string& a, const std::string& b) {
 } // namespace
 
 std::vector<std::pair<int, int>> HelpCompiler::browseLinks(const std::vector<HelpTopic>& topics) {
-    std::vector<std::pair<int, int>> links(topics.size(), {-1, -1});
+    std::vector<std::string> browse;
+    browse.reserve(topics.size());
+    for (const HelpTopic& t : topics)
+        browse.push_back(t.browse);
+    return browseLinks(browse);
+}
+
+std::vector<std::pair<int, int>> HelpCompiler::browseLinks(const std::vector<std::string>& browse) {
+    std::vector<std::pair<int, int>> links(browse.size(), {-1, -1});
     // Sequence name (lower case) -> (order, topic) in source order.
     std::map<std::string, std::vector<std::pair<std::string, int>>> sequences;
-    for (std::size_t t = 0; t < topics.size(); ++t) {
-        const std::string& b = topics[t].browse;
+    for (std::size_t t = 0; t < browse.size(); ++t) {
+        const std::string& b = browse[t];
         if (b.empty())
             continue;
         std::size_t colon = b.find(':');
@@ -89,15 +97,15 @@ std::vector<std::pair<int, int>> HelpCompiler::browseLinks(const std::vector<Hel
     return links;
 }
 
-void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
+void HelpCompiler::collectContexts() {
     m_contexts.clear();
     m_anchored.clear();
-    for (std::size_t t = 0; t < topics.size(); ++t) {
+    for (std::size_t t = 0; t < m_topics.size(); ++t) {
+        const std::string source(m_topics.source(t));
         auto define = [&](const std::string& c, bool anchor) {
             if (!isValidContextString(c)) {
-                m_diag.error(topicName(topics[t]),
-                             "context string '" + c +
-                                 "' must be 1 to 255 letters, digits, '.' or '_'");
+                m_diag.error(source, "context string '" + c +
+                                         "' must be 1 to 255 letters, digits, '.' or '_'");
                 return;
             }
             std::int32_t h = contextHash(c);
@@ -107,22 +115,18 @@ void HelpCompiler::collectContexts(const std::vector<HelpTopic>& topics) {
                     m_anchored.emplace(h, c);
                 return;
             }
-            const HelpTopic& first = topics[static_cast<std::size_t>(it->second.first)];
+            const std::string first(m_topics.source(static_cast<std::size_t>(it->second.first)));
             if (ansi::equalNoCase(it->second.second, c))
-                m_diag.error(topicName(topics[t]), "context string '" + c +
-                                                       "' is already defined in " +
-                                                       topicName(first));
+                m_diag.error(source, "context string '" + c + "' is already defined in " + first);
             else
-                m_diag.error(topicName(topics[t]),
-                             "context string '" + c + "' has the same hash as '" +
-                                 it->second.second + "' in " + topicName(first));
+                m_diag.error(source, "context string '" + c + "' has the same hash as '" +
+                                         it->second.second + "' in " + first);
         };
-        for (const std::string& c : topics[t].contexts)
-            define(c, false);
-        for (const Paragraph& p : topics[t].paragraphs)
-            for (const ParaItem& item : p.items)
-                if (item.kind == ParaItem::Kind::Anchor)
-                    define(item.text, true);
+        // The topic's own context strings come before its anchors.
+        m_topics.forEach(t, [&](TopicNotes::Field f, std::string_view text) {
+            if (f == TopicNotes::Field::Context || f == TopicNotes::Field::Anchor)
+                define(std::string(text), f == TopicNotes::Field::Anchor);
+        });
     }
 }
 
@@ -157,7 +161,7 @@ std::vector<const MapLine*> HelpCompiler::keptMapLines(const Project& project) {
     return kept;
 }
 
-void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Project& project) {
+void HelpCompiler::addAliases(const Project& project) {
     for (const AliasLine& a : project.aliases) {
         auto target = m_contexts.find(contextHash(a.context));
         if (!isValidContextString(a.alias) || !isValidContextString(a.context)) {
@@ -173,11 +177,9 @@ void HelpCompiler::addAliases(const std::vector<HelpTopic>& topics, const Projec
             if (anchor != m_anchored.end())
                 m_anchored.emplace(contextHash(a.alias), anchor->second);
         } else {
-            m_diag.error(
-                a.where,
-                "alias '" + a.alias + "' is already a context string of " +
-                    topicName(
-                        topics[static_cast<std::size_t>(m_contexts[contextHash(a.alias)].first)]));
+            m_diag.error(a.where, "alias '" + a.alias + "' is already a context string of " +
+                                      std::string(m_topics.source(static_cast<std::size_t>(
+                                          m_contexts[contextHash(a.alias)].first))));
         }
     }
 }
@@ -189,34 +191,42 @@ int HelpCompiler::windowNumber(const std::string& name, const Project& project) 
     return -1;
 }
 
-void HelpCompiler::checkHotspots(const std::vector<HelpTopic>& topics, const Project& project) {
-    for (const HelpTopic& topic : topics)
-        for (const Paragraph& p : topic.paragraphs)
-            for (const ParaItem& item : p.items) {
-                if (item.kind != ParaItem::Kind::HotspotBegin)
-                    continue;
-                JumpTarget t = parseJumpTarget(item.text);
-                const char* kind = item.jump ? "jump" : "popup";
-                if (t.isMacro) {
-                    if (t.macro.empty())
-                        m_diag.warning(topicName(topic),
-                                       std::string("macro hotspot without a macro"));
-                    continue;
-                }
-                if (!isValidContextString(t.context)) {
-                    m_diag.warning(topicName(topic), std::string(kind) + " to '" + t.context +
-                                                         "': not a valid context string");
-                    continue;
-                }
-                if (!t.window.empty() && item.jump && windowNumber(t.window, project) < 0 &&
-                    (t.file.empty() || !ansi::equalNoCase(t.window, "main")))
-                    m_diag.warning(topicName(topic), "jump to '" + t.context + "' names window '" +
-                                                         t.window +
-                                                         "', which [WINDOWS] does not define");
-                if (t.file.empty() && !m_contexts.count(contextHash(t.context)))
-                    m_diag.warning(topicName(topic),
-                                   std::string("unresolved ") + kind + " to '" + t.context + "'");
+void HelpCompiler::checkHotspots(const Project& project) {
+    for (std::size_t topic = 0; topic < m_topics.size(); ++topic) {
+        const std::string source(m_topics.source(topic));
+        m_topics.forEach(topic, [&](TopicNotes::Field f, std::string_view target) {
+            if (f != TopicNotes::Field::Jump && f != TopicNotes::Field::Popup)
+                return;
+            JumpTarget t = parseJumpTarget(std::string(target));
+            const bool jump = f == TopicNotes::Field::Jump;
+            const char* kind = jump ? "jump" : "popup";
+            if (t.isMacro) {
+                if (t.macro.empty())
+                    m_diag.warning(source, std::string("macro hotspot without a macro"));
+                return;
             }
+            if (!isValidContextString(t.context)) {
+                m_diag.warning(source, std::string(kind) + " to '" + t.context +
+                                           "': not a valid context string");
+                return;
+            }
+            if (!t.window.empty() && jump && windowNumber(t.window, project) < 0 &&
+                (t.file.empty() || !ansi::equalNoCase(t.window, "main")))
+                m_diag.warning(source, "jump to '" + t.context + "' names window '" + t.window +
+                                           "', which [WINDOWS] does not define");
+            if (t.file.empty() && !m_contexts.count(contextHash(t.context)))
+                m_diag.warning(source,
+                               std::string("unresolved ") + kind + " to '" + t.context + "'");
+        });
+    }
+}
+
+void HelpCompiler::pictureError(const std::string& what) {
+    m_findings.push_back({m_where, what, {}, fileio::ReadRefusal::None});
+}
+
+void HelpCompiler::pictureUnreadable(const std::filesystem::path& file, fileio::ReadRefusal why) {
+    m_findings.push_back({m_where, "bitmap file", file, why});
 }
 
 int HelpCompiler::pictureNumber(const std::string& file, const Project& project) {
@@ -249,13 +259,13 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
         // Absent from one place of the search is no finding; a device or
         // an oversized file under the name is.
         if (why != fileio::ReadRefusal::Unreadable) {
-            m_diag.unreadable(m_where, "bitmap file", p, why);
+            pictureUnreadable(p, why);
             m_pictureNumbers.push_back(-1);
             return -1;
         }
     }
     if (found == places.size()) {
-        m_diag.error(m_where, "bitmap file '" + file + "' not found");
+        pictureError("bitmap file '" + file + "' not found");
         m_pictureNumbers.push_back(-1);
         return -1;
     }
@@ -269,7 +279,7 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
         }
     BitmapResult r = bitmapFile(bytes, project.compress);
     if (!r.content) {
-        m_diag.error(m_where, "bitmap file '" + file + "': " + r.problem);
+        pictureError("bitmap file '" + file + "': " + r.problem);
         m_pictureNumbers.push_back(-1);
         return -1;
     }
@@ -281,34 +291,74 @@ int HelpCompiler::pictureNumber(const std::string& file, const Project& project)
 
 std::optional<std::string> HelpCompiler::compile(const Project& project,
                                                  std::vector<HelpTopic> topics) {
-    const int errorsBefore = m_diag.errorCount();
-    if (topics.empty()) {
+    begin(project);
+    for (HelpTopic& t : topics)
+        add(std::move(t));
+    topics.clear();
+    std::optional<std::vector<std::string_view>> pieces = finish();
+    if (!pieces)
+        return std::nullopt;
+    std::string file;
+    for (std::string_view p : *pieces)
+        file += p;
+    return file;
+}
+
+void HelpCompiler::begin(const Project& project) {
+    m_project = &project;
+    m_errorsBefore = m_diag.errorCount();
+    m_topics.clear();
+    m_findings.clear();
+    m_fonts = std::make_unique<FontTable>();
+    m_encoder = std::make_unique<RecordEncoder>(
+        *m_fonts, [this](const std::string& w) { return windowNumber(w, *m_project); },
+        [this](const std::string& f) { return pictureNumber(f, *m_project); });
+    m_topicWriter =
+        std::make_unique<TopicFileWriter>(project.compress, TopicFileWriter::kMaxBlocks);
+    m_hlp = HlpContainer();
+}
+
+void HelpCompiler::add(HelpTopic topic) {
+    m_where = topicName(topic);
+    m_topics.add(topic);
+    TopicEntry e;
+    e.title = std::move(topic.title);
+    e.macros = std::move(topic.macros);
+    e.records = m_encoder->encode(topic.paragraphs, topic.rows);
+    // Without a "+" footnote a topic is in no browse sequence; with one,
+    // its neighbours are known once every topic is read.
+    m_topicWriter->add(std::move(e), topic.browse.empty());
+}
+
+std::optional<std::vector<std::string_view>> HelpCompiler::finish() {
+    const Project& project = *m_project;
+    const int errorsBefore = m_errorsBefore;
+    if (m_topics.empty()) {
         m_diag.error("", "no topics in the RTF files");
         return std::nullopt;
     }
-    collectContexts(topics);
-    addAliases(topics, project);
-    checkHotspots(topics, project);
+    collectContexts();
+    addAliases(project);
+    checkHotspots(project);
     const std::vector<const MapLine*> mapLines = keptMapLines(project);
 
-    FontTable fonts;
-    RecordEncoder encoder(
-        fonts, [&](const std::string& w) { return windowNumber(w, project); },
-        [&](const std::string& f) { return pictureNumber(f, project); });
-    std::vector<std::pair<int, int>> browse = browseLinks(topics);
-    std::vector<TopicEntry> entries;
-    for (std::size_t t = 0; t < topics.size(); ++t) {
-        m_where = topicName(topics[t]);
-        TopicEntry e;
-        e.title = topics[t].title;
-        e.macros = topics[t].macros;
-        e.records = encoder.encode(topics[t].paragraphs, topics[t].rows);
-        e.browsePrevious = browse[t].first;
-        e.browseNext = browse[t].second;
-        entries.push_back(std::move(e));
+    std::vector<std::string> browseValues;
+    browseValues.reserve(m_topics.size());
+    for (std::size_t t = 0; t < m_topics.size(); ++t)
+        browseValues.emplace_back(m_topics.browse(t));
+    const std::vector<std::pair<int, int>> browse = browseLinks(browseValues);
+    for (std::size_t t = 0; t < m_topics.size(); ++t)
+        if (!browseValues[t].empty())
+            m_topicWriter->setBrowse(t, browse[t].first, browse[t].second);
+    for (const Finding& f : m_findings) {
+        if (f.why == fileio::ReadRefusal::None)
+            m_diag.error(f.where, f.what);
+        else
+            m_diag.unreadable(f.where, f.what, f.file, f.why);
     }
-    TopicFileWriter topicWriter(std::move(entries));
-    std::string topicFile = topicWriter.build(project.compress);
+    m_findings.clear();
+    TopicFileWriter& topicWriter = *m_topicWriter;
+    std::vector<std::string> topicFile = topicWriter.finish();
     if (!topicWriter.withinLimit()) {
         m_diag.error("", "the topics need " + std::to_string(topicWriter.blockCount()) +
                              " blocks of 4 KB in |TOPIC, more than the " +
@@ -337,10 +387,12 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
         contexts.push_back({c.first, offsetOf(c)});
     std::vector<TitleEntry> titles;
     std::vector<KeywordEntry> keywords;
-    for (std::size_t t = 0; t < topics.size(); ++t) {
-        titles.push_back({offsets[t], topics[t].title});
-        for (const std::string& k : topics[t].keywords)
-            keywords.push_back({k, offsets[t]});
+    for (std::size_t t = 0; t < m_topics.size(); ++t) {
+        titles.push_back({offsets[t], std::string(m_topics.title(t))});
+        m_topics.forEach(t, [&](TopicNotes::Field f, std::string_view k) {
+            if (f == TopicNotes::Field::Keyword)
+                keywords.push_back({std::string(k), offsets[t]});
+        });
     }
     std::vector<MapEntry> map;
     int leftOut = 0;
@@ -391,9 +443,9 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
         return std::nullopt;
     }
 
-    HlpContainer hlp;
+    HlpContainer& hlp = m_hlp;
     hlp.addFile("|SYSTEM", system.bytes());
-    hlp.addFile("|FONT", fonts.bytes());
+    hlp.addFile("|FONT", m_fonts->bytes());
     hlp.addFile("|TOPIC", std::move(topicFile));
     hlp.addFile("|CONTEXT", std::move(*contextBytes), true);
     hlp.addFile("|TTLBTREE", std::move(*titleBytes), true);
@@ -420,7 +472,7 @@ std::optional<std::string> HelpCompiler::compile(const Project& project,
     }
     if (m_diag.errorCount() > errorsBefore)
         return std::nullopt;
-    std::optional<std::string> file = hlp.build();
+    std::optional<std::vector<std::string_view>> file = hlp.layOut();
     if (!file)
         m_diag.error("", "the internal directory does not fit the help file's limits");
     return file;

@@ -5,7 +5,6 @@
 #include "core/hlp/bytewriter.h"
 
 #include <algorithm>
-#include <map>
 
 namespace topicraft::hlp {
 
@@ -37,36 +36,30 @@ std::optional<std::string> titleFile(std::vector<TitleEntry> entries) {
     return tree.build();
 }
 
-namespace {
-struct NoCaseThenBytes {
-    bool operator()(const std::string& a, const std::string& b) const {
-        int c = ansi::compareNoCase(a, b);
-        return c != 0 ? c < 0 : a < b;
-    }
-};
-} // namespace
-
 std::optional<KeywordFiles> keywordFiles(const std::vector<KeywordEntry>& entries) {
-    // Keyed by the lower-case form, so spellings that differ in case merge.
-    std::map<std::string, std::pair<std::string, std::vector<std::uint32_t>>> byKey;
-    for (const KeywordEntry& e : entries) {
-        std::string kw = e.keyword.substr(0, 255);
-        auto& slot = byKey[ansi::lower(kw)];
-        if (slot.first.empty())
-            slot.first = kw;
-        if (std::find(slot.second.begin(), slot.second.end(), e.offset) == slot.second.end())
-            slot.second.push_back(e.offset);
-    }
-    std::vector<std::pair<std::string, std::vector<std::uint32_t>>> sorted;
-    for (auto& [lower, value] : byKey)
-        sorted.push_back(std::move(value));
-    std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return NoCaseThenBytes{}(a.first, b.first); });
-
+    // Spellings that differ in case are one keyword, shown as first spelt
+    // and sorted without case: the entries in that order, each keyword's
+    // together and in entry order. Indices rather than a map of copies: a
+    // large help file has hundreds of thousands of entries.
+    auto cut = [&](std::uint32_t i) { return std::string_view(entries[i].keyword).substr(0, 255); };
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return ansi::compareNoCase(cut(a), cut(b)) < 0;
+    });
     BTreeWriter tree({2048, 0x0002, "F24"});
     ByteWriter data;
-    for (auto& [kw, offsets] : sorted) {
+    std::vector<std::uint32_t> offsets;
+    for (std::size_t first = 0; first < order.size();) {
+        const std::string_view kw = cut(order[first]);
+        std::size_t end = first;
+        offsets.clear();
+        for (; end < order.size() && ansi::compareNoCase(cut(order[end]), kw) == 0; ++end)
+            offsets.push_back(entries[order[end]].offset);
+        first = end;
         std::sort(offsets.begin(), offsets.end());
+        offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
         offsets.resize(std::min<std::size_t>(offsets.size(), 0xFFFF));
         ByteWriter leaf, key;
         leaf.stringz(kw);

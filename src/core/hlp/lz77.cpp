@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace topicraft::hlp::lz77 {
 
@@ -18,6 +20,22 @@ std::size_t hash3(std::string_view s, std::size_t i) {
     return ((b(i) << 10) ^ (b(i + 1) << 5) ^ b(i + 2)) & (kHashSize - 1);
 }
 
+// How many of the first `most` bytes of `a` and `b` agree, eight at a time.
+std::size_t commonLength(const char* a, const char* b, std::size_t most) {
+    std::size_t len = 0;
+    while (std::endian::native == std::endian::little && len + 8 <= most) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (x != y)
+            return len + static_cast<std::size_t>(std::countr_zero(x ^ y) / 8);
+        len += 8;
+    }
+    while (len < most && a[len] == b[len])
+        ++len;
+    return len;
+}
+
 // The pinned offsets below `n`.
 std::span<const std::size_t> pinsBelow(std::span<const std::size_t> pinned, std::size_t n) {
     return pinned.first(static_cast<std::size_t>(std::lower_bound(pinned.begin(), pinned.end(), n) -
@@ -29,53 +47,46 @@ std::span<const std::size_t> pinsBelow(std::span<const std::size_t> pinned, std:
 class Matcher {
 public:
     Matcher(std::string_view in, std::span<const std::size_t> pinned)
-        : m_in(in), m_prev(in.size(), -1), m_free(in.size()) {
+        : m_in(in), m_pinned(pinned), m_free(in.size()) {
         m_head.fill(-1);
-        // m_free[i]: the bytes from i on before the next pinned one, at most
-        // a longest match.
-        auto pin = pinned.rbegin();
-        std::size_t run = 0;
-        for (std::size_t i = in.size(); i-- > 0;) {
-            while (pin != pinned.rend() && *pin > i)
-                ++pin;
-            run = pin != pinned.rend() && *pin == i ? 0 : std::min(run + 1, kMaxMatch);
-            m_free[i] = static_cast<std::uint8_t>(run);
-        }
     }
 
     void insert(std::size_t i) {
-        if (i + kMinMatch > m_in.size() || m_free[i] < kMinMatch)
+        if (i + kMinMatch > m_in.size() || freeAt(i) < kMinMatch)
             return;
         std::size_t h = hash3(m_in, i);
-        m_prev[i] = m_head[h];
-        m_head[h] = static_cast<std::int64_t>(i);
+        m_prev[i % kRing] = m_head[h];
+        m_head[h] = static_cast<std::int32_t>(i);
     }
 
     // Length (0 when below the minimum) and distance of the best match.
-    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) const {
+    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) {
         if (pos + kMinMatch > m_in.size())
             return {0, 0};
         const std::size_t most =
-            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(m_free[pos])});
+            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(freeAt(pos))});
         if (most < kMinMatch)
             return {0, 0};
         std::size_t best = 0, dist = 0;
-        std::int64_t cand = m_head[hash3(m_in, pos)];
+        const char* const at = m_in.data() + pos;
+        std::int32_t cand = m_head[hash3(m_in, pos)];
         for (int chain = 0; cand >= 0 && chain < kMaxChain; ++chain) {
             auto c = static_cast<std::size_t>(cand);
             if (pos - c > kWindow)
                 break;
             const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
-            std::size_t len = 0;
-            while (len < reach && m_in[c + len] == m_in[pos + len])
-                ++len;
-            if (len > best) {
-                best = len;
-                dist = pos - c;
-                if (len == most)
-                    break;
+            // Only a candidate that also matches the byte where the best one
+            // stopped can be longer; most fail there at once.
+            if (reach > best && m_in[c + best] == at[best]) {
+                const std::size_t len = commonLength(m_in.data() + c, at, reach);
+                if (len > best) {
+                    best = len;
+                    dist = pos - c;
+                    if (len == most)
+                        break;
+                }
             }
-            cand = m_prev[c];
+            cand = m_prev[c % kRing];
         }
         if (best < kMinMatch)
             return {0, 0};
@@ -83,9 +94,33 @@ public:
     }
 
 private:
+    // The bytes from i on before the next pinned one, at most a longest
+    // match; worked out front to back as far as the coder has come, since
+    // a block's code mostly ends well before its input does.
+    std::uint8_t freeAt(std::size_t i) {
+        for (; m_freeUpTo <= i; ++m_freeUpTo) {
+            while (m_nextPin < m_pinned.size() && m_pinned[m_nextPin] < m_freeUpTo)
+                ++m_nextPin;
+            const std::size_t next = m_nextPin < m_pinned.size()
+                                         ? std::min(m_pinned[m_nextPin], m_in.size())
+                                         : m_in.size();
+            m_free[m_freeUpTo] = static_cast<std::uint8_t>(std::min(next - m_freeUpTo, kMaxMatch));
+        }
+        return m_free[i];
+    }
+
     std::string_view m_in;
-    std::array<std::int64_t, kHashSize> m_head;
-    std::vector<std::int64_t> m_prev;
+    std::span<const std::size_t> m_pinned;
+    std::size_t m_freeUpTo = 0;
+    std::size_t m_nextPin = 0;
+    // Positions fit 32 bits: the inputs are blocks and bitmaps, each read
+    // whole into memory far below 2 GB.
+    std::array<std::int32_t, kHashSize> m_head;
+    // The chain links of the positions within the window, by position
+    // modulo the ring: a walk stops at the window's edge before it reads a
+    // link that a later position reused.
+    static constexpr std::size_t kRing = 2 * kWindow;
+    std::array<std::int32_t, kRing> m_prev;
     std::vector<std::uint8_t> m_free;
 };
 

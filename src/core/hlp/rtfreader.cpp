@@ -12,6 +12,11 @@ namespace {
 constexpr std::size_t kMaxWord = 32;
 constexpr std::size_t kMaxBitmapName = 260;
 
+// Where a run of plain text stops: the bytes the loop reads for themselves.
+bool isRunEnd(char c) {
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n' || c == '\t';
+}
+
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -57,7 +62,11 @@ std::string RtfReader::where() const {
 }
 
 bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
-    m_out = &topics;
+    return read(rtf, [&](HelpTopic&& t) { topics.push_back(std::move(t)); });
+}
+
+bool RtfReader::read(std::string_view rtf, const TopicSink& sink) {
+    m_sink = &sink;
     std::size_t i = 0;
     while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\r' || rtf[i] == '\n' || rtf[i] == '\t'))
         ++i;
@@ -141,14 +150,17 @@ bool RtfReader::read(std::string_view rtf, std::vector<HelpTopic>& topics) {
                 controlSymbol(rtf[i]);
                 ++i;
             }
-        } else {
+        } else if (c == '\r' || c == '\n') {
             ++i;
-            if (c == '\r' || c == '\n')
-                continue;
-            if (c == '\t')
-                controlWord("tab", false, 0);
-            else
-                text(static_cast<unsigned char>(c));
+        } else if (c == '\t') {
+            ++i;
+            controlWord("tab", false, 0);
+        } else {
+            std::size_t end = i + 1;
+            while (end < rtf.size() && !isRunEnd(rtf[end]))
+                ++end;
+            textRun(rtf.substr(i, end - i));
+            i = end;
         }
     }
     if (tooDeep) {
@@ -185,6 +197,7 @@ void RtfReader::text(unsigned char c) {
         break;
     case Dest::ColourTable:
         if (c == ';') {
+            tablesChanged();
             m_colours.push_back(m_colourEntry);
             m_colourEntry = {0, 0, 0};
         }
@@ -194,7 +207,46 @@ void RtfReader::text(unsigned char c) {
     }
 }
 
+void RtfReader::textRun(std::string_view run) {
+    // Text of one state goes in whole; what changes the state on the way
+    // (a pending Unicode skip, a bitmap reference, hidden text, the start
+    // or end of a hotspot) takes its bytes one by one.
+    while (!run.empty()) {
+        const Group& g = m_groups.back();
+        if (m_unicodeSkip > 0 || g.dest != Dest::Body) {
+            if (g.dest == Dest::Footnote && m_unicodeSkip == 0) {
+                m_footnote.append(
+                    run.substr(0, kMaxFootnote - std::min(kMaxFootnote, m_footnote.size())));
+                return;
+            }
+            text(static_cast<unsigned char>(run.front()));
+            run.remove_prefix(1);
+            continue;
+        }
+        if (g.chr.hidden || m_inBitmap) {
+            bodyChar(static_cast<unsigned char>(run.front()));
+            run.remove_prefix(1);
+            continue;
+        }
+        // The first byte settles the hotspot state, which the rest share.
+        bodyChar(static_cast<unsigned char>(run.front()));
+        run.remove_prefix(1);
+        while (!run.empty() && !m_inBitmap) {
+            // As long as a paragraph may be split, it is split after the
+            // same byte as byte by byte.
+            std::size_t n = run.size();
+            if (m_hot == Hot::None)
+                n = std::min(n,
+                             std::max<std::size_t>(
+                                 1, kMaxParagraph + 1 - std::min(m_paraPositions, kMaxParagraph)));
+            shownText(run.substr(0, n), m_groups.back().chr);
+            run.remove_prefix(n);
+        }
+    }
+}
+
 void RtfReader::fontTableText(unsigned char c) {
+    tablesChanged();
     if (m_fontEntry < 0)
         return;
     FontEntry& e = m_fonts[m_fontEntry];
@@ -204,8 +256,13 @@ void RtfReader::fontTableText(unsigned char c) {
         e.name.push_back(static_cast<char>(c));
 }
 
-FontLook RtfReader::fontFor(const CharState& s) const {
-    FontLook f;
+const FontLook& RtfReader::fontFor(const CharState& s) {
+    if (m_lookValid && m_lookState == s)
+        return m_look;
+    m_lookState = s;
+    m_lookValid = true;
+    FontLook& f = m_look;
+    f = FontLook{};
     int number = s.font < 0 ? m_defaultFont : s.font;
     auto it = m_fonts.find(number);
     if (it != m_fonts.end()) {
@@ -295,12 +352,13 @@ void RtfReader::appendText(unsigned char c, const CharState& s) {
         m_bitmapState = s;
         return;
     }
-    shownText(std::string(1, static_cast<char>(c)), s);
+    const char shown = static_cast<char>(c);
+    shownText(std::string_view(&shown, 1), s);
 }
 
-void RtfReader::shownText(const std::string& text, const CharState& s) {
+void RtfReader::shownText(std::string_view text, const CharState& s) {
     std::vector<ParaItem>& items = paragraph().items;
-    FontLook f = fontFor(s);
+    const FontLook& f = fontFor(s);
     if (items.empty() || items.back().kind != ParaItem::Kind::Text || !(items.back().font == f)) {
         ParaItem t;
         t.kind = ParaItem::Kind::Text;
@@ -461,7 +519,7 @@ void RtfReader::endTopic() {
     m_para = Paragraph{};
     if (m_topicHasContent) {
         m_topic.source = where();
-        m_out->push_back(std::move(m_topic));
+        (*m_sink)(std::move(m_topic));
         ++m_topicNumber;
     }
     m_topic = HelpTopic{};

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,9 +30,14 @@ public:
     RtfReader(Diagnostics& diagnostics, std::string fileName)
         : m_diag(diagnostics), m_file(std::move(fileName)) {}
 
+    // Gets each topic as soon as it is read.
+    using TopicSink = std::function<void(HelpTopic&&)>;
+
     // Appends the file's topics; false after an error finding when the
     // file cannot be read as RTF at all.
     bool read(std::string_view rtf, std::vector<HelpTopic>& topics);
+    // The same, each topic handed to `sink` once read.
+    bool read(std::string_view rtf, const TopicSink& sink);
 
 private:
     enum class Dest : std::uint8_t { Body, Skip, FontTable, ColourTable, Footnote };
@@ -42,6 +48,7 @@ private:
         int colour = 0;
         bool bold = false, italic = false, underline = false, doubleUnderline = false,
              strike = false, smallCaps = false, hidden = false;
+        bool operator==(const CharState&) const = default;
     };
     struct Group {
         CharState chr;
@@ -79,10 +86,13 @@ private:
     void breakItem(ParaItem::Kind kind);
     void controlSymbol(char c);
     void text(unsigned char c);
+    // Bytes of plain text (no braces, backslashes, line ends or tabs), as
+    // text() of each would take them.
+    void textRun(std::string_view run);
     void bodyChar(unsigned char c);
     void appendText(unsigned char c, const CharState& state);
     // Text as it is shown, in the font of `state`.
-    void shownText(const std::string& text, const CharState& state);
+    void shownText(std::string_view text, const CharState& state);
     void grewParagraph(std::size_t positions);
     void flushBitmap(bool complete);
     // Whether the open bitmap reference goes on with `c`, shown as a
@@ -98,13 +108,16 @@ private:
     void startFootnote();
     void endFootnote();
     void fontTableText(unsigned char c);
-    FontLook fontFor(const CharState& s) const;
+    // The look of text in `s`; the last one is kept, as runs of text share it.
+    const FontLook& fontFor(const CharState& s);
+    // The font or colour table changed: looks made before may be wrong.
+    void tablesChanged() { m_lookValid = false; }
     Paragraph& paragraph() { return m_para; }
     std::string where() const;
 
     Diagnostics& m_diag;
     std::string m_file;
-    std::vector<HelpTopic>* m_out = nullptr;
+    const TopicSink* m_sink = nullptr;
 
     std::vector<Group> m_groups;
     std::map<int, FontEntry> m_fonts;
@@ -113,6 +126,9 @@ private:
     std::vector<std::array<std::uint8_t, 3>> m_colours;
     std::array<std::uint8_t, 3> m_colourEntry{0, 0, 0};
     bool m_colourSet = false;
+    CharState m_lookState;
+    FontLook m_look;
+    bool m_lookValid = false;
 
     HelpTopic m_topic;
     Paragraph m_para;

@@ -102,6 +102,7 @@ bool RtfReader::destinationWord(Group& g, std::string_view w) {
     }
     if (w == "colortbl") {
         g.dest = Dest::ColourTable;
+        tablesChanged();
         m_colours.clear();
         m_colourEntry = {0, 0, 0};
         return true;
@@ -120,6 +121,7 @@ bool RtfReader::destinationWord(Group& g, std::string_view w) {
 }
 
 void RtfReader::fontTableWord(std::string_view w, bool hasParam, int param) {
+    tablesChanged();
     if (w == "f" && hasParam) {
         m_fontEntry = param;
         m_fonts[param] = FontEntry{};
@@ -197,8 +199,10 @@ const RtfReader::TextWord* RtfReader::textWord(std::string_view w) {
                      }},
             TextWord{"deff",
                      [](R& r, Group&, P p) {
-                         if (p.has)
+                         if (p.has) {
                              r.m_defaultFont = p.value;
+                             r.tablesChanged();
+                         }
                      }},
             // Paragraph formatting.
             TextWord{"pard",

@@ -8,40 +8,35 @@ namespace topicraft::hlp {
 
 TopicBlockCutter::TopicBlockCutter(std::string_view stream,
                                    std::span<const std::size_t> recordStarts,
-                                   std::span<const std::size_t> pinned)
-    : m_stream(stream), m_recordStarts(recordStarts), m_pinned(pinned) {}
+                                   std::span<const std::size_t> pinned, std::size_t base)
+    : m_stream(stream), m_base(base), m_recordStarts(recordStarts), m_pinned(pinned) {}
 
-std::vector<TopicBlockCutter::Block> TopicBlockCutter::cut(bool compressed) const {
+TopicBlockCutter::Block TopicBlockCutter::next(std::size_t start, bool compressed,
+                                               bool complete) const {
     // A block's content can only be told by coding it, and it decides
     // where the next one starts; positions stay pinned, so one pass does.
-    const std::size_t reach = compressed ? kMaxDecoded : kPayload;
-    auto block = [&](std::size_t start, std::size_t end) {
-        return compressed ? codedBlock(start, end) : rawBlock(start, end);
+    auto block = [&](std::size_t from, std::size_t end) {
+        return compressed ? codedBlock(from, end) : rawBlock(from, end);
     };
-    std::vector<Block> blocks;
-    std::size_t start = 0;
-    do {
-        Block b = block(start, std::min(m_stream.size(), start + reach));
-        // Ending before a split header may end the coded content earlier
-        // still, inside another header; each retry ends before the last.
-        for (std::size_t end = start + b.content; end < m_stream.size();) {
-            const std::size_t header = headerSplitBy(end);
-            if (header == end)
-                break;
-            b = block(start, header);
-            end = start + b.content;
-        }
-        start += b.content;
-        blocks.push_back(std::move(b));
-    } while (start < m_stream.size());
-    return blocks;
+    const std::size_t size = m_base + m_stream.size();
+    Block b = block(start, std::min(size, start + reach(compressed)));
+    // Ending before a split header may end the coded content earlier
+    // still, inside another header; each retry ends before the last.
+    for (std::size_t end = start + b.content; end < size || !complete;) {
+        const std::size_t header = headerSplitBy(end);
+        if (header == end)
+            break;
+        b = block(start, header);
+        end = start + b.content;
+    }
+    return b;
 }
 
 TopicBlockCutter::Block TopicBlockCutter::rawBlock(std::size_t start, std::size_t end) const {
     Block b;
     b.start = start;
     b.content = end - start;
-    b.payload.assign(m_stream.substr(start, b.content));
+    b.payload.assign(m_stream.substr(start - m_base, b.content));
     // The viewer copies a full payload from every block, the last too.
     b.payload.resize(kPayload, '\0');
     b.pinnedAt = pinsIn(start, end);
@@ -53,7 +48,7 @@ TopicBlockCutter::Block TopicBlockCutter::codedBlock(std::size_t start, std::siz
     // from the end of what it decoded, so the code must fill the payload.
     // Where the content has to stop early, zeros follow it for the code to
     // go on with; they are coded as cheaply as anything.
-    std::string input(m_stream.substr(start, end - start));
+    std::string input(m_stream.substr(start - m_base, end - start));
     input.resize(kMaxDecoded, '\0');
     const std::vector<std::size_t> pins = pinsIn(start, end);
     lz77::Chunk c = lz77::compressFull(input, kPayload, pins);

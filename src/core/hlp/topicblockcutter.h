@@ -33,14 +33,19 @@ public:
         std::vector<std::size_t> pinnedAt;
     };
 
-    // `recordStarts` and `pinned` are ascending stream offsets; they must
-    // outlive the cutter, as must `stream`.
+    // `stream` holds the stream bytes from offset `base` on; `recordStarts`
+    // and `pinned` are ascending stream offsets (the records and pins that
+    // lie before `base` may be left out, except the last record starting
+    // before it). All three must outlive the cutter.
     TopicBlockCutter(std::string_view stream, std::span<const std::size_t> recordStarts,
-                     std::span<const std::size_t> pinned);
+                     std::span<const std::size_t> pinned, std::size_t base = 0);
 
-    // The blocks' contents follow one another without gaps and cover the
-    // stream; there is always at least one block.
-    std::vector<Block> cut(bool compressed) const;
+    // What one block from `start` can code, at most kPayload or kMaxDecoded
+    // stream bytes ahead (the reach), which `stream` must hold unless
+    // `complete` says nothing follows it. The next block starts where its
+    // content ends.
+    static std::size_t reach(bool compressed) { return compressed ? kMaxDecoded : kPayload; }
+    Block next(std::size_t start, bool compressed, bool complete) const;
 
 private:
     // The block from `start` holding at most the stream bytes before `end`;
@@ -53,6 +58,7 @@ private:
     std::size_t headerSplitBy(std::size_t end) const;
 
     std::string_view m_stream;
+    std::size_t m_base = 0;
     std::span<const std::size_t> m_recordStarts;
     std::span<const std::size_t> m_pinned;
 };

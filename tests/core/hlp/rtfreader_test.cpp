@@ -1,5 +1,7 @@
 #include "core/hlp/rtfreader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace topicraft::hlp {
@@ -67,6 +69,119 @@ Read readBody(const std::string& body) {
     Read r;
     r.ok = RtfReader(r.diag, "T.RTF").read(kHeader + body + "}", r.topics);
     return r;
+}
+
+// `body` with an empty group after each byte of plain text, which changes
+// nothing the reader shows but makes every byte a run of its own.
+std::string byteByByte(const std::string& body) {
+    std::string out;
+    for (std::size_t i = 0; i < body.size();) {
+        const char c = body[i];
+        if (c != '\\') {
+            out += c;
+            ++i;
+            if (c != '{' && c != '}')
+                out += "{}";
+            continue;
+        }
+        // A control word with its parameter and delimiter, a hex escape or
+        // a control symbol goes over as it is.
+        std::size_t end = i + 1;
+        if (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end]))) {
+            while (end < body.size() && std::isalpha(static_cast<unsigned char>(body[end])))
+                ++end;
+            if (end < body.size() && body[end] == '-')
+                ++end;
+            while (end < body.size() && std::isdigit(static_cast<unsigned char>(body[end])))
+                ++end;
+            if (end < body.size() && body[end] == ' ')
+                ++end;
+        } else if (end < body.size() && body[end] == '\'') {
+            end = std::min(body.size(), end + 3);
+        } else {
+            end = std::min(body.size(), end + 1);
+        }
+        out += body.substr(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+std::string everything(const Read& r) {
+    std::string out = r.ok ? "ok" : "not ok";
+    for (const HelpTopic& t : r.topics) {
+        out += "\n[" + t.source + "|" + t.title + "|" + t.browse;
+        for (const auto* list : {&t.contexts, &t.keywords, &t.macros})
+            for (const std::string& v : *list)
+                out += "|" + v;
+        out += "] " + dump(t);
+        for (const Paragraph& p : t.paragraphs)
+            for (const ParaItem& i : p.items)
+                out += " " + std::to_string(i.font.attributes) + "/" +
+                       std::to_string(i.font.halfPoints) + "/" + i.font.face + "/" +
+                       std::to_string(i.font.colour[2]);
+    }
+    for (const std::string& line : r.diag.lines())
+        out += "\n" + line;
+    return out;
+}
+
+// Text is taken in runs between control words; a run must read as its
+// bytes one by one would, whatever state it starts in or changes.
+TEST(RtfReader, RunsOfTextReadAsTheirBytesOneByOne) {
+    const std::string cases[] = {
+        "\\page Hi {\\uldb there}{\\v second}.\\par more {\\b bold\\b0  plain}\\par",
+        "\\page {\\ul pop}{\\v %POP} {\\strike old}{\\v OLD}x\\par",
+        "\\page {\\uldb Go}{\\v CTX>side}{\\uldb Far}{\\v  X@other.hlp}\\par",
+        "\\page {\\v hidden alone}shown {\\uldb a}{\\v  }b\\par",
+        "\\page a\\line b\\tab c\tt\\par\r\nnext line\nand more\\par",
+        "\\page \\{bmc pic.bmp\\} \\{bml l.bmp\\}\\{BMRT r.bmp\\}\\{bmx no\\} \\{bmc\\par",
+        "\\page \\pard x \\{ipsum {\\uldb go}{\\v a} tail\\par",
+        "\\page caf\\'e9 \\u233? na\\u-3913 ?ve {\\f1\\fs32\\cf2 blue times} \\~\\_\\par",
+        "#{\\footnote  CTX_1}${\\footnote A \\u233?title}K{\\footnote one; two ;three}"
+        "+{\\footnote seq:2}!{\\footnote Macro(\\\"x\\\")}@{\\footnote note}"
+        "\\pard\\keepn Head\\par\\pard body #{\\footnote anchor_1}after\\page",
+        "\\page " + std::string(16100, 'x') + "\\par " + std::string(200, 'y') + " {\\uldb " +
+            std::string(16100, 'z') + "}{\\v FAR}\\par",
+        "\\page \\trowd\\trgaph100\\cellx1000\\cellx2000\\intbl one\\cell two\\cell\\row "
+        "after\\par",
+        "\\page {\\colortbl;\\red1\\green2\\blue3;}{\\cf1 after a new table}\\par",
+    };
+    for (const std::string& body : cases) {
+        SCOPED_TRACE(body.substr(0, 80));
+        EXPECT_EQ(everything(readBody(byteByByte(body))), everything(readBody(body)));
+    }
+}
+
+// The look of text is worked out once per formatting; a font or colour
+// table read later changes what the same formatting looks like.
+TEST(RtfReader, ATableReadLaterChangesTheLookOfTheSameFormatting) {
+    Read r = readBody("\\page {\\f1\\cf2 one}\\par{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5"
+                      "\\blue6;}{\\fonttbl{\\f1\\fmodern Courier;}}{\\f1\\cf2 two}\\par"
+                      "{\\plain\\cf2 three}\\par\\deff1 {\\plain\\cf2 four}\\par"
+                      "{\\colortbl}{\\fonttbl{\\f1}}{\\plain\\cf2 five}\\par");
+    ASSERT_EQ(r.topics.size(), 1u);
+    const std::vector<Paragraph>& p = r.topics[0].paragraphs;
+    ASSERT_EQ(p.size(), 5u);
+    struct Case {
+        std::string face;
+        FontFamily family;
+        std::array<std::uint8_t, 3> colour;
+    } expected[] = {
+        {"Times New Roman", FontFamily::Roman, {0, 0, 255}},
+        {"Courier", FontFamily::Modern, {4, 5, 6}},
+        {"MS Sans Serif", FontFamily::Swiss, {4, 5, 6}},
+        {"Courier", FontFamily::Modern, {4, 5, 6}}, // the default font is now font 1
+        // Emptied tables: a font without a name, a colour past the table.
+        {"MS Sans Serif", FontFamily::Swiss, {0, 0, 0}},
+    };
+    for (std::size_t k = 0; k < 5; ++k) {
+        ASSERT_FALSE(p[k].items.empty()) << k;
+        const FontLook& f = p[k].items[0].font;
+        EXPECT_EQ(f.face, expected[k].face) << k;
+        EXPECT_EQ(f.family, expected[k].family) << k;
+        EXPECT_EQ(f.colour, expected[k].colour) << k;
+    }
 }
 
 TEST(RtfReader, HotspotsPicturesAndBreaks) {

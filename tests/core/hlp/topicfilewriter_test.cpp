@@ -1,6 +1,8 @@
 #include "core/hlp/topicfilewriter.h"
 #include "hlpreading.h"
 
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -218,6 +220,71 @@ TEST(TopicFileWriter, MoreBlocksThanTheLimitGiveNoFile) {
         EXPECT_FALSE(over.withinLimit());
         EXPECT_EQ(over.blockCount(), blocks);
         EXPECT_TRUE(over.topicOffsets().empty());
+    }
+}
+
+// Topics added one at a time, with some browse links given only after the
+// last topic (as a browse sequence's are), come out byte for byte as the
+// same topics given whole: the blocks held back for the open links, and the
+// links filled in later, are placed and coded as if known from the start.
+TEST(TopicFileWriter, BrowseLinksGivenLateGiveTheSameFile) {
+    struct Case {
+        Text kind;
+        int count;
+        int lateFrom; // the first topic whose links come late; past count: none
+        int lateEvery;
+    } cases[] = {
+        {Text::Words, 1, 0, 1},     {Text::Words, 150, 0, 1},   {Text::Runs, 400, 0, 3},
+        {Text::Words, 400, 200, 1}, {Text::Noise, 150, 149, 1}, {Text::Words, 300, 301, 1},
+    };
+    for (bool compressed : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << (compressed ? "compressed, " : "raw, ") << c.count
+                                              << " topics, late from " << c.lateFrom);
+            std::vector<TopicEntry> topics = sampleTopics(c.count, c.kind);
+            // Links that skip about, to earlier and later topics, and none.
+            for (int t = 0; t < c.count; ++t) {
+                topics[static_cast<std::size_t>(t)].browsePrevious =
+                    t % 5 == 0 ? -1 : (t * 7) % c.count;
+                topics[static_cast<std::size_t>(t)].browseNext =
+                    t % 4 == 0 ? -1 : (t * 13 + 5) % c.count;
+            }
+            TopicFileWriter whole(topics);
+            const std::string expected = whole.build(compressed);
+
+            TopicFileWriter streamed(compressed, TopicFileWriter::kMaxBlocks);
+            std::vector<std::size_t> late;
+            for (int t = 0; t < c.count; ++t) {
+                TopicEntry e = topics[static_cast<std::size_t>(t)];
+                const bool known = t < c.lateFrom || (t - c.lateFrom) % c.lateEvery != 0;
+                if (!known) {
+                    e.browsePrevious = e.browseNext = -1;
+                    late.push_back(static_cast<std::size_t>(t));
+                }
+                streamed.add(std::move(e), known);
+            }
+            for (std::size_t t : late)
+                streamed.setBrowse(t, topics[t].browsePrevious, topics[t].browseNext);
+            std::string file;
+            for (const std::string& piece : streamed.finish())
+                file += piece;
+            EXPECT_EQ(file, expected);
+            EXPECT_EQ(streamed.topicOffsets(), whole.topicOffsets());
+        }
+}
+
+// A writer given up before its end (the sources had errors) stops its
+// coder when it goes, also while blocks are held back for open links.
+TEST(TopicFileWriter, AnUnfinishedWriterGoesAwayWithoutWaitingForItsEnd) {
+    for (int hold : {-1, 7, 150}) {
+        SCOPED_TRACE(hold);
+        auto gone = std::async(std::launch::async, [hold] {
+            TopicFileWriter w(true, TopicFileWriter::kMaxBlocks);
+            std::vector<TopicEntry> topics = sampleTopics(200, Text::Words);
+            for (std::size_t t = 0; t < topics.size(); ++t)
+                w.add(std::move(topics[t]), static_cast<int>(t) != hold);
+        });
+        EXPECT_EQ(gone.wait_for(std::chrono::minutes(1)), std::future_status::ready);
     }
 }
 
