@@ -13,12 +13,14 @@ header.site { display: flex; flex-wrap: wrap; align-items: center; gap: 0.5em 1.
 header.site .help-title { font-size: 1.25rem; font-weight: bold; text-decoration: none; color: #1a1a1a; }
 header.site nav { display: flex; flex-wrap: wrap; align-items: center; gap: 0.5em 1em; }
 form.search { display: inline-flex; gap: 0.4em; align-items: center; }
-form.search input, form.search button { font-size: 1rem; }
+form input, form button { font-size: 1rem; }
 .nonscrolling { position: sticky; top: 0; background: #f4f6f0; border-bottom: 0.0625em solid #c8d0b8; padding: 0.2em 1em; z-index: 5; }
 main { padding: 0.5em 1em 1em; max-width: 50em; }
 main h1, .nonscrolling h1 { font-size: 1.5rem; margin: 0.4em 0; }
+main h2 { font-size: 1.15rem; margin: 0.8em 0 0.2em; }
 main p { margin: 0.3em 0; }
 main aside[id^="popup-"] { border: 0.0625em solid #999; background: #ffffe8; padding: 0.4em 0.8em; margin: 0.8em 0; }
+main aside[id^="popup-"] h2 { margin-top: 0.2em; }
 main aside[id^="popup-"]:not(:target) { display: none; }
 nav.browse { display: flex; justify-content: space-between; gap: 1em; padding: 0.5em 1em; border-top: 0.0625em solid #ccc; max-width: 50em; }
 nav.browse a[rel="next"] { margin-left: auto; }
