@@ -136,6 +136,8 @@ private:
     void toggleHorizontalScrolling();
     void showContextMenu(bool onList, const QPoint& globalPos);
     void showFolderOptions();
+    // Publish as HTML: the folder's site beside it, with its stored options.
+    void publishHtml();
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has

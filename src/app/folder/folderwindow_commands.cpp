@@ -47,6 +47,7 @@ constexpr int kRunHere[] = {
     cmd::EnlargeListFont,
     cmd::ReduceListFont,
     cmd::HorizontalScrolling,
+    cmd::PublishHtml,
     cmd::ResetTopicSizes,
     cmd::WordWrap,
     cmd::WordCount,
@@ -160,6 +161,9 @@ bool FolderWindow::runCommand(int id) {
         break;
     case cmd::HorizontalScrolling:
         toggleHorizontalScrolling();
+        break;
+    case cmd::PublishHtml:
+        publishHtml();
         break;
     default:
         return false;
