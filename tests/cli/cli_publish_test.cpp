@@ -246,3 +246,37 @@ TEST(CliPublish, AnOutputThroughALinkOrOntoTheFolderIsRefused) {
     EXPECT_NE(readFileBytes(dir / "out" / "IDH_ALPHA.html").find("First letter."),
               std::string::npos);
 }
+
+TEST(CliPublish, BitmapsBesideTheFolderAreCopiedAndOthersNamed) {
+    TempDir dir;
+    writeFolderWith(dir,
+                    {{"Contents", "[~BITMAP pic.bmp]\r\n[~BITMAP ../up.bmp]\r\n"
+                                  "[~BITMAP gone.bmp]\r\n"}},
+                    headerWithTexts("Pictures", ""));
+    writeFileBytes(dir / "pic.bmp", "BM picture bytes");
+    writeFileBytes(dir / "up.bmp", "BM outside");
+    CliRun r = run(dir, {"publish", path(dir, "HELP.QXN"), "-o", path(dir, "site")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(dir / "site" / "pic.bmp"), "BM picture bytes");
+    for (const char* named : {"'../up.bmp' is not a file", "'gone.bmp' is not a file"})
+        EXPECT_NE(r.err.find(named), std::string::npos) << named << "\n" << r.err;
+    EXPECT_FALSE(fs::exists(dir / "up.bmp.new"));
+    std::size_t images = 0;
+    for (const SiteLink& l : siteLinks(dir / "site"))
+        if (l.url == "pic.bmp") {
+            ++images;
+            EXPECT_EQ(deadLinkReason(dir / "site", l), "");
+        }
+    EXPECT_EQ(images, 1u);
+
+    // Pages beside the folder: the bitmap there is the one shown, untouched.
+    const ino_t before = [&] {
+        struct stat st {};
+        ::lstat((dir / "pic.bmp").c_str(), &st);
+        return st.st_ino;
+    }();
+    ASSERT_EQ(run(dir, {"publish", path(dir, "HELP.QXN"), "-o", dir.path().string()}).status, 0);
+    struct stat st {};
+    ::lstat((dir / "pic.bmp").c_str(), &st);
+    EXPECT_EQ(st.st_ino, before);
+}

@@ -5,6 +5,7 @@
 #include "core/publish/sitetext.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace topicraft::publish {
 
@@ -63,13 +64,16 @@ std::string IndexPage::html() const {
         std::vector<const Entry*> pages;
     };
     std::vector<Group> groups;
+    std::unordered_set<std::string_view> seen; // the pages of the last group
     for (const Entry* e : sorted) {
         if (groups.empty() || !ansi::equalNoCase(groups.back().first->keyword, e->keyword))
             groups.push_back({e, {}});
-        std::vector<const Entry*>& pages = groups.back().pages;
-        if (std::none_of(pages.begin(), pages.end(),
-                         [e](const Entry* p) { return p->href == e->href; }))
-            pages.push_back(e);
+        // Each page once, however often it gives the keyword; a keyword of
+        // thousands of pages must not compare each with all the others.
+        if (groups.back().pages.empty())
+            seen.clear();
+        if (seen.insert(e->href).second)
+            groups.back().pages.push_back(e);
     }
 
     std::string letters = "<p class=\"letters\">\n";

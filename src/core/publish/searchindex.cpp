@@ -3,6 +3,7 @@
 #include "core/base/ansi.h"
 #include "core/publish/sitetext.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace topicraft::publish {
@@ -17,6 +18,14 @@ bool wordByte(unsigned char c) {
 // folder can hold: through the ANSI table, which knows the Latin letters
 // of Windows-1252.
 std::string lowerUtf8(std::string_view word) {
+    if (std::all_of(word.begin(), word.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(word);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     std::string ansiWord;
     if (!ansi::fromUtf8(word, ansiWord)) {
         std::string out(word);
@@ -67,8 +76,16 @@ std::string SearchIndex::script() const {
         out += i + 1 < m_pages.size() ? ",\n" : "\n";
     }
     out += "],\n\"words\": {\n";
+    // Sorted: a site published twice from the same folder is the same.
+    std::vector<const std::pair<const std::string, std::vector<std::size_t>>*> sorted;
+    sorted.reserve(m_words.size());
+    for (const auto& w : m_words)
+        sorted.push_back(&w);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
     bool first = true;
-    for (const auto& [word, pages] : m_words) {
+    for (const auto* entry : sorted) {
+        const auto& [word, pages] = *entry;
         if (!first)
             out += ",\n";
         first = false;

@@ -5,9 +5,9 @@
 // site opened from the disk, where browsers refuse to fetch files, searches
 // as well as one on a server.
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace topicraft::publish {
@@ -28,7 +28,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> m_pages; // href, title
-    std::map<std::string, std::vector<std::size_t>> m_words;  // sorted: the file is stable
+    std::unordered_map<std::string, std::vector<std::size_t>> m_words;
 };
 
 } // namespace topicraft::publish

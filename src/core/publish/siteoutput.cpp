@@ -153,13 +153,11 @@ std::vector<fs::path> SiteOutput::targets() const {
 }
 
 bool SiteOutput::commit() {
-    // One sync of the file system for all new files: a site of thousands of
-    // pages would otherwise wait for as many syncs.
-    if (!m_pending.empty() && ::syncfs(m_dirFd.get()) != 0) {
-        const fs::path target = m_pending.front().target;
-        abandon();
-        return writeFailed(target);
-    }
+    // The pages are not synced one by one, as the smart build's cache files
+    // are not: a site is made again from its folder, a kill leaves what was
+    // written in the page cache, and a page that a power loss cut short no
+    // longer has the size the record gives it, so the next publishing
+    // writes it anew. What a rename makes visible is always a whole file.
     if (!sameDirectory()) {
         abandon();
         messages().error(msg::PublishOutputIsLink, m_dir.string());

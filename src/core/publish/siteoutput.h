@@ -1,10 +1,9 @@
 #pragma once
 // The output directory of a site and the files written into it. Every file
 // is a complete new file beside its target, renamed over it only when all
-// of the site's new files are written and on the disk; until then the old
-// site stands as it was, and a failure leaves it so (the new files are
-// removed). A file whose new bytes equal what the last publishing wrote, and
-// which still is the file written then, is not touched at all.
+// of the site's new files are written; until then the old site stands as it
+// was, and a failure leaves it so (the new files are removed). A file whose new bytes equal what
+// the last publishing wrote, and which still is the file written then, is not touched at all.
 //
 // The directory is never reached through a link: a symbolic link under its
 // name is refused, and the directory is checked to be the one opened before

@@ -1,8 +1,10 @@
 #include "core/publish/sitewriter.h"
 
 #include "core/base/ansi.h"
+#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
 #include "core/base/stringtable.h"
+#include "core/folder/folder.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/publish/contentstree.h"
 #include "core/publish/htmlescape.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace topicraft::publish {
 
@@ -114,8 +117,7 @@ void SiteWriter::linkBrowseSequences(std::vector<PageLinkTo>& previous,
     }
 }
 
-std::string SiteWriter::contentsBody(std::string_view cntText) const {
-    const ContentsTree tree = ContentsTree::parse(cntText);
+std::string SiteWriter::contentsBody(const ContentsTree& tree) const {
     std::string title =
         tree.title().empty() ? std::string(StringTable::text(msg::SiteContents)) : tree.title();
     std::string body = "<h1>" + escapeHtml(title) + "</h1>\n";
@@ -164,6 +166,28 @@ std::string SiteWriter::searchBody() const {
            "\"></p>\n<ol id=\"search-results\"></ol>\n";
 }
 
+// A bitmap a page shows, copied beside the pages from the folder file's
+// directory, where the help compiler finds it. Only a plain file name is
+// taken: a path could reach out of the site or into another directory.
+bool SiteWriter::copyBitmap(SiteOutput& output, const Page& page, const std::string& image) const {
+    namespace fs = std::filesystem;
+    const std::string name = ansi::toUtf8(image);
+    const fs::path folderDir = m_build.folder().path().parent_path();
+    std::string bytes;
+    const bool plain =
+        !name.empty() && name.front() != '.' && name.find_first_of("/\\:") == std::string::npos;
+    if (!plain || m_build.folder().untitled() ||
+        fileio::readRegularFile(folderDir / name, kMaxBitmap, bytes) != fileio::ReadRefusal::None) {
+        messages().warning(msg::PublishBitmapMissing, ansi::toUtf8(page.parts.title), name);
+        return true;
+    }
+    // Pages written beside the folder: the bitmap already stands where it
+    // is wanted, and an input is never written over.
+    if (fileio::sameFile(folderDir / name, output.directory() / name))
+        return true;
+    return output.put(name, bytes);
+}
+
 bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
     std::vector<PageLinkTo> previous, next;
     linkBrowseSequences(previous, next);
@@ -180,6 +204,11 @@ bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
             return false;
         words.addPage(p.file, parts.title, p.parts.nonScrollingHtml + " " + p.parts.bodyHtml);
     }
+    std::unordered_set<std::string> bitmaps;
+    for (const Page& p : m_pages)
+        for (const std::string& image : p.parts.images)
+            if (bitmaps.insert(image).second && !copyBitmap(output, p, image))
+                return false;
     const ContentsTree tree = ContentsTree::parse(cntText);
     std::vector<const ContentsTree::Node*> walk;
     for (const ContentsTree::Node& n : tree.roots())
@@ -195,7 +224,7 @@ bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
 
     PageParts contents;
     contents.title = StringTable::text(msg::SiteContents);
-    contents.bodyHtml = contentsBody(cntText);
+    contents.bodyHtml = contentsBody(tree);
     PageParts index;
     index.title = StringTable::text(msg::SiteIndex);
     index.bodyHtml = indexBody();

@@ -18,6 +18,7 @@ class HelpBuild;
 
 namespace topicraft::publish {
 
+class ContentsTree;
 class SiteOutput;
 
 class SiteWriter {
@@ -47,9 +48,13 @@ private:
     void addFootnoteKeywords(const helpgen::HelpTopicTable::Entry& entry, TopicPage& page) const;
     void linkBrowseSequences(std::vector<PageLinkTo>& previous,
                              std::vector<PageLinkTo>& next) const;
-    std::string contentsBody(std::string_view cntText) const;
+    bool copyBitmap(SiteOutput& output, const Page& page, const std::string& image) const;
+    std::string contentsBody(const ContentsTree& tree) const;
     std::string indexBody() const;
     std::string searchBody() const;
+
+    // A bitmap larger than this is no picture for a help page.
+    static constexpr std::size_t kMaxBitmap = std::size_t{64} << 20;
 
     const helpgen::HelpBuild& m_build;
     PageShell m_shell;
