@@ -247,36 +247,40 @@ TEST(CliPublish, AnOutputThroughALinkOrOntoTheFolderIsRefused) {
               std::string::npos);
 }
 
-TEST(CliPublish, BitmapsBesideTheFolderAreCopiedAndOthersNamed) {
+TEST(CliPublish, BitmapsOfTheFolderAreCopiedBesideThePagesAndOthersNamed) {
     TempDir dir;
+    writeFileBytes(dir / "outside.bmp", "BM outside");
     writeFolderWith(dir,
-                    {{"Contents", "[~BITMAP pic.bmp]\r\n[~BITMAP ../up.bmp]\r\n"
-                                  "[~BITMAP gone.bmp]\r\n"}},
+                    {{"Contents", "[~BITMAP pic.bmp]\r\n[~BITMAP pics\\deep.bmp]\r\n"
+                                  "[~BITMAP gone.bmp]\r\n[~BITMAP " +
+                                      (dir / "outside.bmp").string() + "]\r\n"}},
                     headerWithTexts("Pictures", ""));
     writeFileBytes(dir / "pic.bmp", "BM picture bytes");
-    writeFileBytes(dir / "up.bmp", "BM outside");
+    fs::create_directory(dir / "pics");
+    writeFileBytes(dir / "pics" / "deep.bmp", "BM deep");
     CliRun r = run(dir, {"publish", path(dir, "HELP.QXN"), "-o", path(dir, "site")});
     ASSERT_EQ(r.status, 0) << r.err;
+    // Each under its base name, where its page looks for it.
     EXPECT_EQ(readFileBytes(dir / "site" / "pic.bmp"), "BM picture bytes");
-    for (const char* named : {"'../up.bmp' is not a file", "'gone.bmp' is not a file"})
+    EXPECT_EQ(readFileBytes(dir / "site" / "deep.bmp"), "BM deep");
+    // A missing file and an absolute path are named, not copied.
+    for (const std::string named : {std::string("'gone.bmp' is not a file"),
+                                    "'" + (dir / "outside.bmp").string() + "' is not a file"})
         EXPECT_NE(r.err.find(named), std::string::npos) << named << "\n" << r.err;
-    EXPECT_FALSE(fs::exists(dir / "up.bmp.new"));
-    std::size_t images = 0;
+    EXPECT_FALSE(fs::exists(dir / "site" / "outside.bmp"));
+    std::size_t shown = 0;
     for (const SiteLink& l : siteLinks(dir / "site"))
-        if (l.url == "pic.bmp") {
-            ++images;
-            EXPECT_EQ(deadLinkReason(dir / "site", l), "");
+        if (l.url == "pic.bmp" || l.url == "deep.bmp") {
+            ++shown;
+            EXPECT_EQ(deadLinkReason(dir / "site", l), "") << l.url;
         }
-    EXPECT_EQ(images, 1u);
+    EXPECT_EQ(shown, 2u);
 
     // Pages beside the folder: the bitmap there is the one shown, untouched.
-    const ino_t before = [&] {
-        struct stat st {};
-        ::lstat((dir / "pic.bmp").c_str(), &st);
-        return st.st_ino;
-    }();
+    struct stat before {
+    }, after{};
+    ::lstat((dir / "pic.bmp").c_str(), &before);
     ASSERT_EQ(run(dir, {"publish", path(dir, "HELP.QXN"), "-o", dir.path().string()}).status, 0);
-    struct stat st {};
-    ::lstat((dir / "pic.bmp").c_str(), &st);
-    EXPECT_EQ(st.st_ino, before);
+    ::lstat((dir / "pic.bmp").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }

@@ -41,6 +41,7 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
     m_topic.assign(topicName);
     m_nonScrolling = false;
     m_paragraph = false;
+    m_title = false;
     m_mark = false;
     m_indent = 0;
     m_inList = false;
@@ -50,6 +51,8 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
     m_format = Format{};
     m_groups.clear();
     m_run = false;
+    m_delimiterPending = false;
+    m_inCommand = false;
     m_sources.clear();
     m_warned.clear();
     m_popups.clear();
@@ -60,14 +63,50 @@ void HtmlBody::end() {
     m_nonScrolling = false;
 }
 
-void HtmlBody::title(std::string_view rawTitle, bool nonScrolling) {
+void HtmlBody::topicStart(const helpgen::HelpTopicTable::Entry& entry, bool) {
+    m_page->contextString = entry.def.contextString;
+    m_page->title = entry.def.jumpText();
+}
+
+void HtmlBody::topicKeys(const helpgen::TopicKeys& keys) {
+    if (keys.titleIsKeyword)
+        m_page->keywords.emplace_back(keys.title);
+    if (keys.keywords)
+        this->keywords('K', *keys.keywords);
+}
+
+void HtmlBody::titleStart(bool nonScrolling) {
     closeParagraph();
-    const bool before = m_nonScrolling;
     m_nonScrolling = nonScrolling;
-    out() += "<h1 class=\"tc-title\">";
-    appendHtmlEscaped(out(), rawTitle);
-    out() += "</h1>\n";
-    m_nonScrolling = before;
+    m_title = true;
+    m_format = m_lineFormat;
+    m_groups.clear();
+}
+
+void HtmlBody::titleEnd() {
+    if (!m_paragraph)
+        openParagraph();
+    closeParagraph();
+}
+
+void HtmlBody::textStart(bool) {
+    // The text's paragraph format ends a non-scrolling title.
+    paragraphFormat(0, false);
+    m_format = m_lineFormat;
+    m_groups.clear();
+}
+
+void HtmlBody::contentsEntry(const helpgen::THelpDef& def, bool popup, std::string_view window) {
+    closeParagraph();
+    out() += "<p class=\"tc-contents\">";
+    m_paragraph = true;
+    helpgen::JumpEvent ev;
+    ev.popup = popup;
+    ev.shown = def.jumpText();
+    ev.target = def.contextString;
+    ev.window = window;
+    link(ev, htmlEscaped(def.jumpText()));
+    closeParagraph();
 }
 
 void HtmlBody::openParagraph() {
@@ -75,6 +114,10 @@ void HtmlBody::openParagraph() {
         return;
     m_paragraph = true;
     std::string& o = out();
+    if (m_title) {
+        o += "<h1 class=\"tc-title\">";
+        return;
+    }
     o += m_listItem ? "<p class=\"tc-item\"" : "<p";
     std::string style;
     if (m_indent > 0)
@@ -96,9 +139,10 @@ void HtmlBody::closeParagraph() {
         out() += "</span>";
         m_mark = false;
     }
-    out() += "</p>\n";
+    out() += m_title ? "</h1>\n" : "</p>\n";
     m_paragraph = false;
     m_listItem = false;
+    m_title = false;
 }
 
 void HtmlBody::openRun() {
@@ -158,7 +202,12 @@ void HtmlBody::closeRun() {
 }
 
 void HtmlBody::writeText(std::string_view rawText) {
-    if (rawText.empty())
+    if (m_delimiterPending && !rawText.empty()) {
+        m_delimiterPending = false;
+        if (rawText.front() == ' ')
+            rawText.remove_prefix(1);
+    }
+    if (rawText.empty() || m_inCommand)
         return;
     openParagraph();
     if (m_run && !(m_runFormat == m_format))
@@ -177,6 +226,9 @@ void HtmlBody::writeText(std::string_view rawText) {
 }
 
 void HtmlBody::markup(std::string_view html) {
+    m_delimiterPending = false;
+    if (m_inCommand)
+        return;
     openParagraph();
     closeRun();
     out() += html;
@@ -199,9 +251,13 @@ void HtmlBody::text(std::string_view authorText) {
     writeText(authorText);
 }
 
-void HtmlBody::storedText(std::string_view escaped) {
-    rtf(escaped);
+void HtmlBody::storedText(std::string_view text) {
+    writeText(text);
 }
+
+// Lengths in twips belong to RTF paragraph formats, which a page leaves to
+// its own layout.
+void HtmlBody::rtfNumber(long long) {}
 
 void HtmlBody::raw(std::string_view authorRtf) {
     rtf(authorRtf);
@@ -258,21 +314,17 @@ void HtmlBody::listItemText(helpgen::ListMark) {
 }
 
 void HtmlBody::jump(const helpgen::JumpEvent& jump) {
+    link(jump, jump.look == helpgen::JumpEvent::Look::Bitmap ? image(jump.shown)
+                                                             : htmlEscaped(jump.shown));
+}
+
+void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
     PageLink link;
     link.target.assign(jump.target);
     link.popup = jump.popup;
     link.window.assign(jump.window);
     link.helpFile.assign(jump.helpFile);
     link.macro = jump.macro;
-
-    std::string shown;
-    if (jump.look == helpgen::JumpEvent::Look::Bitmap) {
-        m_page->images.emplace_back(jump.shown);
-        shown = "<img class=\"tc-bitmap\" src=\"" + urlPath(jump.shown) + "\" alt=\"" +
-                htmlEscaped(jump.shown) + "\">";
-    } else {
-        shown = htmlEscaped(jump.shown);
-    }
     if (jump.macro) {
         warnOnce(jump.target, true);
         markup("<span class=\"tc-macro\">" + shown + "</span>");
@@ -300,10 +352,12 @@ void HtmlBody::jump(const helpgen::JumpEvent& jump) {
     }
     link.href = href;
     std::string a = "<a href=\"" + href + "\"";
+    const bool window = !jump.window.empty() && !ansi::equalNoCase(jump.window, "MAIN");
     if (jump.popup && jump.helpFile.empty())
         a += " class=\"tc-popup\"";
-    if (!jump.window.empty() && !ansi::equalNoCase(jump.window, "MAIN")) {
+    else if (window)
         a += " class=\"tc-window\"";
+    if (window) {
         const std::string windowTitle = m_windowTitle ? m_windowTitle(jump.window) : std::string();
         a += " title=\"" + htmlEscaped(windowTitle.empty() ? jump.window : windowTitle) + "\"";
     }
@@ -311,21 +365,25 @@ void HtmlBody::jump(const helpgen::JumpEvent& jump) {
     m_page->links.push_back(std::move(link));
 }
 
-void HtmlBody::bitmap(std::string_view, std::string_view file) {
+std::string HtmlBody::image(std::string_view file) {
     m_page->images.emplace_back(file);
-    markup("<img class=\"tc-bitmap\" src=\"" + urlPath(file) + "\" alt=\"" + htmlEscaped(file) +
-           "\">");
+    return "<img class=\"tc-bitmap\" src=\"" + urlName(file) + "\" alt=\"" + htmlEscaped(file) +
+           "\">";
 }
 
-void HtmlBody::keywords(char kind, std::string_view escapedKeywords) {
+void HtmlBody::bitmap(std::string_view, std::string_view file) {
+    markup(image(file));
+}
+
+void HtmlBody::keywords(char kind, std::string_view keywords) {
     if (kind != 'K')
         return;
     std::size_t start = 0;
-    while (start <= escapedKeywords.size()) {
-        std::size_t end = escapedKeywords.find(';', start);
+    while (start <= keywords.size()) {
+        std::size_t end = keywords.find(';', start);
         if (end == std::string_view::npos)
-            end = escapedKeywords.size();
-        const std::string_view k = ansi::trimBlanks(escapedKeywords.substr(start, end - start));
+            end = keywords.size();
+        const std::string_view k = ansi::trimBlanks(keywords.substr(start, end - start));
         if (!k.empty())
             m_page->keywords.emplace_back(k);
         start = end + 1;
@@ -353,16 +411,38 @@ void HtmlBody::nonScrollingRegion() {
     m_nonScrolling = true;
 }
 
-void HtmlBody::tempDefaultFont(std::optional<int>) {}
+// A CSS font-family value that nothing in a face name can break out of:
+// the face quoted with only letters, digits, blanks and '-' kept.
+std::string HtmlBody::cssFamily(std::string_view face) const {
+    std::string quoted = "'";
+    for (const char c : face)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == ' ' || c == '-')
+            quoted += c;
+    quoted += "'";
+    const std::string generic = m_family ? m_family(face) : std::string();
+    return generic.empty() ? quoted : quoted + "," + generic;
+}
+
+void HtmlBody::tempDefaultFont(std::optional<std::string_view> face) {
+    m_lineFormat.face = face ? cssFamily(*face) : std::string();
+    m_format.face = m_lineFormat.face;
+}
 
 void HtmlBody::tempDefaultFontSize(std::optional<int> halfPoints) {
     m_lineFormat.halfPoints = halfPoints.value_or(0);
     m_format.halfPoints = m_lineFormat.halfPoints;
 }
 
-void HtmlBody::fontRun(int, std::optional<std::string_view> runText) {
-    if (runText)
-        writeText(*runText);
+void HtmlBody::fontRun(std::string_view face, std::optional<std::string_view> runText) {
+    if (!runText) {
+        m_format.face = cssFamily(face);
+        return;
+    }
+    const Format outside = m_format;
+    m_format.face = cssFamily(face);
+    writeText(*runText);
+    m_format = outside;
 }
 
 } // namespace topicraft::publish

@@ -9,6 +9,7 @@
 // Formatting is written inline (<b>, <i>, <u>, <s>, style="..."), so a page
 // reads right without a stylesheet. Classes for a stylesheet to refine:
 //   tc-title    the topic title <h1>
+//   tc-contents a generated contents topic's line
 //   tc-blank    an empty line of the topic
 //   tc-item     a list item paragraph; tc-mark its bullet or number
 //   tc-tab      a tab in the text
@@ -17,6 +18,7 @@
 //   tc-macro    the text of a jump that runs a help macro (no link)
 //   tc-bitmap   an image of a bitmap statement
 
+#include "core/helpgen/walk/itopicframeevents.h"
 #include "core/helpgen/walk/itopictextevents.h"
 #include "core/publish/topicpage.h"
 
@@ -27,7 +29,7 @@
 
 namespace topicraft::publish {
 
-class HtmlBody : public helpgen::ITopicTextEvents {
+class HtmlBody : public helpgen::ITopicFrameEvents, public helpgen::ITopicTextEvents {
 public:
     // The title of a window a jump names (empty when it has none).
     using WindowTitle = std::function<std::string(std::string_view window)>;
@@ -38,17 +40,31 @@ public:
     void begin(TopicPage& page, std::string_view topicName);
     // Closes what is open; the page is complete.
     void end();
-    // The title as <h1>, into the non-scrolling region when `nonScrolling`.
-    void title(std::string_view rawTitle, bool nonScrolling);
     void setWindowTitles(WindowTitle titles) { m_windowTitle = std::move(titles); }
+    // The generic CSS family of a face ("serif", "sans-serif", ...; empty
+    // when unknown).
+    using FontFamily = std::function<std::string(std::string_view face)>;
+    void setFontFamilies(FontFamily families) { m_family = std::move(families); }
     // Normal and title sizes in half-points, for sizes relative to them.
     void setSizes(int normalHalfPoints, int titleHalfPoints);
     // Popup targets met so far, in order, each once.
     const std::vector<std::string>& popupTargets() const { return m_popups; }
 
+    void topicStart(const helpgen::HelpTopicTable::Entry& entry, bool hidden) override;
+    void topicKeys(const helpgen::TopicKeys& keys) override;
+    void titleStart(bool nonScrolling) override;
+    void titleLookStart() override {}
+    void titleAfterRtf() override {}
+    void titleText(std::string_view title) override { writeText(title); }
+    void titleLookEnd() override {}
+    void titleEnd() override;
+    void textStart(bool titled) override;
+    void contentsEntry(const helpgen::THelpDef& def, bool popup, std::string_view window) override;
+
     void lineStart() override;
     void text(std::string_view authorText) override;
-    void storedText(std::string_view escaped) override;
+    void storedText(std::string_view text) override;
+    void rtfNumber(long long number) override;
     void raw(std::string_view authorRtf) override;
     void rtfSourceBegin(helpgen::RtfSource kind, std::string_view name) override;
     void rtfSourceEnd() override;
@@ -58,15 +74,15 @@ public:
     void listItemText(helpgen::ListMark mark) override;
     void jump(const helpgen::JumpEvent& jump) override;
     void bitmap(std::string_view kind, std::string_view file) override;
-    void keywords(char kind, std::string_view escapedKeywords) override;
+    void keywords(char kind, std::string_view keywords) override;
     void fontSize(int halfPoints) override;
     void fontSizeNormal() override;
     void fontSizeTitle() override;
     void resetFormat() override;
     void nonScrollingRegion() override;
-    void tempDefaultFont(std::optional<int> fontNumber) override;
+    void tempDefaultFont(std::optional<std::string_view> face) override;
     void tempDefaultFontSize(std::optional<int> halfPoints) override;
-    void fontRun(int fontNumber, std::optional<std::string_view> text) override;
+    void fontRun(std::string_view face, std::optional<std::string_view> text) override;
 
 private:
     struct Format {
@@ -79,24 +95,30 @@ private:
 
     std::string& out() { return m_nonScrolling ? m_page->nonScrollingHtml : m_page->bodyHtml; }
     void openParagraph();
+    void link(const helpgen::JumpEvent& jump, std::string shownHtml);
     void closeParagraph();
     void closeRun();
     void openRun();
     void writeText(std::string_view rawText);
     void markup(std::string_view html);
+    // An <img> of a bitmap file, which the page lists.
+    std::string image(std::string_view file);
     void warnOnce(std::string_view what, bool macro = false);
     void rtf(std::string_view authorRtf);
     bool controlWord(std::string_view word, bool hasNumber, int number);
     void unknownRtf();
+    std::string cssFamily(std::string_view face) const;
 
     TopicPage* m_page = nullptr;
     std::string m_topic;
     WindowTitle m_windowTitle;
+    FontFamily m_family;
     int m_normalSize = 20;
     int m_titleSize = 24;
 
     bool m_nonScrolling = false;
-    bool m_paragraph = false; // a <p> is open
+    bool m_paragraph = false; // a <p> (or the title's <h1>) is open
+    bool m_title = false;     // the paragraph to open is the title
     bool m_mark = false;      // inside a list item's mark
     int m_indent = 0;         // twips, of the next paragraph
     bool m_inList = false;
@@ -105,6 +127,11 @@ private:
     Format m_lineFormat;     // what each line starts with
     Format m_format;         // in force for the next text
     std::vector<Format> m_groups;
+    // The author's RTF ended in a control word: a blank that follows in the
+    // next text is its delimiter, not text.
+    bool m_delimiterPending = false;
+    // Inside "\{...\}", a help compiler command of the author's RTF.
+    bool m_inCommand = false;
     bool m_run = false; // inline elements of m_runFormat are open
     Format m_runFormat;
     struct Source {

@@ -53,6 +53,15 @@ void HtmlBody::rtf(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
+        if (m_inCommand) {
+            const std::size_t close = s.find("\\}", i);
+            if (close == std::string_view::npos)
+                return;
+            m_inCommand = false;
+            i = close + 2;
+            continue;
+        }
+        m_delimiterPending = false;
         if (c == '{') {
             m_groups.push_back(m_format);
             ++i;
@@ -77,10 +86,11 @@ void HtmlBody::rtf(std::string_view s) {
             writeText(s.substr(i + 1, 1));
             i += 2;
         } else if (n == '{') {
-            // A help compiler command ({button ...}, {bmc ...}) written as RTF.
-            const std::size_t close = s.find("\\}", i + 2);
+            // A help compiler command ({button ...}, {bmc ...}) written as
+            // RTF, up to "\}", also when that comes in a later piece.
             unknownRtf();
-            i = close == std::string_view::npos ? s.size() : close + 2;
+            m_inCommand = true;
+            i += 2;
         } else if (n == '\'') {
             const int hi = i + 2 < s.size() ? hexValue(s[i + 2]) : -1;
             const int lo = i + 3 < s.size() ? hexValue(s[i + 3]) : -1;
@@ -115,11 +125,13 @@ void HtmlBody::rtf(std::string_view s) {
                           : 0;
             if (!hasNumber)
                 j = numberStart;
-            if (j < s.size() && s[j] == ' ')
+            const bool delimited = j < s.size() && s[j] == ' ';
+            if (delimited)
                 ++j;
             if (!controlWord(word, hasNumber, number))
                 unknownRtf();
             i = j;
+            m_delimiterPending = !delimited && j == s.size();
         } else {
             unknownRtf();
             i += 2;

@@ -57,29 +57,7 @@ std::string SiteWriter::pageFile(std::string_view contextString) {
     return pageStem(contextString) + ".html";
 }
 
-// The keywords the help file's index gives the topic (its K footnotes):
-// its title unless told otherwise, and its HelpTopic keywords, both left
-// out of a hidden topic and of a forced popup when the options say so.
-void SiteWriter::addFootnoteKeywords(const helpgen::HelpTopicTable::Entry& entry,
-                                     TopicPage& page) const {
-    const helpgen::THelpDef& def = entry.def;
-    const helpgen::GlobalHelpOptions& g = m_build.globals;
-    const bool hidden = (!def.skipIfTag.empty() && m_build.tagInUse(def.skipIfTag)) ||
-                        (!def.skipIfNotTag.empty() && !m_build.tagInUse(def.skipIfNotTag));
-    if (hidden || (def.forcedPopup && g.noKeywordsTitleForForcedPopups))
-        return;
-    if (!def.topicNameIsNotAKeyword && !(!def.hasHelpTopic && g.topicNamesAreNotKeywords))
-        page.keywords.push_back(page.title);
-    std::string_view k = def.keywords ? std::string_view(*def.keywords) : std::string_view();
-    while (!k.empty()) {
-        const std::size_t semi = k.find(';');
-        page.keywords.emplace_back(k.substr(0, semi));
-        k.remove_prefix(semi == std::string_view::npos ? k.size() : semi + 1);
-    }
-}
-
 void SiteWriter::addTopic(const helpgen::HelpTopicTable::Entry& entry, TopicPage page) {
-    addFootnoteKeywords(entry, page);
     Page p;
     p.file = pageFile(page.contextString);
     if (!m_build.browseOff())
@@ -166,26 +144,30 @@ std::string SiteWriter::searchBody() const {
            "\"></p>\n<ol id=\"search-results\"></ol>\n";
 }
 
-// A bitmap a page shows, copied beside the pages from the folder file's
-// directory, where the help compiler finds it. Only a plain file name is
-// taken: a path could reach out of the site or into another directory.
+// A bitmap a page shows, copied beside the pages under its base name (where
+// the page looks for it) from where the help compiler finds it: the folder
+// file's directory, or the path the author gave relative to it. A drive or
+// an absolute path would take any file of the machine into the site.
 bool SiteWriter::copyBitmap(SiteOutput& output, const Page& page, const std::string& image) const {
     namespace fs = std::filesystem;
-    const std::string name = ansi::toUtf8(image);
+    std::string relative = ansi::toUtf8(image);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
     const fs::path folderDir = m_build.folder().path().parent_path();
+    const fs::path source = folderDir / relative;
+    const std::string target = baseName(image);
     std::string bytes;
-    const bool plain =
-        !name.empty() && name.front() != '.' && name.find_first_of("/\\:") == std::string::npos;
-    if (!plain || m_build.folder().untitled() ||
-        fileio::readRegularFile(folderDir / name, kMaxBitmap, bytes) != fileio::ReadRefusal::None) {
-        messages().warning(msg::PublishBitmapMissing, ansi::toUtf8(page.parts.title), name);
+    if (relative.empty() || relative.front() == '/' || relative.find(':') != std::string::npos ||
+        m_build.folder().untitled() ||
+        fileio::readRegularFile(source, kMaxBitmap, bytes) != fileio::ReadRefusal::None) {
+        messages().warning(msg::PublishBitmapMissing, ansi::toUtf8(page.parts.title),
+                           ansi::toUtf8(image));
         return true;
     }
-    // Pages written beside the folder: the bitmap already stands where it
-    // is wanted, and an input is never written over.
-    if (fileio::sameFile(folderDir / name, output.directory() / name))
+    // Pages written beside the bitmap: it stands where it is wanted, and an
+    // input is never written over.
+    if (fileio::sameFile(source, output.directory() / target))
         return true;
-    return output.put(name, bytes);
+    return output.put(target, bytes);
 }
 
 bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
@@ -207,7 +189,7 @@ bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
     std::unordered_set<std::string> bitmaps;
     for (const Page& p : m_pages)
         for (const std::string& image : p.parts.images)
-            if (bitmaps.insert(image).second && !copyBitmap(output, p, image))
+            if (bitmaps.insert(baseName(image)).second && !copyBitmap(output, p, image))
                 return false;
     const ContentsTree tree = ContentsTree::parse(cntText);
     std::vector<const ContentsTree::Node*> walk;

@@ -45,7 +45,6 @@ private:
         std::string file;
         std::string browse; // the browse string; empty: in no sequence
     };
-    void addFootnoteKeywords(const helpgen::HelpTopicTable::Entry& entry, TopicPage& page) const;
     void linkBrowseSequences(std::vector<PageLinkTo>& previous,
                              std::vector<PageLinkTo>& next) const;
     bool copyBitmap(SiteOutput& output, const Page& page, const std::string& image) const;

@@ -4,22 +4,49 @@
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
 #include "core/helpgen/analysis/helpbuild.h"
-#include "core/helpgen/analysis/topicstatementsource.h"
+#include "core/platform/ifontcatalogue.h"
 #include "core/publish/htmlescape.h"
+
+#include <algorithm>
 
 namespace topicraft::publish {
 
+namespace {
+
+std::string genericFamily(platform::FontFamily family) {
+    switch (family) {
+    case platform::FontFamily::Roman:
+        return "serif";
+    case platform::FontFamily::Swiss:
+        return "sans-serif";
+    case platform::FontFamily::Modern:
+        return "monospace";
+    case platform::FontFamily::Script:
+        return "cursive";
+    case platform::FontFamily::Decor:
+        return "fantasy";
+    case platform::FontFamily::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 TopicPageRenderer::TopicPageRenderer(helpgen::HelpBuild& build)
-    : m_build(build), m_walker(build, m_body) {
+    : m_build(build), m_publisher(build, m_body, m_body) {
     m_body.setWindowTitles([&build](std::string_view window) {
         std::optional<std::string> t = build.rtfMacros.valueOf("definewin", window, "title");
         return t && *t != tcml::StatementParser::kInvalid ? *t : std::string();
+    });
+    m_body.setFontFamilies([&build](std::string_view face) {
+        return build.fonts() ? genericFamily(build.fonts()->query(face).family) : std::string();
     });
 }
 
 bool TopicPageRenderer::render(std::string_view topicName, TopicPage& page) {
     const helpgen::HelpTopicTable::Entry* e = m_build.topics.entry(topicName);
-    if (!e || !e->folderTopic) {
+    if (!e) {
         messages().error(msg::CantOpenFile, ansi::toUtf8(topicName),
                          m_build.folder().displayName());
         return false;
@@ -31,47 +58,13 @@ bool TopicPageRenderer::render(const helpgen::HelpTopicTable::Entry& entry, Topi
     page = TopicPage{};
     page.contextString = entry.def.contextString;
     page.title = entry.def.jumpText();
-    const helpgen::THelpDef& d = entry.def;
-    if ((!d.skipIfTag.empty() && m_build.tagInUse(d.skipIfTag)) ||
-        (!d.skipIfNotTag.empty() && !m_build.tagInUse(d.skipIfNotTag))) {
-        page.leftOut = true;
-        return true;
-    }
     m_body.begin(page, entry.name);
-    m_body.title(page.title, false);
-    if (!walkTopic(entry, page, false))
+    bool leftOut = false;
+    if (!m_publisher.publish(entry, &leftOut))
         return false;
     m_body.end();
-    return appendPopups(page);
-}
-
-bool TopicPageRenderer::walkTopic(const helpgen::HelpTopicTable::Entry& entry, TopicPage&,
-                                  bool hidden) {
-    folder::Folder& f = m_build.folder();
-    const folder::QzAssociation* topic = f.index().find(entry.name);
-    if (!topic) {
-        messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), f.displayName());
-        return false;
-    }
-    m_walker.beginTopic(entry.name, entry.def, hidden);
-    helpgen::TopicStatementSource source(f, *topic);
-    if (source.open() != tcml::IStatementSource::Status::Ok) {
-        messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), source.fileName());
-        return false;
-    }
-    std::string line;
-    for (;;) {
-        const tcml::IStatementSource::Status s = source.readLine(line);
-        if (s == tcml::IStatementSource::Status::End)
-            return true;
-        if (s != tcml::IStatementSource::Status::Ok)
-            return false;
-        if (!m_walker.walkLine(line)) {
-            if (!m_walker.errorLocated())
-                m_build.openTopicAt(entry.name, m_walker.errorOffset());
-            return false;
-        }
-    }
+    page.leftOut = leftOut;
+    return leftOut || appendPopups(page);
 }
 
 // Each popup's text goes at the end of the page, once, also the popups that
@@ -79,24 +72,20 @@ bool TopicPageRenderer::walkTopic(const helpgen::HelpTopicTable::Entry& entry, T
 bool TopicPageRenderer::appendPopups(TopicPage& page) {
     std::vector<std::string> done;
     std::vector<std::string> queue = m_body.popupTargets();
-    while (!queue.empty()) {
-        const std::string target = queue.front();
-        queue.erase(queue.begin());
-        bool seen = false;
-        for (const std::string& d : done)
-            seen = seen || d == target;
-        if (seen)
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const std::string target = queue[next];
+        if (std::find(done.begin(), done.end(), target) != done.end())
             continue;
         done.push_back(target);
         const helpgen::HelpTopicTable::Entry* e = nullptr;
         for (const helpgen::HelpTopicTable::Entry& c : m_build.topics.entries())
-            if (c.def.contextString == target)
+            if (c.folderTopic && c.def.contextString == target)
                 e = &c;
-        if (!e || !e->folderTopic)
+        if (!e)
             continue;
         TopicPage popup;
         m_body.begin(popup, e->name);
-        if (!walkTopic(*e, popup, false))
+        if (!m_publisher.publishText(*e, m_publisher.leftOutByTags(e->def)))
             return false;
         m_body.end();
         page.bodyHtml += "<aside id=\"popup-" + pageStem(target) +
@@ -106,6 +95,8 @@ bool TopicPageRenderer::appendPopups(TopicPage& page) {
             page.warnings.push_back(std::move(w));
         for (PageLink& l : popup.links)
             page.links.push_back(std::move(l));
+        for (std::string& i : popup.images)
+            page.images.push_back(std::move(i));
         for (const std::string& p : m_body.popupTargets())
             queue.push_back(p);
     }

@@ -1,14 +1,15 @@
 #pragma once
-// The pages of one help build: each help topic walked into a TopicPage by
-// the same walker as the help RTF. The build must have been analysed
-// (attribute analysis, context ids) and have its RTF macros loaded
-// (helpgen::loadRtfMacros): the state the RTF writer starts from.
+// The pages of one help build: each help topic published into a TopicPage
+// by the same topic publisher and walker as the help RTF. The build must
+// have been analysed (attribute analysis, context ids) and have its RTF
+// macros loaded (helpgen::loadRtfMacros): the state the RTF writer starts
+// from.
 //
 // One renderer serves the whole build, so that what the walk asks once per
 // build (a full help-file path in a jump) is asked once.
 
 #include "core/helpgen/analysis/helptopictable.h"
-#include "core/helpgen/walk/topictextwalker.h"
+#include "core/helpgen/walk/topicpublisher.h"
 #include "core/publish/htmlbody.h"
 #include "core/publish/topicpage.h"
 
@@ -21,21 +22,21 @@ public:
     explicit TopicPageRenderer(helpgen::HelpBuild& build);
 
     // Fills `page` (cleared first) with the topic `entry` of the build's
-    // topic table. A topic that the build's tags leave out gets no page:
-    // true with page.leftOut. False after the message; a statement error
-    // has also opened the topic at the error through the build's opener.
+    // topic table; a generated contents topic lists the topics. A topic
+    // that the build's tags leave out gets no page: true with
+    // page.leftOut. False after the message; a statement error has also
+    // opened the topic at the error through the build's opener.
     bool render(const helpgen::HelpTopicTable::Entry& entry, TopicPage& page);
     // The same by topic name; false after the message when there is no
     // such help topic.
     bool render(std::string_view topicName, TopicPage& page);
 
 private:
-    bool walkTopic(const helpgen::HelpTopicTable::Entry& entry, TopicPage& page, bool hidden);
     bool appendPopups(TopicPage& page);
 
     helpgen::HelpBuild& m_build;
     HtmlBody m_body;
-    helpgen::TopicTextWalker m_walker;
+    helpgen::TopicPublisher m_publisher;
 };
 
 } // namespace topicraft::publish

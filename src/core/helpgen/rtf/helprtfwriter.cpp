@@ -11,8 +11,10 @@
 namespace topicraft::helpgen {
 
 HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
-    : m_build(build), m_emitter(m_layout, build.exportMode()), m_walker(build, m_emitter) {
+    : m_build(build), m_emitter(m_layout, build.exportMode()),
+      m_publisher(build, *this, m_emitter) {
     m_emitter.setOutput(&m_buffer);
+    m_publisher.setOnContentsTopic([this] { return contentsTopicReached(); });
 }
 
 bool HelpRtfWriter::flush(ByteSink& sink) {
@@ -28,7 +30,7 @@ bool HelpRtfWriter::writeHeader(ByteSink& sink) {
     std::string fontTable;
     if (!prepareRtfFonts(m_build, m_layout, fontTable))
         return false;
-    m_walker.setListIndent(m_layout.listIndent);
+    m_publisher.walker().setListIndent(m_layout.listIndent);
     if (!m_build.globals.customRtfHeaderInfo.empty()) {
         m_buffer = m_build.globals.customRtfHeaderInfo;
         return flush(sink);
