@@ -236,6 +236,16 @@ TEST(CliPublish, AnOutputThroughALinkOrOntoTheFolderIsRefused) {
     EXPECT_NE(onFolder.err.find("is not a directory"), std::string::npos) << onFolder.err;
     EXPECT_EQ(readFileBytes(dir / "HELP.QXN"), folderBytesBefore);
 
+    // A folder file under the name of a page of its own site, published
+    // beside itself: the page would replace the folder.
+    fs::create_directory(dir / "named");
+    fs::copy_file(dir / "HELP.QXN", dir / "named" / "index.html");
+    CliRun onItself =
+        run(dir, {"publish", path(dir, "named/index.html"), "-o", path(dir, "named")});
+    EXPECT_EQ(onItself.status, 1) << onItself.err;
+    EXPECT_EQ(readFileBytes(dir / "named" / "index.html"), folderBytesBefore);
+    EXPECT_FALSE(fs::exists(dir / "named" / "IDH_ALPHA.html"));
+
     // A page that is a link to a file elsewhere is replaced, the file left.
     fs::create_directory(dir / "out");
     writeFileBytes(dir / "victim.txt", "keep me");

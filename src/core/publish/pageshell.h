@@ -30,9 +30,9 @@ struct PageLinkTo {
 };
 
 struct PageParts {
-    std::string title;            // UTF-8, for the document's title
-    std::string nonScrollingHtml; // shown above the text, staying in view
-    std::string bodyHtml;
+    std::string title;                 // UTF-8, for the document's title
+    std::string_view nonScrollingHtml; // shown above the text, staying in view
+    std::string_view bodyHtml;
     PageLinkTo previous, next; // the browse sequence
     // The search page's script and its word list.
     bool searchScript = false;

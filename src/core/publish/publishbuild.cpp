@@ -2,6 +2,7 @@
 
 #include "core/base/ansi.h"
 #include "core/base/bytesink.h"
+#include "core/base/fileio.h"
 #include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
@@ -95,8 +96,11 @@ bool PublishBuild::run() {
         output.setPrevious(readManifest(entry));
         if (!site.write(output, cnt))
             return false;
-        const std::vector<fs::path> targets = output.targets();
-        if (!folder::outputsClearOfFolder(m_build.folder(), targets))
+        // A page renamed into place replaces only the name it takes: only in
+        // the folder file's own directory can that name be the folder's or
+        // its backup's.
+        if (fileio::sameFile(output.directory(), m_build.folder().path().parent_path()) &&
+            !folder::outputsClearOfFolder(m_build.folder(), output.targets()))
             return false;
         if (!output.commit())
             return false;

@@ -3,6 +3,7 @@
 #include "core/base/ansi.h"
 #include "core/base/fileio.h"
 #include "core/base/messageservice.h"
+#include "core/base/runbeside.h"
 #include "core/base/stringtable.h"
 #include "core/folder/folder.h"
 #include "core/helpgen/analysis/helpbuild.h"
@@ -173,7 +174,15 @@ bool SiteWriter::copyBitmap(SiteOutput& output, const Page& page, const std::str
 bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
     std::vector<PageLinkTo> previous, next;
     linkBrowseSequences(previous, next);
-    SearchIndex words;
+    // The word list is made from the pages beside their writing, which
+    // waits for the file system most of the time.
+    std::future<std::string> wordList = runBeside([this] {
+        SearchIndex words;
+        for (const Page& p : m_pages)
+            words.addPage(p.file, ansi::toUtf8(p.parts.title),
+                          p.parts.nonScrollingHtml + " " + p.parts.bodyHtml);
+        return words.script();
+    });
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         const Page& p = m_pages[i];
         PageParts parts;
@@ -184,7 +193,6 @@ bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
         parts.next = std::move(next[i]);
         if (!output.put(p.file, m_shell.page(parts)))
             return false;
-        words.addPage(p.file, parts.title, p.parts.nonScrollingHtml + " " + p.parts.bodyHtml);
     }
     std::unordered_set<std::string> bitmaps;
     for (const Page& p : m_pages)
@@ -206,20 +214,23 @@ bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
 
     PageParts contents;
     contents.title = StringTable::text(msg::SiteContents);
-    contents.bodyHtml = contentsBody(tree);
+    const std::string contentsHtml = contentsBody(tree);
+    contents.bodyHtml = contentsHtml;
     PageParts index;
     index.title = StringTable::text(msg::SiteIndex);
-    index.bodyHtml = indexBody();
+    const std::string indexHtml = indexBody();
+    index.bodyHtml = indexHtml;
     PageParts search;
     search.title = StringTable::text(msg::SiteSearch);
-    search.bodyHtml = searchBody();
+    const std::string searchHtml = searchBody();
+    search.bodyHtml = searchHtml;
     search.searchScript = true;
     return output.put(std::string(sitefile::kContents), m_shell.page(contents)) &&
            output.put(std::string(sitefile::kIndex), m_shell.page(index)) &&
            output.put(std::string(sitefile::kSearch), m_shell.page(search)) &&
            output.put(std::string(sitefile::kStyle), siteStylesheet()) &&
            output.put(std::string(sitefile::kScript), siteSearchScript()) &&
-           output.put(std::string(sitefile::kWords), words.script());
+           output.put(std::string(sitefile::kWords), wordList.get());
 }
 
 } // namespace topicraft::publish
