@@ -149,6 +149,8 @@ TEST(CliPublish, EveryPagePassesTidy) {
     ASSERT_EQ(run(dir, {"publish", "--tags", "BETA", path(dir, "SAMPLHLP.QXN")}).status, 0);
     const std::vector<fs::path> pages = sitePages(dir / "SAMPLHLP.html");
     ASSERT_GE(pages.size(), 14u);
+    // The tag lets the topic in that the sample keeps for BETA builds.
+    EXPECT_TRUE(fs::is_regular_file(dir / "SAMPLHLP.html" / "IDH_BETA_FEATURES.html"));
     for (const fs::path& page : pages) {
         const fs::path report = dir / "tidy.txt";
         const std::string command =
