@@ -29,6 +29,8 @@ int hexValue(char c) {
 } // namespace
 
 void HtmlBody::rtfSourceBegin(helpgen::RtfSource kind, std::string_view name) {
+    if (kind == helpgen::RtfSource::RawLines)
+        m_blankPending = false;
     m_sources.push_back({kind, std::string(name)});
 }
 
@@ -152,6 +154,8 @@ bool HtmlBody::controlWord(std::string_view word, bool hasNumber, int number) {
         m_format.underline = false;
     } else if (word == "strike") {
         m_format.strike = on;
+    } else if (word == "v") {
+        m_format.hidden = on;
     } else if (word == "scaps") {
         m_format.smallCaps = on;
     } else if (word == "cf") {
@@ -167,7 +171,7 @@ bool HtmlBody::controlWord(std::string_view word, bool hasNumber, int number) {
     } else if (word == "qc" || word == "qr" || word == "ql" || word == "qj") {
         m_align = word == "qc" ? "center" : word == "qr" ? "right" : word == "qj" ? "justify" : "";
     } else if (word == "par") {
-        paragraphEnd(true, m_inList);
+        paragraphEnd(true, !m_lists.empty());
     } else if (word == "pard") {
         m_align.clear();
     } else if (word == "keep" || word == "keepn" || word == "sl" || word == "sb" || word == "sa" ||

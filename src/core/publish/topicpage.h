@@ -14,7 +14,7 @@ class HelpBuild;
 namespace topicraft::publish {
 
 struct PageLink {
-    // The target topic's context string, or a help macro when `macro`.
+    // The target topic's context string (upper case), or a help macro when `macro`.
     std::string target;
     bool popup = false;
     // The secondary window the jump opens (empty: the target's own).

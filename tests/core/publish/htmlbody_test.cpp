@@ -57,8 +57,10 @@ struct Golden {
 
 void addNeighbours(PageFixture& f) {
     f.addTopic("Contents", "x");
-    f.addTopic("~RtfMacros", "DefineWin side { title = \"Side 'W' <x> &\" }\r\n"
-                             "RtfFont Odd { FontName = \"Co'ur<ier>; New\" }\r\n");
+    f.addTopic("~RtfMacros",
+               "DefineWin side { title = \"Side 'W' <x> &\" }\r\n"
+               "RtfFont Odd { FontName = \"Co'ur<ier>; New\" }\r\n"
+               "RtfMacro Hidden { RTFBeforeText = \"{\\v\", RTFAfterText = \"}\" }\r\n");
     f.addTopic("Other", "o");
     f.addTopic("Pop", "popup [~REF Pop2]");
     f.addTopic("Pop2", "second popup");
@@ -95,26 +97,41 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "\"sub\\\\other.hlp\"}]",
          "<p><a href=\"../OTHER/IDH_F.html\">Far</a></p>\n",
          {}},
+        // A context string the author typed finds its page in any case.
+        {"[~JumpToContext {VisibleText = \"Near\", contextString = \"other\"}] [~RefToContext "
+         "{VisibleText = \"Up\", contextString = \"pop2\"}]",
+         "<p><a href=\"OTHER.html\">Near</a> <a href=\"#popup-POP2\" "
+         "class=\"tc-popup\">Up</a></p>\n"
+         "<aside id=\"popup-POP2\" class=\"tc-popup-text\">\n<h2>Pop2</h2>\n<p>second popup</p>\n"
+         "</aside>\n",
+         {}},
         {"[~HelpMacro {VisibleText = \"Run\", Macro = \"Exit()\"}] [~HelpMacro {VisibleText = "
          "\"Again\", Macro = \"Exit()\"}]",
          "<p><span class=\"tc-macro\">Run</span> <span class=\"tc-macro\">Again</span></p>\n",
          {"Topic 'Here': help macro Exit() skipped, it has no meaning on a web page"}},
         {"[~RTF \\qc ]x [~RTF \\b]", "<p>x </p>\n", {skippedRtf}},
-        {"[~RTFON]\r\n{\\b raw}\r\n[~RTFOFF]\r\nafter",
+        // Lines of raw RTF leave no empty lines behind.
+        {"[~RTFON]\r\n{\\b raw}\r\n\\par more\r\n[~RTFOFF]\r\n\r\nafter",
          "<p class=\"tc-blank\">&#160;</p>\n<p>after</p>\n",
          {"Topic 'Here': RTFON skipped, a web page cannot show its RTF"}},
         {"[~Button Press]",
          "<p class=\"tc-blank\">&#160;</p>\n",
          {"Topic 'Here': Button skipped, a web page cannot show its RTF"}},
         {"[~StartList]\r\n[~Item]one\r\n[~Item]two\r\n[~EndList]\r\nafter",
-         "<p class=\"tc-item\" style=\"margin-left:1.8em\"><span class=\"tc-mark\">&#8226;</span> "
-         "one</p>\n<p class=\"tc-item\" style=\"margin-left:1.8em\"><span "
-         "class=\"tc-mark\">&#8226;</span> two</p>\n<p>after</p>\n",
+         "<ul class=\"tc-list\">\n<li>one</li>\n<li>two</li>\n</ul>\n<p>after</p>\n",
          {}},
         {"[~StartList NUMERIC]\r\n[~Item]one\r\n[~Item]two\r\n[~EndList]",
-         "<p class=\"tc-item\" style=\"margin-left:1.8em\"><span class=\"tc-mark\">1.</span> "
-         "one</p>\n<p class=\"tc-item\" style=\"margin-left:1.8em\"><span "
-         "class=\"tc-mark\">2.</span> two</p>\n",
+         "<ol class=\"tc-list\">\n<li>one</li>\n<li>two</li>\n</ol>\n",
+         {}},
+        // Lists nest as written; a line without an item belongs to the item before it.
+        {"[~StartList]\r\n[~Item]a\r\nmore\r\n[~StartList NUMERIC]\r\n[~Item]one\r\n[~EndList]"
+         "\r\n[~Item]b\r\n[~EndList]\r\nafter",
+         "<ul class=\"tc-list\">\n<li>a<p>more</p>\n<ol class=\"tc-list\">\n<li>one</li>\n</ol>\n"
+         "</li>\n<li>b</li>\n</ul>\n<p>after</p>\n",
+         {}},
+        {"[~wListBulletRtf \\'bb]\r\n[~StartList]\r\n[~Item]own\r\n[~EndList]",
+         "<ul class=\"tc-list\" style=\"list-style-type:none\">\n<li><span "
+         "class=\"tc-mark\">\xc2\xbb</span> own</li>\n</ul>\n",
          {}},
         {"[~Indent+]indented\r\n[~Indent0]back",
          "<p style=\"margin-left:1.8em\">indented</p>\n<p>back</p>\n",
@@ -131,6 +148,8 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          "href=\"OTHER.html\"><img class=\"tc-bitmap\" src=\"a.bmp\" alt=\"a.bmp\"></a></p>\n",
          {}},
         {"[~wCurTopicName] <&>", "<p>Here &lt;&amp;&gt;</p>\n", {}},
+        // Hidden RTF text is for the help compiler.
+        {"[~Hidden secret] shown", "<p> shown</p>\n", {}},
         // A page refers to a bitmap beside itself, whatever path the author gave.
         {"[~Bitmap ..\\art\\pic 1.bmp] [~Bitmap ..]",
          "<p><img class=\"tc-bitmap\" src=\"pic%201.bmp\" alt=\"..\\art\\pic 1.bmp\"> <img "
@@ -268,6 +287,7 @@ TEST(HtmlBody, TheTopicFrame) {
             break;
         case JumpText:
             d->visibleJumpText = "Shown <title>";
+            d->macros = "CloseWindow(`main')";
             break;
         }
         publish::TopicPage page;
@@ -278,6 +298,12 @@ TEST(HtmlBody, TheTopicFrame) {
         EXPECT_EQ(page.nonScrollingHtml, c.nonScrolling);
         EXPECT_EQ(page.bodyHtml, c.body);
         EXPECT_EQ(page.keywords, c.keywords);
+        // The macros a topic runs when it opens mean nothing on a page.
+        EXPECT_EQ(page.warnings,
+                  c.kind == JumpText
+                      ? std::vector<std::string>{"Topic 'Here': help macro CloseWindow(`main') "
+                                                 "skipped, it has no meaning on a web page"}
+                      : std::vector<std::string>{});
         std::string report;
         EXPECT_TRUE(tidyAccepts(page.nonScrollingHtml + page.bodyHtml, report)) << report;
     }
