@@ -124,9 +124,13 @@ bool SiteOutput::put(const std::string& name, std::string_view bytes) {
     bool exists = false;
     if (!fileio::generatedFileReplaceable(target, exists))
         return writeFailed(target);
-    fs::path temp;
-    fileio::UniqueFd fd =
-        fileio::createBeside(m_dir / ("." + name + ".new"), {}, O_WRONLY, 0644, temp);
+    // The plain new name first: a unique variant is wanted only where a
+    // killed publishing left its new file behind, and looking for one first
+    // costs more than writing a small page.
+    fs::path temp = m_dir / ("." + name + ".new");
+    fileio::UniqueFd fd = fileio::createExclusive(temp, O_WRONLY, 0644);
+    if (!fd && errno == EEXIST)
+        fd = fileio::createBeside(fs::path(temp), {}, O_WRONLY, 0644, temp);
     if (!fd)
         return writeFailed(target);
     m_pending.push_back({temp, target});

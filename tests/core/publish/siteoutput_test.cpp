@@ -98,6 +98,19 @@ TEST(SiteOutput, UnchangedFilesStayAndChangedOnesAreReplaced) {
         EXPECT_TRUE(e.path().filename() == "A.html" || e.path().filename() == "B.html") << e.path();
 }
 
+TEST(SiteOutput, ANewFileLeftByAKilledPublishingIsPassedOver) {
+    ScriptedMessages sink;
+    TempDir dir;
+    fs::create_directories(dir / "site");
+    writeFileBytes(dir / "site" / ".A.html.new", "half a page");
+    fs::create_symlink(dir / "elsewhere", dir / "site" / ".B.html.new");
+    publishOnce(dir / "site", {{"A.html", "alpha"}, {"B.html", "beta"}}, std::nullopt);
+    EXPECT_EQ(readFileBytes(dir / "site" / "A.html"), "alpha");
+    EXPECT_EQ(readFileBytes(dir / "site" / "B.html"), "beta");
+    EXPECT_EQ(readFileBytes(dir / "site" / ".A.html.new"), "half a page");
+    EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+}
+
 TEST(SiteOutput, APageNoLongerPublishedGoesOnlyWhileItIsOurs) {
     ScriptedMessages sink;
     TempDir dir;
