@@ -19,6 +19,8 @@ packages=(
     wine xvfb xauth
     # DEMOLIB.DLL, the sample help-macro library, and the program that loads it under Wine
     gcc-mingw-w64-x86-64
+    # the published HTML site: tidy checks its pages, headless Chromium runs its search
+    tidy chromium
 )
 missing=()
 for p in "${packages[@]}"; do

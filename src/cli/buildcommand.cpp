@@ -58,14 +58,8 @@ bool optionsFor(const BuildArguments& a, const folder::Folder& folder, helpgen::
         o.copyright = *c;
     }
     o.settleTexts();
-    // A script cannot type into the dialog: a folder that never had a title
-    // is built under its own name rather than refused.
-    if (o.title.empty() && !a.title) {
-        std::string name;
-        if (!ansi::fromUtf8(folder.path().stem().string(), name))
-            name = "Help";
-        o.title = helpgen::HelpGenOptions::settledText(name, helpgen::HelpGenOptions::kTitleSize);
-    }
+    if (!a.title)
+        titleFromFolderName(o, folder);
     if (o.title.empty()) {
         messages().error(msg::TitleRequired);
         return false;

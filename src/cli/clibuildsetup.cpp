@@ -27,6 +27,15 @@ std::optional<std::string> storedTagList(const std::string& typed) {
     return result.stored;
 }
 
+void titleFromFolderName(helpgen::HelpGenOptions& o, const folder::Folder& folder) {
+    if (!o.title.empty())
+        return;
+    std::string name;
+    if (!ansi::fromUtf8(folder.path().stem().string(), name))
+        name = "Help";
+    o.title = helpgen::HelpGenOptions::settledText(name, helpgen::HelpGenOptions::kTitleSize);
+}
+
 helpgen::BuildPaths buildPaths(const folder::Folder& folder,
                                const settings::ProgramSettings& settings) {
     return helpgen::BuildPaths::forFolder(folder.path(), folder.untitled(), settings.directory());

@@ -23,6 +23,10 @@ namespace topicraft::cli {
 // The stored form of a tag list typed in UTF-8; nothing after the message.
 std::optional<std::string> storedTagList(const std::string& typed);
 
+// A script cannot type into the dialog: a folder that never had a title is
+// built under its own name rather than refused.
+void titleFromFolderName(helpgen::HelpGenOptions& options, const folder::Folder& folder);
+
 // The files a build of the folder writes: beside the folder file, or in the
 // configuration directory for an untitled folder.
 helpgen::BuildPaths buildPaths(const folder::Folder& folder,

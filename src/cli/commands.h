@@ -14,6 +14,7 @@ void addImportFilesCommand(CliApp& app);
 void addInfoCommand(CliApp& app);
 void addListCommand(CliApp& app);
 void addPrintCommand(CliApp& app);
+void addPublishCommand(CliApp& app);
 void addRtfCommand(CliApp& app);
 void addShowCommand(CliApp& app);
 void addUpgradeCommand(CliApp& app);

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         cli::addRtfCommand(app);
         cli::addBuildCommand(app);
         cli::addExportRtfCommand(app);
+        cli::addPublishCommand(app);
 #ifdef TOPICRAFT_CLI_PRINT
         cli::addPrintCommand(app);
 #endif

@@ -53,6 +53,7 @@ std::optional<CommandState> folderCommandState(int id, const FolderCommandFacts&
     case cmd::Replace:
     case cmd::FindNext:
     case cmd::CreateHelp:
+    case cmd::PublishHtml:
     case cmd::TestHelp:
     case cmd::ShowNoHelpTopic:
     case cmd::LocateGlobalHelpOptions:

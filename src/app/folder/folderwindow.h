@@ -192,6 +192,8 @@ private:
     // row acts on that row alone.
     std::optional<CommandState> contextRowState(int id) const;
     void takeContextRow(int id);
+    // Publish as HTML: the folder's site beside it, with its stored options.
+    void publishHtml();
 
     Registries& m_registries;
     // Declared before the folder: the directory goes after the folder has

@@ -48,6 +48,7 @@ constexpr int kRunHere[] = {
     cmd::EnlargeListFont,
     cmd::ReduceListFont,
     cmd::HorizontalScrolling,
+    cmd::PublishHtml,
     cmd::ResetTopicSizes,
     cmd::WordWrap,
     cmd::WordCount,
@@ -223,6 +224,9 @@ bool FolderWindow::runCommand(int id) {
     case cmd::ExportNonHelpRtf:
     case cmd::ShowNoHelpTopic:
         runHelpResultsCommand(id);
+        break;
+    case cmd::PublishHtml:
+        publishHtml();
         break;
     default:
         return false;

@@ -71,7 +71,8 @@ bool writeContentsText(HelpBuild& build, const folder::QzAssociation& topic, Byt
     return sink.flush() || reportWriteError(contentsFilePath(build));
 }
 
-bool writeContentsFile(HelpBuild& build) {
+bool contentsFileTopic(HelpBuild& build, const folder::QzAssociation*& topic) {
+    topic = nullptr;
     // A topic with an empty text counts as absent.
     std::vector<folder::QzAssociation*> topics;
     for (folder::QzAssociation* t : build.folder().index().listTopics(kContentsPrefix)) {
@@ -81,16 +82,25 @@ bool writeContentsFile(HelpBuild& build) {
         if (reader->length() > 0)
             topics.push_back(t);
     }
-    if (topics.empty())
-        return true;
     if (topics.size() > 1)
         messages().warning(msg::OnlyFirstCntTopic, ansi::toUtf8(topics.front()->name()));
+    if (!topics.empty())
+        topic = topics.front();
+    return true;
+}
+
+bool writeContentsFile(HelpBuild& build) {
+    const folder::QzAssociation* topic = nullptr;
+    if (!contentsFileTopic(build, topic))
+        return false;
+    if (!topic)
+        return true;
     const std::filesystem::path cnt = contentsFilePath(build);
     build.progress().setPhase(StringTable::text(msg::WritingCntFile));
     build.progress().setDetail(displayName(cnt));
     std::string text;
     MemoryByteSink sink(text);
-    if (!writeContentsText(build, *topics.front(), sink))
+    if (!writeContentsText(build, *topic, sink))
         return false;
     if (!fileio::replaceGeneratedFile(cnt, text)) {
         messages().error(msg::CantWriteFile, stringRing().load(msg::CntFileKind), fullName(cnt));

@@ -20,6 +20,11 @@ class HelpBuild;
 // replaced only by a complete new one. False after the message.
 bool writeContentsFile(HelpBuild& build);
 
+// The ~CNTFileContents topic the contents file is written from: the first
+// one with a text (with the warning when there are more), or null. False
+// after the message when a topic cannot be read.
+bool contentsFileTopic(HelpBuild& build, const folder::QzAssociation*& topic);
+
 // The contents file of `topic` into `sink`. False after the message.
 bool writeContentsText(HelpBuild& build, const folder::QzAssociation& topic, ByteSink& sink);
 

@@ -61,21 +61,25 @@ void SmartCache::note(int reasonId) const {
     noteAbout(m_entry ? m_entry.path() : m_root, reasonId);
 }
 
-bool SmartCache::openEntry(const HelpBuild& build) {
+fileio::PrivateDirectory SmartCache::openEntry(const fs::path& root, const folder::Folder& folder,
+                                               std::string& folderPath) {
     fileio::PrivateDirectory::Problem problem;
-    const fileio::PrivateDirectory root = fileio::PrivateDirectory::open(m_root, problem);
-    if (!root) {
-        noteAbout(m_root, fileio::PrivateDirectory::problemText(problem));
-        return false;
+    const fileio::PrivateDirectory top = fileio::PrivateDirectory::open(root, problem);
+    if (!top) {
+        noteAbout(root, fileio::PrivateDirectory::problemText(problem));
+        return {};
     }
-    m_folderPath = canonicalText(build.folder().path());
-    const std::string name = Digest::of(m_folderPath).hex();
-    m_entry = root.subdirectory(name, problem);
-    if (!m_entry) {
-        noteAbout(m_root / name, fileio::PrivateDirectory::problemText(problem));
-        return false;
-    }
-    return true;
+    folderPath = canonicalText(folder.path());
+    const std::string name = Digest::of(folderPath).hex();
+    fileio::PrivateDirectory entry = top.subdirectory(name, problem);
+    if (!entry)
+        noteAbout(root / name, fileio::PrivateDirectory::problemText(problem));
+    return entry;
+}
+
+bool SmartCache::openEntry(const HelpBuild& build) {
+    m_entry = openEntry(m_root, build.folder(), m_folderPath);
+    return static_cast<bool>(m_entry);
 }
 
 void SmartCache::load(const HelpBuild& build, SmartBuildState& state) {
@@ -321,8 +325,8 @@ bool SmartCache::storeNow(const SmartBuildState& state) {
         m_entry.remove(temp);
         return false;
     }
-    removeAllBut(
-        {std::string(kManifestName), std::string(kKeptRtfName), m.analysisFile, m.dataFile});
+    removeAllBut({std::string(kManifestName), std::string(kKeptRtfName),
+                  std::string(kPublishManifestName), m.analysisFile, m.dataFile});
     return true;
 }
 

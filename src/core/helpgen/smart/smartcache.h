@@ -65,8 +65,9 @@
 #include <vector>
 
 namespace topicraft::folder {
+class Folder;
 class TopicIndex;
-}
+} // namespace topicraft::folder
 
 namespace topicraft::helpgen {
 
@@ -78,9 +79,18 @@ public:
     // The RTF file the last build replaced, kept for the next one to write
     // into (SmartBuildState::setRtfKeeping).
     static constexpr std::string_view kKeptRtfName = "KEPT.RTF";
+    // What the last publishing of the folder as HTML wrote (its pages and
+    // their digests), which the next one rewrites only where they differ.
+    static constexpr std::string_view kPublishManifestName = "PUBLISH";
     // $XDG_CACHE_HOME/topicraft when XDG_CACHE_HOME is an absolute path,
     // else $HOME/.cache/topicraft; empty when neither is known.
     static std::filesystem::path defaultRoot();
+    // The folder's entry under `root`, made when missing; nothing (after the
+    // note) when the cache cannot be trusted. `folderPath` receives the
+    // folder file's canonical path, which the entry is named after.
+    static fileio::PrivateDirectory openEntry(const std::filesystem::path& root,
+                                              const folder::Folder& folder,
+                                              std::string& folderPath);
 
     explicit SmartCache(std::filesystem::path root);
     ~SmartCache();

@@ -1,0 +1,174 @@
+// Publishing a folder as HTML: the whole site (analysis, every page through
+// the topic text walk, contents, index, word list, files renamed into place)
+// of generated folders of 1,000 and 10,000 topics, beside the help RTF
+// writer on the same folder and pandoc turning the same text, as Markdown,
+// into HTML in the same run.
+#include "benchoptions.h"
+#include "benchworkspace.h"
+#include "childprocess.h"
+#include "core/base/bytesink.h"
+#include "core/folder/folder.h"
+#include "core/helpgen/analysis/attributeanalysis.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/rtf/helprtfwriter.h"
+#include "core/helpgen/rtf/windowsfontcatalogue.h"
+#include "core/helpgen/walk/rtfmacroloading.h"
+#include "core/publish/publishbuild.h"
+#include "goaltable.h"
+#include "helpfolder.h"
+#include "resultcollector.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace topicraft;
+using namespace topicraft::bench;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSmallTopics = 1'000;
+constexpr int kLargeTopics = 10'000;
+constexpr std::size_t kTextSize = 2000;
+
+struct Options {
+    fs::path workParent;
+    int repetitions = 5;
+    int pandocRepetitions = 3;
+};
+
+struct PreparedFolder {
+    std::unique_ptr<folder::Folder> folder;
+    helpgen::WindowsFontCatalogue fonts;
+    std::size_t textBytes = 0;
+    fs::path site;
+};
+
+bool prepare(PreparedFolder& p, int topics, const fs::path& scratch, const fs::path& markdown,
+             fs::path site) {
+    fs::create_directories(scratch);
+    p.folder = std::make_unique<folder::Folder>(scratch);
+    std::ofstream md(markdown, std::ios::binary);
+    p.textBytes = addHelpFolderTopics(*p.folder, topics, kTextSize, &md);
+    p.site = std::move(site);
+    return p.textBytes > 0;
+}
+
+std::unique_ptr<helpgen::HelpBuild> newBuild(PreparedFolder& p) {
+    const folder::Folder& f = *p.folder;
+    auto build = std::make_unique<helpgen::HelpBuild>(
+        *p.folder, helpgen::BuildMode::Help,
+        helpgen::BuildPaths::forFolder(f.path(), f.untitled(), f.scratchDirectory()));
+    build->setFonts(&p.fonts);
+    build->options.title = "Bench";
+    return build;
+}
+
+// The whole site, every file written (no record of an earlier publishing).
+void benchPublish(benchmark::State& state, PreparedFolder* p) {
+    for (auto _ : state) {
+        const std::unique_ptr<helpgen::HelpBuild> build = newBuild(*p);
+        publish::PublishBuild site(*build, {p->site, {}});
+        const auto start = Clock::now();
+        const bool ok = site.run();
+        const auto end = Clock::now();
+        if (!ok || site.pages() < 2) {
+            state.SkipWithError("the site was not written");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+// The help RTF of the same folder, into memory, as the RTF benchmark has it.
+void benchRtf(benchmark::State& state, PreparedFolder* p) {
+    std::string rtf;
+    for (auto _ : state) {
+        rtf.clear();
+        const std::unique_ptr<helpgen::HelpBuild> build = newBuild(*p);
+        const auto start = Clock::now();
+        MemoryByteSink sink(rtf);
+        const bool ok = helpgen::analyzeAttributes(*build) && helpgen::loadRtfMacros(*build) &&
+                        helpgen::writeHelpRtf(*build, sink, {});
+        const auto end = Clock::now();
+        if (!ok || rtf.size() < p->textBytes) {
+            state.SkipWithError("the RTF was not written");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+void benchProcess(benchmark::State& state, std::vector<std::string> argv) {
+    for (auto _ : state) {
+        std::string error;
+        const double seconds = runChild(argv, {}, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void configure(benchmark::internal::Benchmark* b, int repetitions) {
+    b->UseManualTime()->Repetitions(repetitions)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    OptionReader reader(o.workParent, o.repetitions);
+    reader.add("--pandoc-repetitions", o.pandocRepetitions);
+    reader.read(argc, argv);
+    if (o.repetitions < 3 || o.pandocRepetitions < 1) {
+        std::fprintf(stderr, "--repetitions must be at least 3, --pandoc-repetitions positive\n");
+        return 2;
+    }
+    BenchWorkspace ws;
+    if (!ws.start(argc, argv, o.workParent, "publish bench"))
+        return 2;
+    PreparedFolder small, large;
+    const fs::path markdown = ws / "small.md";
+    if (!prepare(small, kSmallTopics, ws.scratch() / "small", markdown, ws / "small.html") ||
+        !prepare(large, kLargeTopics, ws.scratch() / "large", ws / "large.md", ws / "large.html")) {
+        std::fprintf(stderr, "publish bench: the folders could not be prepared\n");
+        return 2;
+    }
+    configure(benchmark::RegisterBenchmark("publish/1k", benchPublish, &small), o.repetitions);
+    configure(benchmark::RegisterBenchmark("publish/10k", benchPublish, &large), o.repetitions);
+    configure(benchmark::RegisterBenchmark("rtf/10k", benchRtf, &large), o.repetitions);
+    configure(
+        benchmark::RegisterBenchmark(
+            "pandoc/1k", benchProcess,
+            std::vector<std::string>{"pandoc", "-f", "markdown", "-t", "html", "-s", "--metadata",
+                                     "title=Bench", markdown.string(), "-o", "/dev/null"}),
+        o.pandocRepetitions);
+
+    ResultCollector results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    benchmark::Shutdown();
+
+    auto figure = [&](const char* key, const char* label) {
+        return Figure{label, results.medianSeconds(key), results.failure(key),
+                      results.variation(key)};
+    };
+    GoalTable table;
+    table.addRatio(figure("publish/10k", "publish 10k x 2KB"),
+                   figure("rtf/10k", "help RTF 10k x 2KB"), 1.5);
+    table.addRatio(figure("publish/1k", "publish 1k x 2KB"),
+                   figure("pandoc/1k", "pandoc md->html 1k"), 1.0 / 50,
+                   GoalTable::AbsentBaseline::Skips);
+    table.addNote("publish: analysis, RTF macros, every page, contents, index and word list, "
+                  "each file written and renamed into place; help RTF: the same "
+                  "folder into memory; pandoc: the same texts as one Markdown file, a process");
+    return table.print() ? 1 : 0;
+}
