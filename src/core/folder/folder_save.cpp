@@ -20,11 +20,13 @@
 #include "core/folder/idesktopfile.h"
 #include "core/folder/itopiceditor.h"
 #include "core/folder/readaheadsource.h"
+#include "core/folder/textspool.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,14 +119,21 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     // Texts still in the folder file are read through a read-ahead buffer for
     // the time of the write: a file written in list order holds them in the
     // order they are written again.
-    const ByteSource* const texts = m_content;
-    ReadAheadSource readAhead(*texts);
-    m_content = &readAhead;
+    // The spool holds its texts in the order they were imported, which is
+    // mostly the order of the list as well.
     struct RestoreContent {
         const ByteSource*& current;
         const ByteSource* saved;
         ~RestoreContent() { current = saved; }
-    } restoreContent{m_content, texts};
+    };
+    const ByteSource* const texts = m_content;
+    ReadAheadSource readAhead(*texts);
+    m_content = &readAhead;
+    RestoreContent restoreContent{m_content, texts};
+    std::optional<ReadAheadSource> spoolAhead;
+    if (m_spool)
+        m_spoolContent = &spoolAhead.emplace(*m_spool);
+    RestoreContent restoreSpool{m_spoolContent, m_spool.get()};
 
     FolderWriter writer(sink);
     writer.writeStart(m_saveCounter, m_header);
@@ -214,6 +223,13 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
     // range pointing into the old one, which is still intact.
     for (const Placement& p : placed)
         p.value->setContentRange(p.start, p.start + p.length - 1);
+    // Once every text the spool held is in the new file, it goes.
+    bool spoolInUse = false;
+    m_index.forEach([&spoolInUse](const QzAssociation& e) { spoolInUse |= e.value().spooled(); });
+    if (!spoolInUse) {
+        m_spoolContent = nullptr;
+        m_spool.reset();
+    }
     out.fd = std::move(fd);
     return true;
 }
