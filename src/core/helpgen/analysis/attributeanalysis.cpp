@@ -100,7 +100,7 @@ void AttributeAnalysis::addContentsRecord() {
 THelpDef AttributeAnalysis::newRecord(std::string_view name) const {
     const GlobalHelpOptions& g = m_build.globals;
     THelpDef def;
-    def.title = escapeRtf(name);
+    def.title.assign(name);
     def.topicNameIsNotAKeyword = g.topicNamesAreNotKeywords;
     def.noTopicTitleAtTop = g.noTopicTitlesAtTop;
     def.useNonScrollingTitle = g.useNonScrollingTitles;

@@ -76,8 +76,8 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i) {
     };
 
     if (std::string keywords = value("Keywords"); !keywords.empty()) {
-        keywords = escapeRtf(keywords);
-        if (hasLongKeyword(keywords)) {
+        // The help compiler's limit holds for the keyword as written into the RTF.
+        if (hasLongKeyword(escapeRtf(keywords))) {
             messages().error(msg::KeywordTooLong, statement, kHelpTopicKeyword, topic);
             return failAtStatement(i);
         }
@@ -92,7 +92,7 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i) {
             messages().error(msg::MacrosAlreadyDefined, topic);
             return failAtStatement(i);
         }
-        def->macros = escapeRtf(macros);
+        def->macros = std::move(macros);
     }
     if (!m_ids->setExplicitString(*def, value("ContextString"), statementAnsi, name) ||
         !m_ids->setExplicitNumber(*def, value("ContextNumber"), statementAnsi, name))
@@ -106,7 +106,7 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i) {
     def->skipMeansHide = ansi::isYes(value("SkipMeansHide"));
     def->skipIfTag = firstWord(value("SkipIfTag"));
     def->skipIfNotTag = firstWord(value("SkipIfNotTag"));
-    def->visibleJumpText = unlessEmpty(escapeRtf(value("VisibleJumpText")));
+    def->visibleJumpText = unlessEmpty(value("VisibleJumpText"));
     def->rtfBeforeTitle = unlessEmpty(value("RTFBeforeTopicTitle"));
     def->rtfAfterTitle = unlessEmpty(value("RTFAfterTopicTitle"));
     def->rtfReplaceTitle = unlessEmpty(value("RTFReplaceTopicTitle"));

@@ -26,4 +26,34 @@ std::string escapeRtf(std::string_view text) {
     return out;
 }
 
+std::string unescapeRtf(std::string_view escaped) {
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    std::string out;
+    out.reserve(escaped.size());
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        if (c == '\\' && i + 1 < escaped.size()) {
+            const char n = escaped[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                out += n;
+                ++i;
+                continue;
+            }
+            if (n == '\'' && i + 3 < escaped.size() && hex(escaped[i + 2]) >= 0 &&
+                hex(escaped[i + 3]) >= 0) {
+                out += static_cast<char>(hex(escaped[i + 2]) * 16 + hex(escaped[i + 3]));
+                i += 3;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace topicraft::helpgen

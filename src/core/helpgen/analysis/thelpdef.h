@@ -1,8 +1,9 @@
 #pragma once
 // One help topic's record in the help topic table: what the attribute
 // analysis learned about it and what the RTF writer, the INC file and the
-// project file need. The field order is the order the smart build stores
-// them in, so it must not change.
+// project file need. Texts are kept as the author wrote them; each writer
+// escapes them for its own format. The field order is the order the smart
+// build stores them in, so it must not change.
 
 #include <cstdint>
 #include <optional>
@@ -15,17 +16,17 @@ struct THelpDef {
     static constexpr std::size_t kMaxBrowse = 32;
     static constexpr std::size_t kMaxTag = 32;
 
-    std::string title;                   // the topic name, RTF-escaped
+    std::string title;                   // the topic name
     std::string contextString;           // upper case
-    std::optional<std::string> keywords; // escaped
-    std::optional<std::string> macros;   // escaped
-    std::string browse;                  // empty when the topic is in no browse sequence
+    std::optional<std::string> keywords; // separated by semicolons
+    std::optional<std::string> macros;
+    std::string browse; // empty when the topic is in no browse sequence
     bool topicNameIsNotAKeyword = false;
     bool skipMeansHide = false;
     bool useNonScrollingTitle = false;
-    std::string skipIfTag;                      // first word only
-    std::string skipIfNotTag;                   // first word only
-    std::optional<std::string> visibleJumpText; // escaped
+    std::string skipIfTag;    // first word only
+    std::string skipIfNotTag; // first word only
+    std::optional<std::string> visibleJumpText;
     std::optional<std::string> jumpWin;
     std::optional<std::string> rtfBeforeTitle;
     std::optional<std::string> rtfAfterTitle;

@@ -6,26 +6,15 @@
 #include "core/folder/topicnames.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/rtf/rtffonttable.h"
+#include "core/helpgen/walk/helpcolours.h"
 
 namespace topicraft::helpgen {
 
-namespace {
-
-struct Rgb {
-    int red, green, blue;
-};
-// The colour RtfMacros index this table from 1.
-constexpr Rgb kColours[] = {
-    {0, 0, 0},     {0, 0, 255},     {0, 255, 255},   {0, 255, 0},     {255, 0, 255}, {255, 0, 0},
-    {255, 255, 0}, {255, 255, 255}, {0, 0, 127},     {0, 127, 127},   {0, 127, 0},   {127, 0, 127},
-    {127, 0, 0},   {127, 127, 0},   {127, 127, 127}, {192, 192, 192},
-};
-
-} // namespace
-
 HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
-    : m_build(build), m_emitter(m_layout, build.exportMode()), m_walker(build, m_emitter) {
+    : m_build(build), m_emitter(m_layout, build.exportMode()),
+      m_publisher(build, *this, m_emitter) {
     m_emitter.setOutput(&m_buffer);
+    m_publisher.setOnContentsTopic([this] { return contentsTopicReached(); });
 }
 
 bool HelpRtfWriter::flush(ByteSink& sink) {
@@ -41,7 +30,7 @@ bool HelpRtfWriter::writeHeader(ByteSink& sink) {
     std::string fontTable;
     if (!prepareRtfFonts(m_build, m_layout, fontTable))
         return false;
-    m_walker.setListIndent(m_layout.listIndent);
+    m_publisher.walker().setListIndent(m_layout.listIndent);
     if (!m_build.globals.customRtfHeaderInfo.empty()) {
         m_buffer = m_build.globals.customRtfHeaderInfo;
         return flush(sink);
@@ -49,7 +38,7 @@ bool HelpRtfWriter::writeHeader(ByteSink& sink) {
     m_buffer = "{\\rtf1 \\ansi\\deff" + std::to_string(m_layout.defaultFont) + "\\fs" +
                std::to_string(m_layout.normalSize) + " {\\fonttbl" + fontTable + "}\n";
     m_buffer += "{\\colortbl;\n";
-    for (const Rgb& c : kColours)
+    for (const HelpColour& c : kHelpColours)
         m_buffer += "\\red" + std::to_string(c.red) + "\\green" + std::to_string(c.green) +
                     "\\blue" + std::to_string(c.blue) + ";\n";
     m_buffer += "}";

@@ -1,13 +1,16 @@
 #pragma once
 // The help RTF file: header with font and colour tables, then every help
-// topic with its footnotes, title and converted text. One writer serves one
-// build; each topic is written whole into the sink it is given, so that a
-// topic can also go into a file of its own.
+// topic with its footnotes, title and converted text. The topic publisher
+// decides what a topic holds; the writer turns its frame events into RTF
+// (and the emitter its text events). One writer serves one build; each
+// topic is written whole into the sink it is given, so that a topic can
+// also go into a file of its own.
 
 #include "core/helpgen/analysis/helptopictable.h"
 #include "core/helpgen/rtf/rtfemitter.h"
 #include "core/helpgen/rtf/rtflayout.h"
-#include "core/helpgen/walk/topictextwalker.h"
+#include "core/helpgen/walk/itopicframeevents.h"
+#include "core/helpgen/walk/topicpublisher.h"
 
 #include <functional>
 #include <string>
@@ -32,7 +35,7 @@ struct RtfWriteOptions {
     std::vector<std::string> exportTopics;
 };
 
-class HelpRtfWriter {
+class HelpRtfWriter : private ITopicFrameEvents {
 public:
     explicit HelpRtfWriter(HelpBuild& build);
 
@@ -52,20 +55,25 @@ public:
     const RtfLayout& layout() const { return m_layout; }
 
 private:
-    bool writeTitle(const HelpTopicTable::Entry& entry, std::string_view title);
-    void writeFootnotes(const THelpDef& def, std::string_view title, bool hidden);
-    bool writeContentsList();
-    bool writeTopicText(const HelpTopicTable::Entry& entry);
-    bool expandTitleRtf(std::string_view rtf, std::string_view name);
+    void topicStart(const HelpTopicTable::Entry& entry, bool hidden) override;
+    void topicKeys(const TopicKeys& keys) override;
+    void titleStart(bool nonScrolling) override;
+    void titleLookStart() override;
+    void titleAfterRtf() override { m_buffer += ' '; }
+    void titleText(std::string_view title) override;
+    void titleLookEnd() override { m_buffer += '}'; }
+    void titleEnd() override;
+    void textStart(bool titled) override;
+    void contentsEntry(const THelpDef& def, bool popup, std::string_view window) override;
+    void emptyLineSpacing();
     bool flush(ByteSink& sink);
-    bool forcedPopupRule(const THelpDef& def) const;
 
     HelpBuild& m_build;
     std::string m_displayName;
     std::function<bool()> m_onContentsTopic;
     RtfLayout m_layout;
     RtfEmitter m_emitter;
-    TopicTextWalker m_walker;
+    TopicPublisher m_publisher;
     std::string m_buffer;
     bool m_contentsReached = false;
 };

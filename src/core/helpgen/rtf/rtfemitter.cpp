@@ -1,5 +1,6 @@
 #include "core/helpgen/rtf/rtfemitter.h"
 
+#include "core/base/ansi.h"
 #include "core/helpgen/analysis/rtfescape.h"
 
 #include <charconv>
@@ -50,6 +51,10 @@ void RtfEmitter::text(std::string_view authorText) {
         }
     }
     out.append(authorText.data() + run, authorText.size() - run);
+}
+
+void RtfEmitter::storedText(std::string_view text) {
+    appendEscapedRtf(*m_out, text);
 }
 
 void RtfEmitter::paragraphEnd(bool visibleText, bool inList) {
@@ -120,7 +125,7 @@ void RtfEmitter::jump(const JumpEvent& jump) {
     } else {
         m_out->push_back(' ');
         if (jump.look == JumpEvent::Look::StoredText)
-            m_out->append(jump.shown);
+            appendEscapedRtf(*m_out, jump.shown);
         else
             text(jump.shown);
         m_out->push_back('}');
@@ -150,8 +155,8 @@ void RtfEmitter::bitmap(std::string_view kind, std::string_view file) {
     m_out->append("\\}");
 }
 
-void RtfEmitter::keywords(char kind, std::string_view escapedKeywords) {
-    keywordFootnotes(kind, escapedKeywords);
+void RtfEmitter::keywords(char kind, std::string_view keywords) {
+    keywordFootnotes(kind, escapeRtf(keywords));
 }
 
 void RtfEmitter::footnote(char mark, std::string_view text, bool font0) {
@@ -197,10 +202,21 @@ void RtfEmitter::resetFormat() {
     m_out->push_back(' ');
 }
 
-void RtfEmitter::tempDefaultFont(std::optional<int> fontNumber) {
-    m_layout.tempFont = fontNumber.value_or(-1);
+int RtfEmitter::fontNumber(std::string_view face) const {
+    const std::vector<std::string>& faces = m_layout.fontFaces;
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        if (ansi::equalNoCase(faces[i], face))
+            return static_cast<int>(i);
+    // Every RtfFont's face is in the table: a face outside it is the
+    // document's default.
+    return m_layout.defaultFont;
+}
+
+void RtfEmitter::tempDefaultFont(std::optional<std::string_view> face) {
+    const int number = face ? fontNumber(*face) : m_layout.defaultFont;
+    m_layout.tempFont = face ? number : -1;
     m_out->append("\\deff");
-    appendNumber(fontNumber.value_or(m_layout.defaultFont));
+    appendNumber(number);
     m_out->push_back(' ');
 }
 
@@ -211,11 +227,11 @@ void RtfEmitter::tempDefaultFontSize(std::optional<int> halfPoints) {
     m_out->push_back(' ');
 }
 
-void RtfEmitter::fontRun(int fontNumber, std::optional<std::string_view> runText) {
+void RtfEmitter::fontRun(std::string_view face, std::optional<std::string_view> runText) {
     if (runText)
         m_out->push_back('{');
     m_out->append("\\f");
-    appendNumber(fontNumber);
+    appendNumber(fontNumber(face));
     m_out->push_back(' ');
     if (runText) {
         text(*runText);

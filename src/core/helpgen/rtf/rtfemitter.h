@@ -19,7 +19,8 @@ public:
 
     void lineStart() override;
     void text(std::string_view authorText) override;
-    void storedText(std::string_view escaped) override { m_out->append(escaped); }
+    void storedText(std::string_view text) override;
+    void rtfNumber(long long number) override { appendNumber(number); }
     void raw(std::string_view authorRtf) override { m_out->append(authorRtf); }
     void paragraphEnd(bool visibleText, bool inList) override;
     void paragraphFormat(int indent, bool inList) override {
@@ -29,15 +30,15 @@ public:
     void listItemText(ListMark mark) override;
     void jump(const JumpEvent& jump) override;
     void bitmap(std::string_view kind, std::string_view file) override;
-    void keywords(char kind, std::string_view escapedKeywords) override;
+    void keywords(char kind, std::string_view keywords) override;
     void fontSize(int halfPoints) override;
     void fontSizeNormal() override { fontSize(m_layout.normalSize); }
     void fontSizeTitle() override { fontSize(m_layout.titleSize); }
     void resetFormat() override;
     void nonScrollingRegion() override { m_out->append("\\keepn "); }
-    void tempDefaultFont(std::optional<int> fontNumber) override;
+    void tempDefaultFont(std::optional<std::string_view> face) override;
     void tempDefaultFontSize(std::optional<int> halfPoints) override;
-    void fontRun(int fontNumber, std::optional<std::string_view> text) override;
+    void fontRun(std::string_view face, std::optional<std::string_view> text) override;
 
     // Algorithm of the paragraph format, also for titles (with or without margins).
     void writeParagraphFormat(int indent, bool inList, bool margins);
@@ -49,6 +50,8 @@ public:
     void appendNumber(long long n);
 
 private:
+    int fontNumber(std::string_view face) const;
+
     RtfLayout& m_layout;
     bool m_export;
     std::string* m_out = nullptr;

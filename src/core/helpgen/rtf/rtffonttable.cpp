@@ -6,6 +6,7 @@
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/rtfescape.h"
 #include "core/helpgen/rtf/windowsfontcatalogue.h"
+#include "core/helpgen/walk/rtfmacroloading.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,7 +19,6 @@ constexpr std::size_t kBuiltinFonts = 3;
 constexpr int kDefaultTabCharacters = 8;
 constexpr int kMinFolderListIndent = 144;
 constexpr int kFolderDefaultFont = 2;
-constexpr std::string_view kUserDefaultFont = "qxnuserdefault";
 
 std::string_view familyWord(platform::FontFamily f) {
     switch (f) {
@@ -55,7 +55,6 @@ void setSizes(HelpBuild& build, RtfLayout& layout) {
         layout.tabWidth = catalogue(build).textWidthTwips(
             face, points ? points : 10, tabSize ? tabSize : kDefaultTabCharacters);
         layout.defaultFont = kFolderDefaultFont;
-        build.rtfMacros.setValue("rtffont", kUserDefaultFont, "fontname", face);
     }
     if (g.tabStopsGiven)
         layout.tabWidth = g.tabStops;
@@ -83,7 +82,8 @@ bool prepareRtfFonts(HelpBuild& build, RtfLayout& layout, std::string& fontTable
     };
     std::vector<Font> fonts;
     for (std::size_t i = 0; i < parser.instanceCount(); ++i)
-        fonts.push_back({parser.instanceName(i), parser.valueAt(i, "fontname")});
+        fonts.push_back({parser.instanceName(i),
+                         rtfFontFace(build, parser.instanceName(i)).value_or(std::string())});
     if (customHeader && fonts.size() > kBuiltinFonts) {
         messages().error(msg::CustomHeaderWithFonts);
         return false;
@@ -116,8 +116,8 @@ bool prepareRtfFonts(HelpBuild& build, RtfLayout& layout, std::string& fontTable
                 fontTable += ";}";
             }
             faces.push_back(f.face);
+            layout.fontFaces.push_back(f.face);
         }
-        parser.setValue("rtffont", f.name, "fontnumber", std::to_string(number));
         if (f.name == kUserDefaultFont && build.options.useFolderFont())
             layout.defaultFont = number;
     }

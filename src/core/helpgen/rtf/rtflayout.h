@@ -3,9 +3,14 @@
 // and the global options when the header is written, read by every topic.
 // Twips unless said otherwise.
 
+#include <string>
+#include <vector>
+
 namespace topicraft::helpgen {
 
 struct RtfLayout {
+    // The font table: a face's number is its place here.
+    std::vector<std::string> fontFaces;
     int normalSize = 20; // half-points
     int titleSize = 24;  // half-points
     int defaultFont = 0;

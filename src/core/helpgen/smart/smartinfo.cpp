@@ -1,6 +1,7 @@
 #include "core/helpgen/smart/smartinfo.h"
 
 #include "core/base/littleendian.h"
+#include "core/helpgen/analysis/rtfescape.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,18 +125,36 @@ private:
     std::size_t m_pos = 0;
 };
 
+// The file holds titles, keywords, macros and visible jump texts RTF-escaped,
+// as the builds that wrote the first such files kept them.
+std::optional<std::string> escaped(const std::optional<std::string>& text) {
+    return text ? std::optional<std::string>(escapeRtf(*text)) : std::nullopt;
+}
+
+bool unescaped(bool read, std::string& text) {
+    if (read)
+        text = unescapeRtf(text);
+    return read;
+}
+
+bool unescaped(bool read, std::optional<std::string>& text) {
+    if (read && text)
+        *text = unescapeRtf(*text);
+    return read;
+}
+
 void encodeDef(Encoder& e, const THelpDef& d) {
-    e.text(d.title);
+    e.text(escapeRtf(d.title));
     e.text(d.contextString);
-    e.optionalText(d.keywords);
-    e.optionalText(d.macros);
+    e.optionalText(escaped(d.keywords));
+    e.optionalText(escaped(d.macros));
     e.text(d.browse);
     e.flag(d.topicNameIsNotAKeyword);
     e.flag(d.skipMeansHide);
     e.flag(d.useNonScrollingTitle);
     e.text(d.skipIfTag);
     e.text(d.skipIfNotTag);
-    e.optionalText(d.visibleJumpText);
+    e.optionalText(escaped(d.visibleJumpText));
     e.optionalText(d.jumpWin);
     e.optionalText(d.rtfBeforeTitle);
     e.optionalText(d.rtfAfterTitle);
@@ -151,12 +170,15 @@ void encodeDef(Encoder& e, const THelpDef& d) {
 constexpr std::size_t kMinEntryBytes = 2 + 5 * 2 + 7 * 2 + 6 * 2 + 4;
 
 bool decodeDef(Decoder& d, THelpDef& r) {
-    return d.text(r.title) && d.text(r.contextString, THelpDef::kMaxContextString + 1) &&
-           d.optionalText(r.keywords) && d.optionalText(r.macros) &&
+    return unescaped(d.text(r.title), r.title) &&
+           d.text(r.contextString, THelpDef::kMaxContextString + 1) &&
+           unescaped(d.optionalText(r.keywords), r.keywords) &&
+           unescaped(d.optionalText(r.macros), r.macros) &&
            d.text(r.browse, THelpDef::kMaxBrowse + 1) && d.flag(r.topicNameIsNotAKeyword) &&
            d.flag(r.skipMeansHide) && d.flag(r.useNonScrollingTitle) &&
            d.text(r.skipIfTag, THelpDef::kMaxTag + 1) &&
-           d.text(r.skipIfNotTag, THelpDef::kMaxTag + 1) && d.optionalText(r.visibleJumpText) &&
+           d.text(r.skipIfNotTag, THelpDef::kMaxTag + 1) &&
+           unescaped(d.optionalText(r.visibleJumpText), r.visibleJumpText) &&
            d.optionalText(r.jumpWin) && d.optionalText(r.rtfBeforeTitle) &&
            d.optionalText(r.rtfAfterTitle) && d.optionalText(r.rtfReplaceTitle) &&
            d.longWord(r.contextNumber) && d.flag(r.hasHelpTopic) && d.flag(r.noTopicTitleAtTop) &&

@@ -12,6 +12,15 @@ namespace {
 constexpr std::string_view kRtfMacrosPrefix = "~RtfMacros";
 }
 
+std::optional<std::string> rtfFontFace(const HelpBuild& build, std::string_view fontName) {
+    std::optional<std::string> face = build.rtfMacros.valueOf("rtffont", fontName, "fontname");
+    if (!face || *face == tcml::StatementParser::kInvalid)
+        return std::nullopt;
+    if (build.options.useFolderFont() && ansi::equalNoCase(fontName, kUserDefaultFont))
+        return build.folder().header().topicFontFace();
+    return face;
+}
+
 bool loadRtfMacros(HelpBuild& build) {
     const std::string_view context = tcml::StatementParser::kInternalContext;
     if (!build.rtfMacros.loadText(tcml::rtfMacrosSchema(), context) ||

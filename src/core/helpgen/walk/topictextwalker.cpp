@@ -97,8 +97,11 @@ bool TopicTextWalker::walkLine(std::string_view line) {
     m_listItemPending = false;
     if (!(pendingHere && !m_visible) && !statementLine)
         m_out.paragraphEnd(m_visible, inList);
-    if (rawBefore && m_rawMode && !statementLine)
+    if (rawBefore && m_rawMode && !statementLine) {
+        m_out.rtfSourceBegin(RtfSource::RawLines, "RTFON");
         m_out.raw(line);
+        m_out.rtfSourceEnd();
+    }
     return true;
 }
 

@@ -3,9 +3,8 @@
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/helpgen/walk/topictextwalker.h"
-
-#include <cstdlib>
 
 namespace topicraft::helpgen {
 
@@ -49,12 +48,11 @@ bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handl
         if (found)
             return ok;
     }
-    if (const std::optional<std::string> number = lookup("rtffont", st.keyword, "fontnumber")) {
-        const int n = std::atoi(number->c_str());
+    if (const std::optional<std::string> face = rtfFontFace(m_build, st.keyword)) {
         if (st.text.empty()) {
-            m_out.fontRun(n, std::nullopt);
+            m_out.fontRun(*face, std::nullopt);
         } else {
-            m_out.fontRun(n, st.text);
+            m_out.fontRun(*face, st.text);
             note(st.text);
         }
         return true;
@@ -153,7 +151,10 @@ bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_vie
 
 bool TopicTextWalker::expandNamed(std::string_view text, std::string_view name,
                                   std::string_view type) {
-    if (expandRtfString(text, name, type == "rtflinkmacro"))
+    m_out.rtfSourceBegin(RtfSource::Macro, name);
+    const bool ok = expandRtfString(text, name, type == "rtflinkmacro");
+    m_out.rtfSourceEnd();
+    if (ok)
         return true;
     locateMacro(type, name);
     return false;

@@ -5,6 +5,7 @@
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/rtfescape.h"
 #include "core/helpgen/analysis/thelpdef.h"
+#include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/helpgen/walk/topictextwalker.h"
 
 namespace topicraft::helpgen {
@@ -73,7 +74,9 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
         return indentStatement(st);
     }
     if (kw == "rtf") {
+        m_out.rtfSourceBegin(RtfSource::Statement, st.written);
         m_out.raw(st.text);
+        m_out.rtfSourceEnd();
         return true;
     }
     if (kw == "wkeywordshere" || kw == "walinkkeywordshere") {
@@ -108,14 +111,12 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
             m_out.tempDefaultFont(std::nullopt);
             return true;
         }
-        const std::optional<std::string> number = lookup("rtffont", st.text, "fontnumber");
-        if (!number) {
+        const std::optional<std::string> face = rtfFontFace(m_build, st.text);
+        if (!face) {
             messages().error(msg::InvalidFontStatement, u8(m_topic), u8(st.written), u8(st.text));
             return false;
         }
-        const int n = std::atoi(number->c_str());
-        if (n >= 0)
-            m_out.tempDefaultFont(n);
+        m_out.tempDefaultFont(*face);
         return true;
     }
     if (kw == "wtempdefaultfontsize") {
@@ -295,6 +296,7 @@ bool TopicTextWalker::indentStatement(const Statement& st) {
 bool TopicTextWalker::keywordsStatement(const Statement& st, char kind) {
     if (m_hidden || m_build.exportMode())
         return true;
+    // The help compiler's limit holds for the keyword as written into the RTF.
     const std::string escaped = escapeRtf(st.text);
     std::size_t start = 0;
     while (start <= escaped.size()) {
@@ -307,7 +309,7 @@ bool TopicTextWalker::keywordsStatement(const Statement& st, char kind) {
         }
         start = end + 1;
     }
-    m_out.keywords(kind, escaped);
+    m_out.keywords(kind, st.text);
     return true;
 }
 
@@ -339,9 +341,9 @@ bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& hand
             return false;
         }
         if (kw == "wtopiccontextstring")
-            m_out.storedText(escapeRtf(def->contextString));
+            m_out.storedText(def->contextString);
         else if (def->jumpWin && !def->jumpWin->empty())
-            m_out.storedText(">" + escapeRtf(*def->jumpWin));
+            m_out.storedText(">" + *def->jumpWin);
         return true;
     }
     if (kw == "winchestotwips" || kw == "wpointsize") {
@@ -360,7 +362,7 @@ bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& hand
             return false;
         }
         if (inches)
-            m_out.storedText(std::to_string(static_cast<unsigned long>(v * 1440)));
+            m_out.rtfNumber(static_cast<long long>(static_cast<unsigned long>(v * 1440)));
         else
             m_out.fontSize(static_cast<int>(v * 2));
         return true;

@@ -45,7 +45,7 @@ TEST(AttributeAnalysis, WithoutStatementsEveryTopicHasARecordAndTheContentsTopic
     const auto& entries = f.table().entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "Intro");
-    EXPECT_EQ(entries[1].def.title, "\\{Odd\\}");
+    EXPECT_EQ(entries[1].def.title, "{Odd}");
     EXPECT_EQ(entries[2].name, "Contents");
     EXPECT_FALSE(entries[2].folderTopic);
     EXPECT_TRUE(f.table().contentsIsGenerated());
@@ -261,11 +261,12 @@ TEST(AttributeAnalysis, HelpTopicFieldsFillTheRecord) {
     ASSERT_TRUE(helpgen::analyzeAttributes(f.build()));
     const helpgen::THelpDef& a = f.def("Topic A");
     EXPECT_TRUE(a.hasHelpTopic);
-    EXPECT_EQ(a.keywords, "one;t\\{w\\}o");
-    EXPECT_EQ(a.macros, "CloseWindow(\\\\`main')");
+    // Kept as written: the writers escape for their formats.
+    EXPECT_EQ(a.keywords, "one;t{w}o");
+    EXPECT_EQ(a.macros, "CloseWindow(\\`main')");
     EXPECT_EQ(a.skipIfTag, "beta");
     EXPECT_EQ(a.skipIfNotTag, std::string(32, 'x'));
-    EXPECT_EQ(a.visibleJumpText, "caf\\'e9");
+    EXPECT_EQ(a.visibleJumpText, "caf\xe9");
     EXPECT_TRUE(a.skipMeansHide);
     EXPECT_TRUE(a.forcedPopup);
     EXPECT_TRUE(a.topicNameIsNotAKeyword);

@@ -36,7 +36,7 @@ helpgen::THelpDef* RtfFixture::addTopic(std::string_view name, std::string_view 
     if (folder::isSpecialTopicName(name))
         return nullptr;
     helpgen::THelpDef d;
-    d.title = helpgen::escapeRtf(name);
+    d.title.assign(name);
     d.contextString = contextOf(name);
     d.contextNumber = m_nextNumber++;
     EXPECT_TRUE(m_build->topics.add(name, d));

@@ -38,6 +38,26 @@ TEST(SmartInfoFile, WhatIsWrittenReadsBackAndTheLayoutIsWordsAndCountedStrings) 
     EXPECT_EQ(back, sample());
 }
 
+// The file keeps the RTF-escaped texts that builds have always stored
+// there, so caches written before and after read the same.
+TEST(SmartInfoFile, TitlesKeywordsMacrosAndJumpTextsAreStoredRtfEscaped) {
+    SmartInfo s;
+    THelpDef d;
+    d.title = "{Odd}\xe9";
+    d.contextString = "ODD";
+    d.keywords = "a\\b;c";
+    d.macros = "JI(`x')}";
+    d.visibleJumpText = "caf\xe9";
+    s.topics.emplace_back("{Odd}\xe9", d);
+    std::string bytes;
+    ASSERT_TRUE(encodeSmartInfo(s, bytes));
+    for (const std::string_view stored : {"\\{Odd\\}\\'e9", "a\\\\b;c", "JI(`x')\\}", "caf\\'e9"})
+        EXPECT_NE(bytes.find(stored), std::string::npos) << stored;
+    SmartInfo back;
+    ASSERT_TRUE(decodeSmartInfo(bytes, back));
+    EXPECT_EQ(back, s);
+}
+
 TEST(SmartInfoFile, EveryShortReadIsAnError) {
     std::string bytes;
     ASSERT_TRUE(encodeSmartInfo(sample(), bytes));

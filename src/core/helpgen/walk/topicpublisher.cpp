@@ -1,0 +1,189 @@
+#include "core/helpgen/walk/topicpublisher.h"
+
+#include "core/base/ansi.h"
+#include "core/base/messageservice.h"
+#include "core/folder/folder.h"
+#include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/analysis/topicstatementsource.h"
+
+namespace topicraft::helpgen {
+
+namespace {
+
+bool given(const std::optional<std::string>& v) {
+    return v && !v->empty();
+}
+
+} // namespace
+
+TopicPublisher::TopicPublisher(HelpBuild& build, ITopicFrameEvents& frame, ITopicTextEvents& text)
+    : m_build(build), m_frame(frame), m_text(text), m_walker(build, text) {}
+
+bool TopicPublisher::leftOutByTags(const THelpDef& def) const {
+    return (!def.skipIfTag.empty() && m_build.tagInUse(def.skipIfTag)) ||
+           (!def.skipIfNotTag.empty() && !m_build.tagInUse(def.skipIfNotTag));
+}
+
+bool TopicPublisher::forcedPopupRule(const THelpDef& def) const {
+    return def.forcedPopup && m_build.globals.noKeywordsTitleForForcedPopups;
+}
+
+TopicKeys TopicPublisher::keys(const THelpDef& def, bool hidden) const {
+    const GlobalHelpOptions& g = m_build.globals;
+    TopicKeys k;
+    k.title = def.jumpText();
+    const bool noKeywords = hidden || forcedPopupRule(def);
+    k.titleIsKeyword = !noKeywords && !def.topicNameIsNotAKeyword &&
+                       !(!def.hasHelpTopic && g.topicNamesAreNotKeywords);
+    if (!noKeywords && def.keywords)
+        k.keywords = &*def.keywords;
+    if (given(def.macros))
+        k.macros = &*def.macros;
+    k.contextString = def.contextString;
+    if (!m_build.browseOff() && !def.browse.empty())
+        k.browse = def.browse;
+    if (given(def.jumpWin) && m_walker.isKnownWindow(*def.jumpWin))
+        k.window = *def.jumpWin;
+    return k;
+}
+
+bool TopicPublisher::publish(const HelpTopicTable::Entry& entry, bool* leftOut) {
+    const THelpDef& def = entry.def;
+    const bool excluded = leftOutByTags(def);
+    if (leftOut)
+        *leftOut = excluded && !def.skipMeansHide;
+    if (excluded && !def.skipMeansHide)
+        return true;
+    const bool hidden = excluded;
+    m_walker.beginTopic(entry.name, def, hidden);
+    m_frame.topicStart(entry, hidden);
+    m_frame.topicKeys(keys(def, hidden));
+
+    const bool titled = !def.noTopicTitleAtTop && !forcedPopupRule(def) &&
+                        !(!def.hasHelpTopic && m_build.globals.noTopicTitlesAtTop);
+    if (titled && !title(entry, def.jumpText()))
+        return false;
+    m_frame.textStart(titled);
+
+    const bool contents = ansi::equalNoCase(entry.name, m_build.topics.contentsTopicName());
+    if (contents && !m_build.exportMode() && m_onContentsTopic && !m_onContentsTopic())
+        return false;
+    return entry.folderTopic ? text(entry) : contentsList();
+}
+
+bool TopicPublisher::publishText(const HelpTopicTable::Entry& entry, bool hidden) {
+    m_walker.beginTopic(entry.name, entry.def, hidden);
+    return text(entry);
+}
+
+bool TopicPublisher::expandTitleRtf(std::string_view rtf, std::string_view name) {
+    m_text.rtfSourceBegin(RtfSource::Macro, name);
+    const bool ok = m_walker.expandRtfString(rtf, name);
+    m_text.rtfSourceEnd();
+    return ok;
+}
+
+bool TopicPublisher::title(const HelpTopicTable::Entry& entry, std::string_view title) {
+    const THelpDef& def = entry.def;
+    const GlobalHelpOptions& g = m_build.globals;
+    const bool nonScrolling =
+        def.useNonScrollingTitle || (!def.hasHelpTopic && g.useNonScrollingTitles);
+    m_frame.titleStart(nonScrolling);
+    if (given(def.rtfReplaceTitle)) {
+        if (!expandTitleRtf(*def.rtfReplaceTitle, "RTFReplaceTopicTitle"))
+            return false;
+    } else {
+        if (given(def.rtfBeforeTitle) || !g.rtfBeforeTopicTitles.empty()) {
+            const bool own = given(def.rtfBeforeTitle);
+            if (!expandTitleRtf(own ? *def.rtfBeforeTitle : g.rtfBeforeTopicTitles,
+                                own ? "RTFBeforeTopicTitle" : "RTFBeforeTopicTitles"))
+                return false;
+            m_frame.titleAfterRtf();
+        } else {
+            m_frame.titleLookStart();
+        }
+        m_frame.titleText(title);
+
+        std::string endRtf;
+        if (nonScrolling && given(def.jumpWin) && !ansi::equalNoCase(*def.jumpWin, "MAIN"))
+            endRtf =
+                m_build.rtfMacros.valueOf("definewin", *def.jumpWin, "insertnonscrollingendrtf")
+                    .value_or("");
+        if (endRtf == tcml::StatementParser::kInvalid)
+            endRtf.clear();
+        if (given(def.rtfAfterTitle)) {
+            if (!expandTitleRtf(*def.rtfAfterTitle, "RTFAfterTopicTitle"))
+                return false;
+        } else if (!endRtf.empty()) {
+            if (!expandTitleRtf(endRtf, "insertNonScrollingEndrtf"))
+                return false;
+            m_frame.titleLookEnd();
+        } else if (!g.rtfAfterTopicTitles.empty()) {
+            if (!expandTitleRtf(g.rtfAfterTopicTitles, "RTFAfterTopicTitles"))
+                return false;
+        } else {
+            m_frame.titleLookEnd();
+        }
+    }
+    m_frame.titleEnd();
+    return true;
+}
+
+bool TopicPublisher::contentsList() {
+    for (const HelpTopicTable::Entry& e : m_build.topics.entries()) {
+        if (!e.folderTopic || leftOutByTags(e.def))
+            continue;
+        const THelpDef& d = e.def;
+        // A forced popup is refused as a jump target everywhere else: it is
+        // listed as the popup it is, which opens in no window of its own.
+        const bool popup = d.forcedPopup;
+        std::string_view window;
+        if (!popup && given(d.jumpWin)) {
+            if (!m_walker.isKnownWindow(*d.jumpWin)) {
+                messages().error(msg::StatementWindowUnknown, ansi::toUtf8(e.name),
+                                 ansi::toUtf8(*d.jumpWin));
+                return false;
+            }
+            window = *d.jumpWin;
+        }
+        m_frame.contentsEntry(d, popup, window);
+    }
+    return true;
+}
+
+bool TopicPublisher::text(const HelpTopicTable::Entry& entry) {
+    folder::Folder& f = m_build.folder();
+    const folder::QzAssociation* topic = f.index().find(entry.name);
+    if (!topic) {
+        messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), f.displayName());
+        return false;
+    }
+    TopicStatementSource source(f, *topic);
+    switch (source.open()) {
+    case tcml::IStatementSource::Status::Ok:
+        break;
+    case tcml::IStatementSource::Status::Reported:
+        return false;
+    default:
+        messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), source.fileName());
+        return false;
+    }
+    std::string line;
+    for (;;) {
+        const tcml::IStatementSource::Status s = source.readLine(line);
+        if (s == tcml::IStatementSource::Status::End)
+            return true;
+        if (s != tcml::IStatementSource::Status::Ok) {
+            if (s != tcml::IStatementSource::Status::Reported)
+                messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), source.fileName());
+            return false;
+        }
+        if (!m_walker.walkLine(line)) {
+            if (!m_walker.errorLocated())
+                m_build.openTopicAt(entry.name, m_walker.errorOffset());
+            return false;
+        }
+    }
+}
+
+} // namespace topicraft::helpgen

@@ -1,0 +1,139 @@
+#pragma once
+// The HTML listener of the topic-text walk: turns one topic's events into
+// the page parts of TopicPage. The author's RTF (RTF macros, the RTF
+// statement, title RTF) is read for the few things a page can show (bold,
+// italic, underline, strike-out, small capitals, colours, sizes, line
+// breaks, alignment); a source that holds anything else is left out with
+// one warning per topic naming it.
+//
+// Formatting is written inline (<b>, <i>, <u>, <s>, style="..."), so a page
+// reads right without a stylesheet. Classes for a stylesheet to refine:
+//   tc-title    the topic title <h1>
+//   tc-contents a generated contents topic's line
+//   tc-blank    an empty line of the topic
+//   tc-item     a list item paragraph; tc-mark its bullet or number
+//   tc-tab      a tab in the text
+//   tc-popup    a link that opens a popup; tc-popup-text the popup's <aside>
+//   tc-window   a link into a secondary window (title="the window's title")
+//   tc-macro    the text of a jump that runs a help macro (no link)
+//   tc-bitmap   an image of a bitmap statement
+
+#include "core/helpgen/walk/itopicframeevents.h"
+#include "core/helpgen/walk/itopictextevents.h"
+#include "core/publish/topicpage.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace topicraft::publish {
+
+class HtmlBody : public helpgen::ITopicFrameEvents, public helpgen::ITopicTextEvents {
+public:
+    // The title of a window a jump names (empty when it has none).
+    using WindowTitle = std::function<std::string(std::string_view window)>;
+
+    HtmlBody();
+
+    // A new topic: everything written goes into `page`.
+    void begin(TopicPage& page, std::string_view topicName);
+    // Closes what is open; the page is complete.
+    void end();
+    void setWindowTitles(WindowTitle titles) { m_windowTitle = std::move(titles); }
+    // The generic CSS family of a face ("serif", "sans-serif", ...; empty
+    // when unknown).
+    using FontFamily = std::function<std::string(std::string_view face)>;
+    void setFontFamilies(FontFamily families) { m_family = std::move(families); }
+    // Normal and title sizes in half-points, for sizes relative to them.
+    void setSizes(int normalHalfPoints, int titleHalfPoints);
+    // Popup targets met so far, in order, each once.
+    const std::vector<std::string>& popupTargets() const { return m_popups; }
+
+    void topicStart(const helpgen::HelpTopicTable::Entry& entry, bool hidden) override;
+    void topicKeys(const helpgen::TopicKeys& keys) override;
+    void titleStart(bool nonScrolling) override;
+    void titleLookStart() override {}
+    void titleAfterRtf() override {}
+    void titleText(std::string_view title) override { writeText(title); }
+    void titleLookEnd() override {}
+    void titleEnd() override;
+    void textStart(bool titled) override;
+    void contentsEntry(const helpgen::THelpDef& def, bool popup, std::string_view window) override;
+
+    void lineStart() override;
+    void text(std::string_view authorText) override;
+    void storedText(std::string_view text) override;
+    void rtfNumber(long long number) override;
+    void raw(std::string_view authorRtf) override;
+    void rtfSourceBegin(helpgen::RtfSource kind, std::string_view name) override;
+    void rtfSourceEnd() override;
+    void paragraphEnd(bool visibleText, bool inList) override;
+    void paragraphFormat(int indent, bool inList) override;
+    void listItem(helpgen::ListMark mark, unsigned number) override;
+    void listItemText(helpgen::ListMark mark) override;
+    void jump(const helpgen::JumpEvent& jump) override;
+    void bitmap(std::string_view kind, std::string_view file) override;
+    void keywords(char kind, std::string_view keywords) override;
+    void fontSize(int halfPoints) override;
+    void fontSizeNormal() override;
+    void fontSizeTitle() override;
+    void resetFormat() override;
+    void nonScrollingRegion() override;
+    void tempDefaultFont(std::optional<std::string_view> face) override;
+    void tempDefaultFontSize(std::optional<int> halfPoints) override;
+    void fontRun(std::string_view face, std::optional<std::string_view> text) override;
+
+private:
+    struct Format {
+        bool bold = false, italic = false, underline = false, strike = false, smallCaps = false;
+        int colour = 0;     // 0: the default colour
+        int halfPoints = 0; // 0: the normal size
+        std::string face;   // empty: the default face
+        bool operator==(const Format&) const = default;
+    };
+
+    std::string& out() { return m_nonScrolling ? m_page->nonScrollingHtml : m_page->bodyHtml; }
+    void openParagraph();
+    void link(const helpgen::JumpEvent& jump, std::string shownHtml);
+    void closeParagraph();
+    void closeRun();
+    void openRun();
+    void writeText(std::string_view rawText);
+    void markup(std::string_view html);
+    void warnOnce(std::string_view what, bool macro = false);
+    void rtf(std::string_view authorRtf);
+    bool controlWord(std::string_view word, bool hasNumber, int number);
+    void unknownRtf();
+    std::string cssFamily(std::string_view face) const;
+
+    TopicPage* m_page = nullptr;
+    std::string m_topic;
+    WindowTitle m_windowTitle;
+    FontFamily m_family;
+    int m_normalSize = 20;
+    int m_titleSize = 24;
+
+    bool m_nonScrolling = false;
+    bool m_paragraph = false; // a <p> (or the title's <h1>) is open
+    bool m_title = false;     // the paragraph to open is the title
+    bool m_mark = false;      // inside a list item's mark
+    int m_indent = 0;         // twips, of the next paragraph
+    bool m_inList = false;
+    bool m_listItem = false; // the next paragraph is a list item
+    std::string m_align;     // of the next paragraph
+    Format m_lineFormat;     // what each line starts with
+    Format m_format;         // in force for the next text
+    std::vector<Format> m_groups;
+    bool m_run = false; // inline elements of m_runFormat are open
+    Format m_runFormat;
+    struct Source {
+        helpgen::RtfSource kind;
+        std::string name;
+    };
+    std::vector<Source> m_sources;
+    std::set<std::string> m_warned;
+    std::vector<std::string> m_popups;
+};
+
+} // namespace topicraft::publish
