@@ -67,7 +67,6 @@ void Folder::clearTopics() {
     });
     fileio::removeFile(m_scratch / "SMARTINF.SYM");
     m_index.clear();
-    m_spoolContent = nullptr;
     m_spool.reset();
 }
 
@@ -198,7 +197,7 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
 
 std::unique_ptr<TMemoFile> Folder::openContent(const QzAssociation& topic) const {
     if (topic.value().spooled() && m_spool)
-        return TMemoFile::open(topic.value(), m_spoolContent, m_spool->path().string(),
+        return TMemoFile::open(topic.value(), m_spool.get(), m_spool->path().native(),
                                m_spool->handle());
     return TMemoFile::open(topic.value(), m_content, displayName(), m_file.handle());
 }
@@ -206,7 +205,6 @@ std::unique_ptr<TMemoFile> Folder::openContent(const QzAssociation& topic) const
 bool Folder::spoolText(TopicValue& value, std::string_view text) {
     if (!m_spool) {
         m_spool = std::make_unique<TextSpool>(m_scratch / TextSpool::kFileName);
-        m_spoolContent = m_spool.get();
     }
     const bool created = m_spool->handle() >= 0;
     const std::int64_t start = m_spool->append(text);

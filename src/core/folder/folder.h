@@ -213,8 +213,6 @@ private:
     FolderFile m_file;
     const ByteSource* m_content = &m_file;
     std::unique_ptr<TextSpool> m_spool;
-    // Where spooled texts are read from: the spool, or a read-ahead over it.
-    const ByteSource* m_spoolContent = nullptr;
     TopicListModel m_list;
     TopicIndex m_index;
     std::filesystem::path m_scratch;

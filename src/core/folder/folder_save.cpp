@@ -26,7 +26,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,25 +118,38 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     // Texts still in the folder file are read through a read-ahead buffer for
     // the time of the write: a file written in list order holds them in the
     // order they are written again.
-    // The spool holds its texts in the order they were imported, which is
-    // mostly the order of the list as well.
+    const ByteSource* const texts = m_content;
+    ReadAheadSource readAhead(*texts);
+    m_content = &readAhead;
     struct RestoreContent {
         const ByteSource*& current;
         const ByteSource* saved;
         ~RestoreContent() { current = saved; }
-    };
-    const ByteSource* const texts = m_content;
-    ReadAheadSource readAhead(*texts);
-    m_content = &readAhead;
-    RestoreContent restoreContent{m_content, texts};
-    std::optional<ReadAheadSource> spoolAhead;
-    if (m_spool)
-        m_spoolContent = &spoolAhead.emplace(*m_spool);
-    RestoreContent restoreSpool{m_spoolContent, m_spool.get()};
+    } restoreContent{m_content, texts};
+    // The spool holds its texts in the order they were imported, which need
+    // not be the list's: it is mapped for the time of the write.
+    struct Unmap {
+        TextSpool* spool;
+        ~Unmap() {
+            if (spool)
+                spool->unmap();
+        }
+    } unmapSpool{m_spool && m_spool->mapForReading() ? m_spool.get() : nullptr};
 
     FolderWriter writer(sink);
     writer.writeStart(m_saveCounter, m_header);
-    for (QzAssociation* e : topics) {
+    // The entries lie in the order the topics were made, the list in name
+    // order: once they outgrow the caches, each costs a trip to memory. The
+    // entry a few rows ahead is fetched while this one is written, and the
+    // text of a nearer one once its entry is at hand.
+    constexpr std::size_t kEntryAhead = 16;
+    constexpr std::size_t kTextAhead = 8;
+    for (std::size_t row = 0; row < topics.size(); ++row) {
+        QzAssociation* e = topics[row];
+        if (row + kEntryAhead < topics.size())
+            __builtin_prefetch(&topics[row + kEntryAhead]->value());
+        if (m_spool && row + kTextAhead < topics.size())
+            m_spool->prefetch(topics[row + kTextAhead]->value());
         if (terminationRequested()) {
             messages().error(msg::OperationCanceled);
             return false;
@@ -226,10 +238,8 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
     // Once every text the spool held is in the new file, it goes.
     bool spoolInUse = false;
     m_index.forEach([&spoolInUse](const QzAssociation& e) { spoolInUse |= e.value().spooled(); });
-    if (!spoolInUse) {
-        m_spoolContent = nullptr;
+    if (!spoolInUse)
         m_spool.reset();
-    }
     out.fd = std::move(fd);
     return true;
 }

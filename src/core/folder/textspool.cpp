@@ -2,11 +2,13 @@
 
 #include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
+#include "core/folder/topicvalue.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace topicraft::folder {
@@ -24,6 +26,7 @@ TextSpool::TextSpool(std::filesystem::path path) : m_path(std::move(path)) {}
 // The file is freed at its last close, which for a large spool costs the
 // file system a while: that close goes to a background thread.
 TextSpool::~TextSpool() {
+    unmap();
     if (m_fd) {
         fileio::removeFile(m_path);
         fileio::closeInBackground(std::move(m_fd));
@@ -33,6 +36,7 @@ TextSpool::~TextSpool() {
 std::int64_t TextSpool::append(std::string_view text) {
     if (m_failed)
         return -1;
+    unmap();
     if (text.size() > kMaxText) {
         errno = EFBIG;
         return -1;
@@ -72,6 +76,34 @@ bool TextSpool::flush() {
     return true;
 }
 
+bool TextSpool::mapForReading() {
+    unmap();
+    if (!m_fd || m_written == 0)
+        return false;
+    void* p =
+        ::mmap(nullptr, static_cast<std::size_t>(m_written), PROT_READ, MAP_SHARED, m_fd.get(), 0);
+    if (p == MAP_FAILED)
+        return false;
+    // Read in any order, every page is wanted.
+    (void)::madvise(p, static_cast<std::size_t>(m_written), MADV_WILLNEED);
+    m_map = static_cast<const char*>(p);
+    m_mapped = static_cast<std::size_t>(m_written);
+    return true;
+}
+
+void TextSpool::prefetch(const TopicValue& value) const {
+    if (m_map && value.spooled() && value.contentStart() >= 0 &&
+        static_cast<std::size_t>(value.contentStart()) < m_mapped)
+        __builtin_prefetch(m_map + value.contentStart() - (value.contentStart() >= 2 ? 2 : 0));
+}
+
+void TextSpool::unmap() {
+    if (m_map)
+        ::munmap(const_cast<char*>(m_map), m_mapped);
+    m_map = nullptr;
+    m_mapped = 0;
+}
+
 std::int64_t TextSpool::readAt(std::int64_t offset, void* buffer, std::size_t n) const {
     if (offset < 0)
         return -1;
@@ -84,7 +116,10 @@ std::int64_t TextSpool::readAt(std::int64_t offset, void* buffer, std::size_t n)
     if (offset < m_written) {
         const std::size_t fromFile = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(n), m_written - offset));
-        if (!fileio::readAllAt(m_fd.get(), out, fromFile, offset))
+        if (m_map &&
+            offset + static_cast<std::int64_t>(fromFile) <= static_cast<std::int64_t>(m_mapped))
+            std::memcpy(out, m_map + offset, fromFile);
+        else if (!fileio::readAllAt(m_fd.get(), out, fromFile, offset))
             return -1;
         got = fromFile;
     }

@@ -19,6 +19,8 @@
 
 namespace topicraft::folder {
 
+class TopicValue;
+
 class TextSpool : public ByteSource {
 public:
     static constexpr std::string_view kFileName = "TEXTS.SPL";
@@ -40,6 +42,14 @@ public:
     // texts are dropped (the spool ends where the file does, as before them)
     // and false comes back with errno: their topics must go.
     bool flush();
+    // For a reader that takes the texts in another order than they came (a
+    // save writes them in list order): the file is mapped, so that no text
+    // costs a read call of its own, until unmap() or the next append. False
+    // when it cannot be mapped; reads then go on as before.
+    bool mapForReading();
+    void unmap();
+    // Starts fetching a spooled topic's text from the mapping (a hint only).
+    void prefetch(const TopicValue& value) const;
     // The bytes that are in the file, not only in the buffer.
     std::int64_t written() const { return m_written; }
     const std::filesystem::path& path() const { return m_path; }
@@ -51,8 +61,10 @@ public:
 private:
     std::filesystem::path m_path;
     fileio::UniqueFd m_fd;
-    bool m_failed = false;      // the file could not be made
-    std::vector<char> m_buffer; // the bytes from m_written on
+    bool m_failed = false;       // the file could not be made
+    std::vector<char> m_buffer;  // the bytes from m_written on
+    const char* m_map = nullptr; // the file's first m_mapped bytes
+    std::size_t m_mapped = 0;
     std::int64_t m_written = 0; // bytes in the file
     std::int64_t m_end = 0;     // bytes appended
 };
