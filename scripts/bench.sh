@@ -72,7 +72,7 @@ if [ "$status" -eq 0 ]; then
     echo "bench: every goal holds"
 else
     echo "bench: goals missed or not measured:"
-    grep -h "MISSED" "$log" | sed 's/^/  /' || true
+    grep -h "MISSED" "$log" | grep -v "goal(s) MISSED" | sed "s/^/  /" || true
     sed 's/^/  /' "$log.failed"
 fi
 exit $status
