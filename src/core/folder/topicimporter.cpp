@@ -41,7 +41,12 @@ TopicImporter::TopicImporter(Folder& folder, ImportedText& text, std::string_vie
 }
 
 TopicImporter::~TopicImporter() {
-    finish();
+    // Reached without finish() only when the import was cut short by a
+    // lack of memory: its message must not end the program here.
+    try {
+        finish();
+    } catch (...) {
+    }
     m_folder.list().endBulkInsert();
     if (m_last)
         m_folder.list().selectOnly(m_folder.list().rowOf(&m_last->key()));
