@@ -44,21 +44,33 @@ void HtmlBody::begin(TopicPage& page, std::string_view topicName) {
     m_title = false;
     m_mark = false;
     m_indent = 0;
-    m_inList = false;
     m_listItem = false;
+    m_blankPending = false;
+    m_lists.clear();
     m_align.clear();
     m_lineFormat = Format{};
     m_format = Format{};
     m_groups.clear();
     m_run = false;
+    m_delimiterPending = false;
+    m_inCommand = false;
     m_sources.clear();
     m_warned.clear();
     m_popups.clear();
 }
 
 void HtmlBody::end() {
-    closeParagraph();
+    writeBlank();
+    closeLists(-1);
     m_nonScrolling = false;
+}
+
+void HtmlBody::closeLists(int indent) {
+    closeParagraph();
+    while (!m_lists.empty() && m_lists.back().indent > indent) {
+        out() += m_lists.back().ordered ? "</li>\n</ol>\n" : "</li>\n</ul>\n";
+        m_lists.pop_back();
+    }
 }
 
 void HtmlBody::topicStart(const helpgen::HelpTopicTable::Entry& entry, bool) {
@@ -71,10 +83,13 @@ void HtmlBody::topicKeys(const helpgen::TopicKeys& keys) {
         m_page->keywords.emplace_back(keys.title);
     if (keys.keywords)
         this->keywords('K', *keys.keywords);
+    // What the help viewer runs on entering the topic.
+    if (keys.macros)
+        warnOnce(*keys.macros, true);
 }
 
 void HtmlBody::titleStart(bool nonScrolling) {
-    closeParagraph();
+    closeLists(-1);
     m_nonScrolling = nonScrolling;
     m_title = true;
     m_format = m_lineFormat;
@@ -94,19 +109,6 @@ void HtmlBody::textStart(bool) {
     m_groups.clear();
 }
 
-void HtmlBody::contentsEntry(const helpgen::THelpDef& def, bool popup, std::string_view window) {
-    closeParagraph();
-    out() += "<p class=\"tc-contents\">";
-    m_paragraph = true;
-    helpgen::JumpEvent ev;
-    ev.popup = popup;
-    ev.shown = def.jumpText();
-    ev.target = def.contextString;
-    ev.window = window;
-    link(ev, htmlEscaped(def.jumpText()));
-    closeParagraph();
-}
-
 void HtmlBody::openParagraph() {
     if (m_paragraph)
         return;
@@ -116,10 +118,15 @@ void HtmlBody::openParagraph() {
         o += "<h1 class=\"tc-title\">";
         return;
     }
-    o += m_listItem ? "<p class=\"tc-item\"" : "<p";
+    // A list item's text goes straight into its <li>.
+    if (m_listItem)
+        return;
+    o += "<p";
     std::string style;
-    if (m_indent > 0)
-        style += "margin-left:" + em(m_indent) + ";";
+    // Inside a list, what the list itself does not indent.
+    const int indent = m_indent - (m_lists.empty() ? 0 : m_lists.back().indent);
+    if (indent > 0)
+        style += "margin-left:" + em(indent) + ";";
     if (!m_align.empty())
         style += "text-align:" + m_align + ";";
     if (!style.empty()) {
@@ -137,7 +144,8 @@ void HtmlBody::closeParagraph() {
         out() += "</span>";
         m_mark = false;
     }
-    out() += m_title ? "</h1>\n" : "</p>\n";
+    if (!m_listItem)
+        out() += m_title ? "</h1>\n" : "</p>\n";
     m_paragraph = false;
     m_listItem = false;
     m_title = false;
@@ -200,7 +208,12 @@ void HtmlBody::closeRun() {
 }
 
 void HtmlBody::writeText(std::string_view rawText) {
-    if (rawText.empty())
+    if (m_delimiterPending && !rawText.empty()) {
+        m_delimiterPending = false;
+        if (rawText.front() == ' ')
+            rawText.remove_prefix(1);
+    }
+    if (rawText.empty() || m_inCommand || m_format.hidden)
         return;
     openParagraph();
     if (m_run && !(m_runFormat == m_format))
@@ -219,6 +232,9 @@ void HtmlBody::writeText(std::string_view rawText) {
 }
 
 void HtmlBody::markup(std::string_view html) {
+    m_delimiterPending = false;
+    if (m_inCommand)
+        return;
     openParagraph();
     closeRun();
     out() += html;
@@ -233,6 +249,7 @@ void HtmlBody::warnOnce(std::string_view what, bool macro) {
 }
 
 void HtmlBody::lineStart() {
+    writeBlank();
     m_format = m_lineFormat;
     m_groups.clear();
 }
@@ -254,43 +271,59 @@ void HtmlBody::raw(std::string_view authorRtf) {
 }
 
 void HtmlBody::paragraphEnd(bool, bool) {
-    if (!m_paragraph) {
-        out() += "<p class=\"tc-blank\">&#160;</p>\n";
-        m_listItem = false;
-        return;
-    }
+    writeBlank();
+    if (!m_paragraph)
+        m_blankPending = true;
     closeParagraph();
+}
+
+void HtmlBody::writeBlank() {
+    if (m_blankPending)
+        out() += "<p class=\"tc-blank\">&#160;</p>\n";
+    m_blankPending = false;
 }
 
 void HtmlBody::paragraphFormat(int indent, bool inList) {
     // The end of the paragraph format also ends the non-scrolling region.
     if (m_nonScrolling) {
-        closeParagraph();
+        closeLists(-1);
         m_nonScrolling = false;
     }
+    // The end of a list is the format of the level around it.
+    closeLists(inList ? indent : -1);
     m_indent = indent;
-    m_inList = inList;
     m_align.clear();
 }
 
 void HtmlBody::listItem(helpgen::ListMark mark, unsigned number) {
-    closeParagraph();
+    closeLists(m_indent);
+    const bool ordered =
+        mark == helpgen::ListMark::Number || mark == helpgen::ListMark::CompactNumber;
+    std::string& o = out();
+    if (!m_lists.empty() && m_lists.back().indent == m_indent &&
+        m_lists.back().ordered == ordered) {
+        o += "</li>\n";
+    } else {
+        if (!m_lists.empty() && m_lists.back().indent == m_indent)
+            closeLists(m_indent - 1);
+        if (ordered) {
+            o += "<ol class=\"tc-list\"";
+            if (number != 1)
+                o += " start=\"" + std::to_string(number) + "\"";
+            o += ">\n";
+        } else {
+            o += mark == helpgen::ListMark::CustomBullet
+                     ? "<ul class=\"tc-list\" style=\"list-style-type:none\">\n"
+                     : "<ul class=\"tc-list\">\n";
+        }
+        m_lists.push_back({m_indent, ordered});
+    }
+    o += "<li>";
     m_listItem = true;
-    openParagraph();
-    out() += "<span class=\"tc-mark\">";
-    m_mark = true;
-    switch (mark) {
-    case helpgen::ListMark::Number:
-        out() += std::to_string(number) + ".";
-        break;
-    case helpgen::ListMark::CompactNumber:
-        out() += std::to_string(number);
-        break;
-    case helpgen::ListMark::Bullet:
-        out() += "&#8226;";
-        break;
-    case helpgen::ListMark::CustomBullet:
-        break;
+    m_paragraph = true;
+    if (mark == helpgen::ListMark::CustomBullet) {
+        o += "<span class=\"tc-mark\">";
+        m_mark = true;
     }
 }
 
@@ -301,71 +334,6 @@ void HtmlBody::listItemText(helpgen::ListMark) {
         out() += "</span> ";
         m_mark = false;
     }
-}
-
-void HtmlBody::jump(const helpgen::JumpEvent& jump) {
-    std::string shown;
-    if (jump.look == helpgen::JumpEvent::Look::Bitmap) {
-        m_page->images.emplace_back(jump.shown);
-        shown = "<img class=\"tc-bitmap\" src=\"" + urlPath(jump.shown) + "\" alt=\"" +
-                htmlEscaped(jump.shown) + "\">";
-    } else {
-        shown = htmlEscaped(jump.shown);
-    }
-    link(jump, std::move(shown));
-}
-
-void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
-    PageLink link;
-    link.target.assign(jump.target);
-    link.popup = jump.popup;
-    link.window.assign(jump.window);
-    link.helpFile.assign(jump.helpFile);
-    link.macro = jump.macro;
-    if (jump.macro) {
-        warnOnce(jump.target, true);
-        markup("<span class=\"tc-macro\">" + shown + "</span>");
-        m_page->links.push_back(std::move(link));
-        return;
-    }
-    const std::string stem = pageStem(jump.target);
-    std::string href;
-    if (!jump.helpFile.empty()) {
-        std::string_view file = jump.helpFile;
-        const std::size_t slash = file.find_last_of("\\/:");
-        if (slash != std::string_view::npos)
-            file.remove_prefix(slash + 1);
-        const std::size_t dot = file.rfind('.');
-        href = "../" + pageStem(ansi::upper(file.substr(0, dot))) + "/" + stem + ".html";
-    } else if (jump.popup) {
-        href = "#popup-" + stem;
-        bool known = false;
-        for (const std::string& p : m_popups)
-            known = known || p == jump.target;
-        if (!known)
-            m_popups.emplace_back(jump.target);
-    } else {
-        href = stem + ".html";
-    }
-    link.href = href;
-    std::string a = "<a href=\"" + href + "\"";
-    const bool window = !jump.window.empty() && !ansi::equalNoCase(jump.window, "MAIN");
-    if (jump.popup && jump.helpFile.empty())
-        a += " class=\"tc-popup\"";
-    else if (window)
-        a += " class=\"tc-window\"";
-    if (window) {
-        const std::string windowTitle = m_windowTitle ? m_windowTitle(jump.window) : std::string();
-        a += " title=\"" + htmlEscaped(windowTitle.empty() ? jump.window : windowTitle) + "\"";
-    }
-    markup(a + ">" + shown + "</a>");
-    m_page->links.push_back(std::move(link));
-}
-
-void HtmlBody::bitmap(std::string_view, std::string_view file) {
-    m_page->images.emplace_back(file);
-    markup("<img class=\"tc-bitmap\" src=\"" + urlPath(file) + "\" alt=\"" + htmlEscaped(file) +
-           "\">");
 }
 
 void HtmlBody::keywords(char kind, std::string_view keywords) {

@@ -11,7 +11,8 @@
 //   tc-title    the topic title <h1>
 //   tc-contents a generated contents topic's line
 //   tc-blank    an empty line of the topic
-//   tc-item     a list item paragraph; tc-mark its bullet or number
+//   tc-list     a list (<ul> or <ol>), one per level, nested as written;
+//               its items are <li>; tc-mark an author's own bullet
 //   tc-tab      a tab in the text
 //   tc-popup    a link that opens a popup; tc-popup-text the popup's <aside>
 //   tc-window   a link into a secondary window (title="the window's title")
@@ -87,9 +88,10 @@ public:
 private:
     struct Format {
         bool bold = false, italic = false, underline = false, strike = false, smallCaps = false;
-        int colour = 0;     // 0: the default colour
-        int halfPoints = 0; // 0: the normal size
-        std::string face;   // empty: the default face
+        bool hidden = false; // text for the help compiler, not the reader
+        int colour = 0;      // 0: the default colour
+        int halfPoints = 0;  // 0: the normal size
+        std::string face;    // empty: the default face
         bool operator==(const Format&) const = default;
     };
 
@@ -97,10 +99,15 @@ private:
     void openParagraph();
     void link(const helpgen::JumpEvent& jump, std::string shownHtml);
     void closeParagraph();
+    void writeBlank();
+    // Ends the lists whose items lie deeper than `indent` twips.
+    void closeLists(int indent);
     void closeRun();
     void openRun();
     void writeText(std::string_view rawText);
     void markup(std::string_view html);
+    // An <img> of a bitmap file, which the page lists.
+    std::string image(std::string_view file);
     void warnOnce(std::string_view what, bool macro = false);
     void rtf(std::string_view authorRtf);
     bool controlWord(std::string_view word, bool hasNumber, int number);
@@ -119,12 +126,24 @@ private:
     bool m_title = false;     // the paragraph to open is the title
     bool m_mark = false;      // inside a list item's mark
     int m_indent = 0;         // twips, of the next paragraph
-    bool m_inList = false;
-    bool m_listItem = false; // the next paragraph is a list item
-    std::string m_align;     // of the next paragraph
-    Format m_lineFormat;     // what each line starts with
-    Format m_format;         // in force for the next text
+    bool m_listItem = false;  // the open paragraph is a list item's text
+    // An empty line waits for the next one: the paragraph end of a line of
+    // raw RTF, which a page leaves out, is no empty line on the page.
+    bool m_blankPending = false;
+    struct OpenList {
+        int indent;   // of its items, twips
+        bool ordered; // <ol>
+    };
+    std::vector<OpenList> m_lists; // an item of each is open
+    std::string m_align;           // of the next paragraph
+    Format m_lineFormat;           // what each line starts with
+    Format m_format;               // in force for the next text
     std::vector<Format> m_groups;
+    // The author's RTF ended in a control word: a blank that follows in the
+    // next text is its delimiter, not text.
+    bool m_delimiterPending = false;
+    // Inside "\{...\}", a help compiler command of the author's RTF.
+    bool m_inCommand = false;
     bool m_run = false; // inline elements of m_runFormat are open
     Format m_runFormat;
     struct Source {

@@ -29,6 +29,8 @@ int hexValue(char c) {
 } // namespace
 
 void HtmlBody::rtfSourceBegin(helpgen::RtfSource kind, std::string_view name) {
+    if (kind == helpgen::RtfSource::RawLines)
+        m_blankPending = false;
     m_sources.push_back({kind, std::string(name)});
 }
 
@@ -53,6 +55,15 @@ void HtmlBody::rtf(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
+        if (m_inCommand) {
+            const std::size_t close = s.find("\\}", i);
+            if (close == std::string_view::npos)
+                return;
+            m_inCommand = false;
+            i = close + 2;
+            continue;
+        }
+        m_delimiterPending = false;
         if (c == '{') {
             m_groups.push_back(m_format);
             ++i;
@@ -77,10 +88,11 @@ void HtmlBody::rtf(std::string_view s) {
             writeText(s.substr(i + 1, 1));
             i += 2;
         } else if (n == '{') {
-            // A help compiler command ({button ...}, {bmc ...}) written as RTF.
-            const std::size_t close = s.find("\\}", i + 2);
+            // A help compiler command ({button ...}, {bmc ...}) written as
+            // RTF, up to "\}", also when that comes in a later piece.
             unknownRtf();
-            i = close == std::string_view::npos ? s.size() : close + 2;
+            m_inCommand = true;
+            i += 2;
         } else if (n == '\'') {
             const int hi = i + 2 < s.size() ? hexValue(s[i + 2]) : -1;
             const int lo = i + 3 < s.size() ? hexValue(s[i + 3]) : -1;
@@ -115,11 +127,13 @@ void HtmlBody::rtf(std::string_view s) {
                           : 0;
             if (!hasNumber)
                 j = numberStart;
-            if (j < s.size() && s[j] == ' ')
+            const bool delimited = j < s.size() && s[j] == ' ';
+            if (delimited)
                 ++j;
             if (!controlWord(word, hasNumber, number))
                 unknownRtf();
             i = j;
+            m_delimiterPending = !delimited && j == s.size();
         } else {
             unknownRtf();
             i += 2;
@@ -140,6 +154,8 @@ bool HtmlBody::controlWord(std::string_view word, bool hasNumber, int number) {
         m_format.underline = false;
     } else if (word == "strike") {
         m_format.strike = on;
+    } else if (word == "v") {
+        m_format.hidden = on;
     } else if (word == "scaps") {
         m_format.smallCaps = on;
     } else if (word == "cf") {
@@ -155,7 +171,7 @@ bool HtmlBody::controlWord(std::string_view word, bool hasNumber, int number) {
     } else if (word == "qc" || word == "qr" || word == "ql" || word == "qj") {
         m_align = word == "qc" ? "center" : word == "qr" ? "right" : word == "qj" ? "justify" : "";
     } else if (word == "par") {
-        paragraphEnd(true, m_inList);
+        paragraphEnd(true, !m_lists.empty());
     } else if (word == "pard") {
         m_align.clear();
     } else if (word == "keep" || word == "keepn" || word == "sl" || word == "sb" || word == "sa" ||

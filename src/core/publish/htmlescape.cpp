@@ -52,15 +52,21 @@ std::string htmlEscaped(std::string_view ansiText) {
     return out;
 }
 
-std::string urlPath(std::string_view ansiName) {
-    const std::string utf8 = ansi::toUtf8(ansiName);
+std::string baseName(std::string_view ansiName) {
+    const std::size_t cut = ansiName.find_last_of("/\\:");
+    if (cut != std::string_view::npos)
+        ansiName.remove_prefix(cut + 1);
+    if (ansiName.empty() || ansiName == "." || ansiName == "..")
+        return "_";
+    return ansi::toUtf8(ansiName);
+}
+
+std::string urlName(std::string_view ansiName) {
     std::string out;
-    for (const char ch : utf8) {
+    for (const char ch : baseName(ansiName)) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\\') {
-            out += '/';
-        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                   c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
             out += ch;
         } else {
             out += '%';

@@ -12,9 +12,13 @@ namespace topicraft::publish {
 void appendHtmlEscaped(std::string& out, std::string_view ansiText);
 std::string htmlEscaped(std::string_view ansiText);
 
-// A relative URL path from a file name the author wrote: letters, digits
-// and "-._~/" stay, every other byte is percent-encoded as its UTF-8 form,
-// backslashes become '/'. The result needs no further attribute escaping.
-std::string urlPath(std::string_view ansiName);
+// The base name of a file the author named (what follows the last '/',
+// '\\' or ':'; "_" for "." and ".."), in UTF-8: where a page expects the
+// file, beside itself.
+std::string baseName(std::string_view ansiName);
+// baseName() as a relative URL: letters, digits and "-._~" stay, every
+// other byte is percent-encoded. It needs no further attribute escaping and
+// never leaves the page's directory.
+std::string urlName(std::string_view ansiName);
 
 } // namespace topicraft::publish

@@ -14,7 +14,7 @@ class HelpBuild;
 namespace topicraft::publish {
 
 struct PageLink {
-    // The target topic's context string, or a help macro when `macro`.
+    // The target topic's context string (upper case), or a help macro when `macro`.
     std::string target;
     bool popup = false;
     // The secondary window the jump opens (empty: the target's own).
@@ -41,8 +41,10 @@ struct TopicPage {
     std::vector<std::string> keywords; // K keywords, raw text
     std::vector<PageLink> links;       // every jump/popup found, for the link check
     std::vector<std::string> warnings; // one line each ("Topic 'X': ... skipped")
-    std::vector<std::string> images;   // bitmap files the page shows, as the author named them
-    bool leftOut = false;              // the build's tags leave the topic out: no page
+    // Bitmap files the page shows, as the author named them; the page
+    // expects each beside itself under its baseName() (htmlescape.h).
+    std::vector<std::string> images;
+    bool leftOut = false; // the build's tags leave the topic out: no page
 };
 
 // The pages themselves come from TopicPageRenderer (topicpagerenderer.h):
@@ -51,7 +53,9 @@ struct TopicPage {
 //   if (!renderer.render(entry, page)) ...        // failed after its message
 // A page file is pageStem(page.contextString) + ".html"; jumps are written
 // as such links, popups as "#popup-STEM" links to blocks at the end of
-// bodyHtml, jumps to another help file OTHER.HLP as "../OTHER/STEM.html".
+// bodyHtml, jumps to another help file as "../DIR/STEM.html", DIR being
+// pageStem() of that file's name without directory and extension, in upper
+// case ("sub\\other.hlp" -> "../OTHER/STEM.html").
 
 // The page file stem of a context string: letters, digits and '_' stay,
 // every other byte becomes "-HH" (upper-case hex), so that no context

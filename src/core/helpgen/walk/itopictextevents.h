@@ -2,7 +2,7 @@
 // What the topic-text walker finds in a topic, as events for a publisher: the
 // walker knows the in-text statement language (its syntax, its checks and its
 // messages), a publisher knows only its own output format. The help RTF
-// writer is one publisher; an HTML publisher would be another.
+// writer is one publisher, the HTML pages (core/publish) another.
 
 #include <optional>
 #include <string_view>
