@@ -154,9 +154,13 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
             messages().error(msg::OperationCanceled);
             return false;
         }
-        auto reader = openContent(*e);
-        if (!reader || !reader->readAll(content) || reader->readError())
-            return false; // writing the topic without its text would lose it for good
+        // A spooled text comes straight from the spool; where that fails,
+        // the topic's reader says why.
+        if (!e->value().spooled() || !m_spool || !m_spool->readText(e->value(), content)) {
+            auto reader = openContent(*e);
+            if (!reader || !reader->readAll(content) || reader->readError())
+                return false; // writing the topic without its text would lose it for good
+        }
         FolderWriter::normaliseContent(content);
         if (content.size() > kMaxContentLength) {
             messages().error(msg::TopicTooLarge, ansi::toUtf8(e->name()));

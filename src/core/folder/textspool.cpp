@@ -91,6 +91,22 @@ bool TextSpool::mapForReading() {
     return true;
 }
 
+bool TextSpool::readText(const TopicValue& value, std::string& out) const {
+    const std::int64_t start = value.contentStart() - 2;
+    const std::int64_t length = value.contentLength();
+    if (start < 0 || length < 0 || length > static_cast<std::int64_t>(kMaxText))
+        return false;
+    out.resize(static_cast<std::size_t>(length) + 2);
+    if (readAt(start, out.data(), out.size()) != static_cast<std::int64_t>(out.size()))
+        return false;
+    const auto low = static_cast<unsigned char>(out[0]);
+    const auto high = static_cast<unsigned char>(out[1]);
+    if ((low | (high << 8)) != length)
+        return false;
+    out.erase(0, 2);
+    return true;
+}
+
 void TextSpool::prefetch(const TopicValue& value) const {
     if (m_map && value.spooled() && value.contentStart() >= 0 &&
         static_cast<std::size_t>(value.contentStart()) < m_mapped)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // when it cannot be mapped; reads then go on as before.
     bool mapForReading();
     void unmap();
+    // The spooled topic's text into `out`; false when it cannot be read or
+    // the length word before it does not match its range.
+    bool readText(const TopicValue& value, std::string& out) const;
     // Starts fetching a spooled topic's text from the mapping (a hint only).
     void prefetch(const TopicValue& value) const;
     // The bytes that are in the file, not only in the buffer.
