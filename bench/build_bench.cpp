@@ -32,6 +32,8 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace topicraft;
@@ -168,9 +170,20 @@ struct CliBench {
         // The builds keep their settings and their cache in the run's directory.
         ::setenv("TOPICRAFT_HOME", (dir / "config").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+        // Whole builds compile with our own compiler.
+        std::ofstream ini(dir / "config" / "WIN.INI", std::ios::binary | std::ios::trunc);
+        ini << "[Extensions]\r\nhpj=" << TOPICRAFT_HC << " ^.hpj\r\n";
+        // The project file itself is compiled, not the batch file.
+        std::ofstream flags(dir / "config" / "TOPICRFT.INI", std::ios::binary | std::ios::trunc);
+        flags << "[RareUsageFlags]\r\nRunHpjCompile=Y\r\n";
+        std::ofstream but(halibutInput(), std::ios::binary | std::ios::trunc);
         folder::Folder f(scratch);
-        return addHelpFolderTopics(f, kTopics, kTextSize, nullptr) > 0 && f.saveAs(file());
+        return ini.good() && flags.good() && writeHalibutTopics(but, kTopics, kTextSize) &&
+               but.flush() && addHelpFolderTopics(f, kTopics, kTextSize, nullptr) > 0 &&
+               f.saveAs(file());
     }
+
+    fs::path halibutInput() const { return dir / "bench.but"; }
 
     bool saveWithOneTopicChanged() {
         folder::Folder f(scratch);
@@ -259,6 +272,27 @@ void benchCliSmart(benchmark::State& state, CliBench* c) {
     }
 }
 
+// The whole build as an author runs it (analysis, RTF, project files and
+// the compile by our own compiler), and halibut turning the same topics
+// into a WinHelp file: processes, spawned to exit, each on a quiet disk.
+void benchSettledProcess(benchmark::State& state, std::vector<std::string> argv) {
+    for (auto _ : state) {
+        settle();
+        std::string error;
+        const double seconds = runChild(argv, {}, error);
+        if (seconds < 0) {
+            state.SkipWithError((argv.front() + ": " + error).c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+bool halibutInstalled() {
+    std::string error;
+    return runChild({"sh", "-c", "command -v halibut"}, {}, error) >= 0;
+}
+
 // The program started, the folder opened and the program ended: what every
 // CLI build pays before it builds anything.
 void benchCliInfo(benchmark::State& state, CliBench* c) {
@@ -323,6 +357,18 @@ int main(int argc, char** argv) {
                 ->Repetitions(repetitions)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
+        std::vector<std::pair<const char*, std::vector<std::string>>> processes = {
+            {"cli/compile", {c.cli.string(), "build", c.file().string()}}};
+        if (halibutInstalled())
+            processes.push_back({"halibut/10k",
+                                 {"halibut", "--winhelp=" + (c.dir / "halibut.hlp").string(),
+                                  c.halibutInput().string()}});
+        for (const auto& [name, argv] : processes)
+            benchmark::RegisterBenchmark(name, benchSettledProcess, argv)
+                ->UseManualTime()
+                ->Repetitions(repetitions)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     }
 
     // What no build of this RTF can go below: its bytes (the first build's,
@@ -351,17 +397,24 @@ int main(int argc, char** argv) {
                       results.variation(key)};
     };
     GoalTable table;
+    // The smart build's floor is its RTF written, synced and the one it
+    // replaces freed; beside the full build it is shown for information.
     table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
-                   figure("build/full", "full build 10k x 2KB"), 0.10);
+                   figure("build/rtf-write-sync-free", "write+sync+free, its RTF"), 1.25);
+    table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
+                   figure("build/full", "full build 10k x 2KB"), std::nullopt);
     table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
                    figure("build/rtf-write-sync", "write+sync of its RTF"), std::nullopt);
     table.addRatio(figure("build/rtf-write-sync", "write+sync of its RTF"),
                    figure("build/full", "full build 10k x 2KB"), std::nullopt);
-    table.addRatio(figure("build/smart", "smart build 10k x 2KB, one topic changed"),
-                   figure("build/rtf-write-sync-free", "write+sync+free, its RTF"), std::nullopt);
     if (!cli.empty()) {
         const Figure smart = figure("cli/smart", "cli build --smart, one topic changed");
         table.addRatio(smart, figure("cli/full", "cli build, full"), 0.20);
+        Figure halibut = figure("halibut/10k", "halibut --winhelp 10k");
+        if (!halibut.value && !halibutInstalled())
+            halibut.missing = "halibut is not installed";
+        table.addRatio(figure("cli/compile", "cli build 10k, compiled"), halibut, 0.30,
+                       GoalTable::AbsentBaseline::Skips);
         table.addRatio(smart, figure("build/smart", "smart build 10k x 2KB, one topic changed"),
                        std::nullopt);
         table.addRatio(smart, figure("build/rtf-write-sync-free", "write+sync+free, its RTF"),

@@ -51,4 +51,19 @@ double runChild(const std::vector<std::string>& argv, const ChildRedirects& io,
     return std::chrono::duration<double>(end - start).count();
 }
 
+void timeProcess(benchmark::State& state, std::vector<std::string> argv,
+                 std::function<void()> prepare) {
+    for (auto _ : state) {
+        if (prepare)
+            prepare();
+        std::string error;
+        const double seconds = runChild(argv, {}, error);
+        if (seconds < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 } // namespace topicraft::bench

@@ -139,22 +139,6 @@ void benchWalk(benchmark::State& state, fs::path file, int topics) {
     }
 }
 
-// A baseline process, timed from spawn to exit; `prepare` runs untimed before each.
-void benchProcess(benchmark::State& state, std::vector<std::string> argv,
-                  std::function<void()> prepare) {
-    for (auto _ : state) {
-        if (prepare)
-            prepare();
-        std::string error;
-        const double seconds = runChild(argv, {}, error);
-        if (seconds < 0) {
-            state.SkipWithError(error.c_str());
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
 // The Save command's core sequence on an open folder: new file under the
 // temporary name, old file to the backup (the previous backup removed),
 // temporary to the folder's name.
@@ -309,7 +293,7 @@ int main(int argc, char** argv) {
         configure(benchmark::RegisterBenchmark(name("walk", shape).c_str(), benchWalk, file,
                                                shape.topics),
                   o);
-        configure(benchmark::RegisterBenchmark(name("cat", shape).c_str(), benchProcess,
+        configure(benchmark::RegisterBenchmark(name("cat", shape).c_str(), timeProcess,
                                                std::vector<std::string>{"cat", file.string()},
                                                std::function<void()>()),
                   o);
@@ -317,11 +301,11 @@ int main(int argc, char** argv) {
     if (!o.cli.empty()) {
         const fs::path file = files[kCliInfo.key()];
         configure(benchmark::RegisterBenchmark(
-                      name("cli info", kCliInfo).c_str(), benchProcess,
+                      name("cli info", kCliInfo).c_str(), timeProcess,
                       std::vector<std::string>{o.cli.string(), "info", file.string()},
                       std::function<void()>()),
                   o);
-        configure(benchmark::RegisterBenchmark(name("cat", kCliInfo).c_str(), benchProcess,
+        configure(benchmark::RegisterBenchmark(name("cat", kCliInfo).c_str(), timeProcess,
                                                std::vector<std::string>{"cat", file.string()},
                                                std::function<void()>()),
                   o);
@@ -332,7 +316,7 @@ int main(int argc, char** argv) {
               o);
     const fs::path copy = saveSource.parent_path() / "COPY.QXN";
     configure(benchmark::RegisterBenchmark(
-                  name("cp", kMedium).c_str(), benchProcess,
+                  name("cp", kMedium).c_str(), timeProcess,
                   std::vector<std::string>{"cp", saveSource.string(), copy.string()},
                   std::function<void()>([copy] {
                       std::error_code ec;
@@ -343,7 +327,7 @@ int main(int argc, char** argv) {
     // What cp costs when it leaves the copy on disk as a save must: the same
     // copy, then `sync FILE` (fsync of the copy) as a second process.
     configure(benchmark::RegisterBenchmark(
-                  name("cp+sync", kMedium).c_str(), benchProcess,
+                  name("cp+sync", kMedium).c_str(), timeProcess,
                   std::vector<std::string>{"sh", "-c", "cp -- \"$1\" \"$2\" && sync -- \"$2\"",
                                            "cp+sync", saveSource.string(), copy.string()},
                   std::function<void()>([copy] {
@@ -383,14 +367,16 @@ int main(int argc, char** argv) {
     table.addRatio(figure("open", kLarge), figure("cat", kLarge), 2.0);
     table.addRatio(figure("open", kLarge), figure("open", kMedium), 12.0);
     table.addRatio(figure("open", kLongTexts), figure("walk", kLongTexts), 1.3);
-    table.addRatio(figure("save", kMedium), figure("cp", kMedium), 3.0);
+    // The save's floor is its new file written and synced and the file it
+    // replaces freed; an unsynced cp leaves its copy in the page cache.
+    table.addRatio(figure("save", kMedium), figure("write+sync+free", kMedium), 1.15);
     table.addMemory(memory.peak, memory.before, kPeakLimitKb);
     if (!o.cli.empty())
         table.addRatio(figure("cli info", kCliInfo), figure("cat", kCliInfo), 2.0);
     table.addRatio(figure("save", kMedium), figure("cp+sync", kMedium), std::nullopt);
     table.addRatio(figure("write+sync", kMedium), figure("cp", kMedium), std::nullopt);
     table.addRatio(figure("save", kMedium), figure("write+sync", kMedium), std::nullopt);
-    table.addRatio(figure("save", kMedium), figure("write+sync+free", kMedium), std::nullopt);
+    table.addRatio(figure("save", kMedium), figure("cp", kMedium), std::nullopt);
     table.addRatio(figure("open", kSmall), figure("cat", kSmall), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("open", kMedium), std::nullopt);
     table.addRatio(figure("open", kLongTexts), figure("cat", kLongTexts), std::nullopt);

@@ -35,6 +35,38 @@ void GoalTable::addRatio(Figure figure, Figure baseline, std::optional<double> l
     m_rows.push_back({Kind::Time, std::move(figure), std::move(baseline), limit, absent});
 }
 
+void GoalTable::addRatioOf(Figure figure, Unit figureUnit, Figure baseline, Unit baselineUnit,
+                           std::optional<double> limit) {
+    m_rows.push_back({Kind::Mixed, std::move(figure), std::move(baseline), limit,
+                      AbsentBaseline::Misses, figureUnit, baselineUnit});
+}
+
+namespace {
+
+std::string formatIn(GoalTable::Unit unit, double value) {
+    switch (unit) {
+    case GoalTable::Unit::Kb:
+        return formatKb(value);
+    case GoalTable::Unit::Bytes:
+        return formatBytes(value);
+    case GoalTable::Unit::Count: {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", value);
+        return buf;
+    }
+    case GoalTable::Unit::Seconds:
+        break;
+    }
+    return formatSeconds(value);
+}
+
+// Kilobytes are compared with bytes as bytes.
+double inBaseUnits(GoalTable::Unit unit, double value) {
+    return unit == GoalTable::Unit::Kb ? value * 1024.0 : value;
+}
+
+} // namespace
+
 void GoalTable::addMemory(Figure peak, Figure baseline, std::optional<double> limitKb) {
     m_rows.push_back({Kind::Memory, std::move(peak), std::move(baseline), limitKb});
 }
@@ -71,6 +103,8 @@ int GoalTable::print() const {
                 return formatKb(*f.value);
             case Kind::Size:
                 return formatBytes(*f.value);
+            case Kind::Mixed:
+                return formatIn(&f == &r.figure ? r.figureUnit : r.baselineUnit, *f.value);
             case Kind::Time:
             case Kind::Limit:
                 break;
@@ -99,6 +133,15 @@ int GoalTable::print() const {
             if (r.limit)
                 std::snprintf(goal, sizeof goal, "(goal < %g)", *r.limit);
             ok = measured && (!r.limit || *r.figure.value / *r.baseline.value < *r.limit);
+        } else if (r.kind == Kind::Mixed) {
+            const double ratio = measured ? inBaseUnits(r.figureUnit, *r.figure.value) /
+                                                inBaseUnits(r.baselineUnit, *r.baseline.value)
+                                          : 0;
+            if (measured)
+                std::snprintf(relation, sizeof relation, "ratio %.3f", ratio);
+            if (r.limit)
+                std::snprintf(goal, sizeof goal, "(goal <= %g)", *r.limit);
+            ok = measured && (!r.limit || ratio <= *r.limit);
         } else {
             if (measured)
                 std::snprintf(relation, sizeof relation, "ratio %.3f",

@@ -29,6 +29,12 @@ public:
     // Two file sizes (bytes): the figure must be strictly smaller than the
     // baseline, or is only shown beside it when `goal` is false.
     void addSmaller(Figure size, Figure baseline, bool goal);
+    // figure / baseline <= limit for figures that are not both times, each
+    // shown in its own unit: system calls against the number of topics, a
+    // peak (KiB) against a file's size (bytes, the ratio taken in bytes).
+    enum class Unit { Seconds, Kb, Bytes, Count };
+    void addRatioOf(Figure figure, Unit figureUnit, Figure baseline, Unit baselineUnit,
+                    std::optional<double> limit);
     // An absolute memory figure (KiB) <= limitKb, shown with its baseline and
     // the growth over it.
     void addMemory(Figure peak, Figure baseline, std::optional<double> limitKb);
@@ -42,13 +48,15 @@ public:
     int print() const;
 
 private:
-    enum class Kind { Time, Memory, Size, Limit };
+    enum class Kind { Time, Memory, Size, Limit, Mixed };
     struct Row {
         Kind kind;
         Figure figure;
         Figure baseline;
         std::optional<double> limit;
         AbsentBaseline absent = AbsentBaseline::Misses;
+        Unit figureUnit = Unit::Seconds; // Mixed only
+        Unit baselineUnit = Unit::Seconds;
     };
     std::vector<Row> m_rows;
     std::vector<std::string> m_notes;

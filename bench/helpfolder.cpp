@@ -32,7 +32,7 @@ HelpTopicText helpTopicText(int i, int topics, std::size_t size) {
     };
     int line = 0;
     while (t.folder.size() < size - 80) {
-        std::string f, m;
+        std::string f, m, h;
         for (int w = 0; w < 9; ++w) {
             const char* word = kWords[next() % 10];
             f += word;
@@ -40,19 +40,33 @@ HelpTopicText helpTopicText(int i, int topics, std::size_t size) {
             f += ' ';
             m += ' ';
         }
+        h = m;
         if (line % 3 == 0) {
             const std::string target = helpTopicName(static_cast<int>(next() % topics));
             f += "see [~JUMP " + target + "]";
             m += "see [" + target + "](#" + target.substr(6) + ")";
+            h += "see \\k{T" + target.substr(6) + "}";
         } else {
             f += "[~Bold note]";
             m += "**note**";
+            h += "\\e{note}";
         }
         t.folder += f + "\r\n";
         t.markdown += m + "\n\n";
+        t.halibut += h + "\n\n";
         ++line;
     }
     return t;
+}
+
+bool writeHalibutTopics(std::ostream& out, int topics, std::size_t size) {
+    out << "\\title Build Bench\n\n";
+    for (int i = 0; i < topics; ++i) {
+        const std::string name = helpTopicName(i);
+        out << "\\C{T" << name.substr(6) << "} " << name << "\n\n\\I{topic " << name.substr(6)
+            << "}\\I{bench}" << helpTopicText(i, topics, size).halibut;
+    }
+    return out.good();
 }
 
 std::size_t addHelpFolderTopics(folder::Folder& folder, int topics, std::size_t size,

@@ -17,12 +17,14 @@
 #include "helpfolder.h"
 #include "resultcollector.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,15 +103,40 @@ void benchRtf(benchmark::State& state, PreparedBuild* p) {
     }
 }
 
-void benchProcess(benchmark::State& state, std::vector<std::string> argv) {
+// The floor under the writer: the bytes it writes for the folder (one run's
+// RTF, made untimed first), copied into memory through the same byte sink
+// in pieces of a few kilobytes, as the writer hands over its buffer.
+void benchSinkCopy(benchmark::State& state, PreparedBuild* p) {
+    std::string bytes;
+    {
+        const folder::Folder& f = *p->folder;
+        helpgen::HelpBuild build(
+            *p->folder, helpgen::BuildMode::Help,
+            helpgen::BuildPaths::forFolder(f.path(), f.untitled(), f.scratchDirectory()));
+        build.setFonts(&p->fonts);
+        MemoryByteSink sink(bytes);
+        if (!helpgen::analyzeAttributes(build) || !helpgen::loadRtfMacros(build) ||
+            !helpgen::writeHelpRtf(build, sink, {})) {
+            state.SkipWithError("the RTF was not written");
+            return;
+        }
+    }
+    constexpr std::size_t kPiece = 4096;
+    std::string copy;
+    copy.reserve(p->textBytes * 2);
     for (auto _ : state) {
-        std::string error;
-        const double seconds = runChild(argv, {}, error);
-        if (seconds < 0) {
-            state.SkipWithError(error.c_str());
+        copy.clear();
+        const auto start = Clock::now();
+        MemoryByteSink sink(copy);
+        for (std::size_t at = 0; at < bytes.size(); at += kPiece)
+            sink.write(bytes.data() + at, std::min(kPiece, bytes.size() - at));
+        const auto end = Clock::now();
+        if (!sink.ok() || copy.size() != bytes.size()) {
+            state.SkipWithError("the copy fell short");
             break;
         }
-        state.SetIterationTime(seconds);
+        benchmark::DoNotOptimize(copy.data());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
 
@@ -139,10 +166,13 @@ int main(int argc, char** argv) {
     }
     configure(benchmark::RegisterBenchmark("rtf/1k", benchRtf, &small), o.repetitions, o.minTime);
     configure(benchmark::RegisterBenchmark("rtf/10k", benchRtf, &large), o.repetitions, o.minTime);
+    configure(benchmark::RegisterBenchmark("sinkcopy/10k", benchSinkCopy, &large), o.repetitions,
+              o.minTime);
     configure(benchmark::RegisterBenchmark(
-                  "pandoc/1k", benchProcess,
+                  "pandoc/1k", timeProcess,
                   std::vector<std::string>{"pandoc", "-f", "markdown", "-t", "rtf", "-s",
-                                           markdown.string(), "-o", "/dev/null"}),
+                                           markdown.string(), "-o", "/dev/null"},
+                  std::function<void()>()),
               o.pandocRepetitions, 0.001);
 
     ResultCollector results;
@@ -156,8 +186,10 @@ int main(int argc, char** argv) {
     GoalTable table;
     table.addRatio(figure("rtf/1k", "help RTF 1k x 2KB"), figure("pandoc/1k", "pandoc md->rtf 1k"),
                    1.0 / 50);
+    table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"),
+                   figure("sinkcopy/10k", "its bytes through the sink"), 4.0);
     table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"), figure("rtf/1k", "help RTF 1k x 2KB"),
-                   12.0);
+                   10.5);
     table.addNote(
         "help RTF: attribute analysis (a HelpTopic statement per topic), RTF macros "
         "and writeHelpRtf into memory; pandoc: the same texts as one Markdown file, a process");

@@ -7,6 +7,7 @@
 #include "core/base/stringring.h"
 #include "core/base/textformat.h"
 #include "core/folder/itopiceditor.h"
+#include "core/folder/textspool.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 
@@ -66,6 +67,7 @@ void Folder::clearTopics() {
     });
     fileio::removeFile(m_scratch / "SMARTINF.SYM");
     m_index.clear();
+    m_spool.reset();
 }
 
 std::string Folder::displayName() const {
@@ -194,7 +196,44 @@ bool Folder::makeWorkingCopy(QzAssociation& topic, bool closeEditor) {
 }
 
 std::unique_ptr<TMemoFile> Folder::openContent(const QzAssociation& topic) const {
+    if (topic.value().spooled() && m_spool)
+        return TMemoFile::open(topic.value(), m_spool.get(), m_spool->path().native(),
+                               m_spool->handle());
     return TMemoFile::open(topic.value(), m_content, displayName(), m_file.handle());
+}
+
+bool Folder::spoolText(TopicValue& value, std::string_view text) {
+    if (!m_spool) {
+        m_spool = std::make_unique<TextSpool>(m_scratch / TextSpool::kFileName);
+    }
+    const bool created = m_spool->handle() >= 0;
+    const std::int64_t start = m_spool->append(text);
+    if (start < 0) {
+        if (!created && m_spool->handle() < 0)
+            messages().error(msg::CantCreateTempFile, m_spool->path().string());
+        else
+            messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                             m_spool->path().string());
+        return false;
+    }
+    value.setSpooledRange(start, start + static_cast<std::int64_t>(text.size()) - 1);
+    return true;
+}
+
+bool Folder::flushSpool() {
+    if (!m_spool || m_spool->flush())
+        return true;
+    messages().error(msg::CantWriteFile, stringRing().load(msg::TemporaryFileKind),
+                     m_spool->path().string());
+    return false;
+}
+
+std::int64_t Folder::spoolWritten() const {
+    return m_spool ? m_spool->written() : 0;
+}
+
+bool Folder::spoolHolds(const TopicValue& value) const {
+    return value.spooled() && m_spool && value.contentEnd() < m_spool->size();
 }
 
 } // namespace topicraft::folder

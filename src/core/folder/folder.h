@@ -25,6 +25,7 @@ namespace topicraft::folder {
 
 class IDesktopFile;
 class ITopicEditor;
+class TextSpool;
 class TMemoFile;
 
 class Folder {
@@ -112,6 +113,18 @@ public:
     void setContentSource(const ByteSource* source) { m_content = source ? source : &m_file; }
     // A reader of the topic's text, or null after the message.
     std::unique_ptr<TMemoFile> openContent(const QzAssociation& topic) const;
+    // Stores the text of a new topic that has no working copy yet in the
+    // folder's text spool (one scratch file for many topics) and points the
+    // topic at it; false after the message. Meant for many new topics at
+    // once: each made its own working copy first when it is edited.
+    bool spoolText(TopicValue& value, std::string_view text);
+    // Writes the spool's buffer into its file; false after the message, the
+    // texts that were only in the buffer then gone (spoolHolds tells which).
+    bool flushSpool();
+    // How many bytes of the spool are in its file (not only in its buffer).
+    std::int64_t spoolWritten() const;
+    // Whether the spool still holds the spooled topic's text.
+    bool spoolHolds(const TopicValue& value) const;
     // --- saving ---------------------------------------------------------------
     // Whether a save with nothing changed writes a file: the Save command
     // writes only the desktop then; closing, Save As and upgrading always write.
@@ -199,6 +212,7 @@ private:
     FolderHeader m_header;
     FolderFile m_file;
     const ByteSource* m_content = &m_file;
+    std::unique_ptr<TextSpool> m_spool;
     TopicListModel m_list;
     TopicIndex m_index;
     std::filesystem::path m_scratch;

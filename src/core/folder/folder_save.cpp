@@ -20,6 +20,7 @@
 #include "core/folder/idesktopfile.h"
 #include "core/folder/itopiceditor.h"
 #include "core/folder/readaheadsource.h"
+#include "core/folder/textspool.h"
 #include "core/folder/tmemofile.h"
 #include "core/folder/topicnames.h"
 
@@ -125,17 +126,41 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
         const ByteSource* saved;
         ~RestoreContent() { current = saved; }
     } restoreContent{m_content, texts};
+    // The spool holds its texts in the order they were imported, which need
+    // not be the list's: it is mapped for the time of the write.
+    struct Unmap {
+        TextSpool* spool;
+        ~Unmap() {
+            if (spool)
+                spool->unmap();
+        }
+    } unmapSpool{m_spool && m_spool->mapForReading() ? m_spool.get() : nullptr};
 
     FolderWriter writer(sink);
     writer.writeStart(m_saveCounter, m_header);
-    for (QzAssociation* e : topics) {
+    // The entries lie in the order the topics were made, the list in name
+    // order: once they outgrow the caches, each costs a trip to memory. The
+    // entry a few rows ahead is fetched while this one is written, and the
+    // text of a nearer one once its entry is at hand.
+    constexpr std::size_t kEntryAhead = 16;
+    constexpr std::size_t kTextAhead = 8;
+    for (std::size_t row = 0; row < topics.size(); ++row) {
+        QzAssociation* e = topics[row];
+        if (row + kEntryAhead < topics.size())
+            __builtin_prefetch(&topics[row + kEntryAhead]->value());
+        if (m_spool && row + kTextAhead < topics.size())
+            m_spool->prefetch(topics[row + kTextAhead]->value());
         if (terminationRequested()) {
             messages().error(msg::OperationCanceled);
             return false;
         }
-        auto reader = openContent(*e);
-        if (!reader || !reader->readAll(content) || reader->readError())
-            return false; // writing the topic without its text would lose it for good
+        // A spooled text comes straight from the spool; where that fails,
+        // the topic's reader says why.
+        if (!e->value().spooled() || !m_spool || !m_spool->readText(e->value(), content)) {
+            auto reader = openContent(*e);
+            if (!reader || !reader->readAll(content) || reader->readError())
+                return false; // writing the topic without its text would lose it for good
+        }
         FolderWriter::normaliseContent(content);
         if (content.size() > kMaxContentLength) {
             messages().error(msg::TopicTooLarge, ansi::toUtf8(e->name()));
@@ -214,6 +239,11 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
     // range pointing into the old one, which is still intact.
     for (const Placement& p : placed)
         p.value->setContentRange(p.start, p.start + p.length - 1);
+    // Once every text the spool held is in the new file, it goes.
+    bool spoolInUse = false;
+    m_index.forEach([&spoolInUse](const QzAssociation& e) { spoolInUse |= e.value().spooled(); });
+    if (!spoolInUse)
+        m_spool.reset();
     out.fd = std::move(fd);
     return true;
 }

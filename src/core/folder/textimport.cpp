@@ -90,22 +90,26 @@ bool importDelimited(Folder& folder, const ByteSource& source, std::string_view 
     TopicImporter importer(folder, text, shownName);
     importer.askToReplace(askToReplace);
     std::string line;
-    for (;;) {
-        const TextReader::Status s = reader.readLine(line, kLineBuffer);
-        if (s == TextReader::Status::End)
-            return true;
-        if (s == TextReader::Status::Error) {
-            messages().error(msg::CantReadFile, textKind(), shownName);
-            return false;
+    const auto importAll = [&] {
+        for (;;) {
+            const TextReader::Status s = reader.readLine(line, kLineBuffer);
+            if (s == TextReader::Status::End)
+                return true;
+            if (s == TextReader::Status::Error) {
+                messages().error(msg::CantReadFile, textKind(), shownName);
+                return false;
+            }
+            std::string name = normalizeTopicName(line);
+            if (name.empty())
+                name = stringRing().load(msg::EmptyTopicName);
+            if (!importer.importTopic(name, options.appendDuplicates))
+                return false;
+            if (!importer.reachedDelimiter())
+                return true;
         }
-        std::string name = normalizeTopicName(line);
-        if (name.empty())
-            name = stringRing().load(msg::EmptyTopicName);
-        if (!importer.importTopic(name, options.appendDuplicates))
-            return false;
-        if (!importer.reachedDelimiter())
-            return true;
-    }
+    };
+    const bool imported = importAll();
+    return importer.finish() && imported;
 }
 
 bool importWholeFile(Folder& folder, const fs::path& file, bool joinLines, bool& skipped) {
@@ -140,7 +144,8 @@ bool importWholeFile(Folder& folder, const fs::path& file, bool joinLines, bool&
         return false;
     ImportedText text(reader, {}, joinLines);
     TopicImporter importer(folder, text, shown);
-    return importer.importTopic(name, false);
+    const bool imported = importer.importTopic(name, false);
+    return importer.finish() && imported;
 }
 
 } // namespace

@@ -33,10 +33,21 @@ const char* temporaryKind() {
 
 } // namespace
 
+// The rows of the imported topics are sorted in once at the end: inserted
+// one by one, each would move the rows below it.
 TopicImporter::TopicImporter(Folder& folder, ImportedText& text, std::string_view shownFile)
-    : m_folder(folder), m_text(text), m_file(shownFile) {}
+    : m_folder(folder), m_text(text), m_file(shownFile) {
+    m_folder.list().beginBulkInsert();
+}
 
 TopicImporter::~TopicImporter() {
+    // Reached without finish() only when the import was cut short by a
+    // lack of memory: its message must not end the program here.
+    try {
+        finish();
+    } catch (...) {
+    }
+    m_folder.list().endBulkInsert();
     if (m_last)
         m_folder.list().selectOnly(m_folder.list().rowOf(&m_last->key()));
 }
@@ -129,11 +140,45 @@ int TopicImporter::replaceAnswer(const QzAssociation& existing) const {
                                ansi::toUtf8(existing.name()));
 }
 
+bool TopicImporter::finish() {
+    if (m_finished)
+        return true;
+    m_finished = true;
+    const bool flushed = m_pending.empty() || m_folder.flushSpool();
+    TopicListModel& list = m_folder.list();
+    bool lost = false;
+    // A topic that got a working copy meanwhile (an append to it) keeps its
+    // text there; the others lose theirs when the buffer was dropped.
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
+        QzAssociation* e = *it;
+        if (!e->value().spooled() || m_folder.spoolHolds(e->value()))
+            continue;
+        lost = true;
+        const int last = list.count() - 1;
+        const int row = last >= 0 && list.at(last)->entry() == e ? last : list.rowOf(&e->key());
+        if (row >= 0)
+            list.removeRow(row);
+        m_madeHere.erase(e);
+        if (m_last == e)
+            m_last = nullptr;
+        const std::string name = e->name();
+        m_folder.index().removeTopic(name);
+    }
+    m_pending.clear();
+    return flushed && !lost;
+}
+
 bool TopicImporter::addNew(const std::string& name, std::string_view text) {
-    QzAssociation* e = addTopicWithText(m_folder, name, text);
+    const std::int64_t written = m_folder.spoolWritten();
+    QzAssociation* e = addTopicWithText(m_folder, name, text, TextStore::Spool);
     if (!e)
         return false;
-    m_madeHere.insert(e);
+    // A write of the spool's buffer put every earlier text into the file.
+    if (m_folder.spoolWritten() != written)
+        m_pending.clear();
+    m_pending.push_back(e);
+    if (m_askToReplace)
+        m_madeHere.insert(e);
     e->value().record().setWordWrap(true);
     e->value().record().setAutoIndent(true);
     m_last = e;

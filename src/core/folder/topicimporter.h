@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace topicraft::folder {
 
@@ -38,6 +39,9 @@ public:
     bool importTopic(const std::string& name, bool appendDuplicates);
     // Whether the last topic ended at a delimiter line (another may follow).
     bool reachedDelimiter() const { return m_reachedDelimiter; }
+    // The texts of the new topics reach the spool's file; where they cannot,
+    // those topics go again. False after the message.
+    bool finish();
 
 private:
     enum class Stop { Full, Delimiter, End, Error };
@@ -53,9 +57,15 @@ private:
     ImportedText& m_text;
     std::string m_file;
     QzAssociation* m_last = nullptr;
+    // The new topics whose texts may still lie only in the spool's buffer,
+    // in the order they were made (and their rows appended).
+    std::vector<QzAssociation*> m_pending;
+    bool m_finished = false;
     int m_made = 0;
     bool m_reachedDelimiter = false;
     bool m_askToReplace = false;
+    // The topics the import made, kept only while it asks: without the
+    // question no topic is replaced anyway.
     std::unordered_set<const QzAssociation*> m_madeHere;
 };
 

@@ -90,6 +90,8 @@ int TopicListModel::insertRow(VTopic* topic, int row) {
 }
 
 int TopicListModel::insert(VTopic* topic) {
+    if (m_bulk)
+        return appendBulk(topic) ? count() - 1 : -1;
     auto it = std::lower_bound(m_rows.begin(), m_rows.end(), topic, Less{m_userOrder});
     return insertRow(topic, static_cast<int>(it - m_rows.begin()));
 }

@@ -44,6 +44,7 @@ public:
     int rowOf(const VTopic* topic) const;
 
     // Inserts at the topic's place in list order; -1 when the list is full.
+    // While a bulk insert runs it appends (the row is then not yet final).
     int insert(VTopic* topic);
     // Where a new topic goes: in sorted order at its place; in user order at
     // the first selected row (the last row when none is selected), or just
@@ -89,9 +90,9 @@ public:
     // The topic's row when it lies within first..last (-1: to the end), else -1.
     int findTopic(const VTopic* topic, int first = 0, int last = -1) const;
 
-    // While a folder is read, rows are appended and sorted once at the end,
-    // so loading stays linear in the number of topics. Views hear one reset
-    // pair around the whole of it.
+    // While a folder is read or topics are imported, rows are appended and
+    // sorted once at the end, so loading stays linear in the number of
+    // topics. Views hear one reset pair around the whole of it.
     void beginBulkInsert();
     bool appendBulk(VTopic* topic);
     void endBulkInsert();

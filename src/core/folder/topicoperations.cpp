@@ -47,21 +47,23 @@ std::filesystem::path newWorkingCopy(Folder& folder) {
     return wc;
 }
 
-QzAssociation* addComplete(Folder& folder, const NewTopic& topic, const std::filesystem::path& wc,
+// Without a working copy name the text goes to the folder's spool.
+QzAssociation* addComplete(Folder& folder, const NewTopic& topic, const std::filesystem::path* wc,
                            Placement placement) {
     TopicListModel& list = folder.list();
     if (list.count() >= list.rowLimit()) {
         messages().error(msg::NoMoreTopics);
         return nullptr;
     }
-    QzAssociation* e = folder.index().addTopic(topic.name, wc.string());
+    QzAssociation* e = folder.index().addTopic(topic.name, wc ? wc->string() : std::string());
     if (!e) {
         if (topic.reportExisting)
             messages().information(MessageService::programName(), msg::TopicExists,
                                    ansi::toUtf8(topic.name));
         return nullptr;
     }
-    if (!writeWorkingCopy(folder, wc, topic.text)) {
+    if (wc ? !writeWorkingCopy(folder, *wc, topic.text)
+           : !folder.spoolText(e->value(), topic.text)) {
         folder.index().removeTopic(topic.name);
         return nullptr;
     }
@@ -80,7 +82,8 @@ QzAssociation* addComplete(Folder& folder, const NewTopic& topic, const std::fil
                                                         : list.insert(&e->key());
     if (row < 0) {
         folder.index().removeTopic(topic.name);
-        fileio::removeFile(wc);
+        if (wc)
+            fileio::removeFile(*wc);
         messages().error(msg::NoMoreTopics);
         return nullptr;
     }
@@ -134,7 +137,7 @@ QzAssociation* addCompleteTopic(Folder& folder, const NewTopic& topic) {
     std::filesystem::path wc = newWorkingCopy(folder);
     if (wc.empty())
         return nullptr;
-    return addComplete(folder, topic, wc, Placement::AtSelection);
+    return addComplete(folder, topic, &wc, Placement::AtSelection);
 }
 
 std::filesystem::path writeNewWorkingCopy(Folder& folder, std::string_view text) {
@@ -144,17 +147,21 @@ std::filesystem::path writeNewWorkingCopy(Folder& folder, std::string_view text)
     return wc;
 }
 
-QzAssociation* addTopicWithText(Folder& folder, std::string_view rawName, std::string_view text) {
+QzAssociation* addTopicWithText(Folder& folder, std::string_view rawName, std::string_view text,
+                                TextStore store) {
     return guardMemory([&]() -> QzAssociation* {
         std::string name = cleanTopicName(rawName);
         if (!isStorableTopicName(name)) {
             messages().error(msg::InvalidTopicName, ansi::toUtf8(rawName));
             return nullptr;
         }
+        const NewTopic topic{name, text, nullptr, false};
+        if (store == TextStore::Spool)
+            return addComplete(folder, topic, nullptr, Placement::ByKey);
         std::filesystem::path wc = newWorkingCopy(folder);
         if (wc.empty())
             return nullptr;
-        return addComplete(folder, NewTopic{name, text, nullptr, false}, wc, Placement::ByKey);
+        return addComplete(folder, topic, &wc, Placement::ByKey);
     });
 }
 
@@ -172,7 +179,7 @@ AddedTopic addTopic(Folder& folder, const AddTopicRequest& request) {
         // A new topic is never empty: an empty working copy reads as a
         // topic without text.
         out.topic = addComplete(folder, NewTopic{*name, builtin ? std::string_view(*builtin) : " "},
-                                wc, Placement::AtSelection);
+                                &wc, Placement::AtSelection);
         if (!out.topic)
             return AddedTopic{};
         out.defaultText = builtin.has_value();

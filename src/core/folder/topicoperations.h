@@ -32,10 +32,15 @@ QzAssociation* addCompleteTopic(Folder& folder, const NewTopic& topic);
 // A new working copy holding `text`; empty after the message.
 std::filesystem::path writeNewWorkingCopy(Folder& folder, std::string_view text);
 
-// Adds a topic whose text is `text` (ANSI bytes) in a new working copy and
-// inserts its row; null after the message, or when the name exists. The name
-// is cleaned first; one that is empty then is refused with a message.
-QzAssociation* addTopicWithText(Folder& folder, std::string_view name, std::string_view text);
+// Where a new topic's text goes: a working copy of its own, or the folder's
+// text spool (many new topics at once, as an import makes them).
+enum class TextStore { WorkingCopy, Spool };
+// Adds a topic whose text is `text` (ANSI bytes) in a new working copy (or
+// the spool) and inserts its row; null after the message, or when the name
+// exists. The name is cleaned first; one that is empty then is refused with
+// a message.
+QzAssociation* addTopicWithText(Folder& folder, std::string_view name, std::string_view text,
+                                TextStore store = TextStore::WorkingCopy);
 
 struct AddTopicRequest {
     // The date (and time) prefix of the name is taken from this clock.

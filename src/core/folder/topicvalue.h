@@ -1,7 +1,8 @@
 #pragma once
 // The value half of a topic index entry: where the topic's text lies and its
 // topic window record. The string itself is the working copy's path; empty
-// (or starting with '~') while the text is still in the folder file.
+// (or starting with '~') while the text is still in the folder file or, for
+// a new topic whose text went to the folder's text spool, in the spool.
 
 #include "core/base/vstring.h"
 #include "core/folder/topicwindowrecord.h"
@@ -15,8 +16,16 @@ public:
     explicit TopicValue(std::string_view workingCopy) : VString(workingCopy) {}
 
     const std::string& workingCopyName() const { return text(); }
-    void setWorkingCopyName(std::string_view name) { assign(name); }
+    void setWorkingCopyName(std::string_view name) {
+        assign(name);
+        if (hasWorkingCopy())
+            m_spooled = false;
+    }
     bool hasWorkingCopy() const { return !empty() && text()[0] != '~'; }
+    // The content range lies in the folder's text spool, not in its file.
+    bool spooled() const { return m_spooled && !hasWorkingCopy(); }
+    // Whether the content range lies in the folder file.
+    bool inFolderFile() const { return !m_spooled && !hasWorkingCopy(); }
 
     TopicWindowRecord& record() { return m_record; }
     const TopicWindowRecord& record() const { return m_record; }
@@ -30,10 +39,17 @@ public:
     void setContentRange(std::int64_t start, std::int64_t end) {
         m_start = start;
         m_end = end;
+        m_spooled = false;
+    }
+    void setSpooledRange(std::int64_t start, std::int64_t end) {
+        m_start = start;
+        m_end = end;
+        m_spooled = true;
     }
 
 private:
     TopicWindowRecord m_record;
+    bool m_spooled = false; // in the record's padding: no topic grows by it
     std::int64_t m_start = 0;
     std::int64_t m_end = 0;
 };

@@ -1,7 +1,10 @@
+#include "core/base/fileio.h"
 #include "core/base/messageservice.h"
+#include "core/base/textformat.h"
 #include "core/folder/folder.h"
 #include "core/folder/textimport.h"
 #include "core/folder/textreader.h"
+#include "core/folder/textspool.h"
 #include "core/folder/topicnormalize.h"
 #include "core/folder/topicoperations.h"
 #include "faultinjector.h"
@@ -385,4 +388,60 @@ TEST_F(TextImportTest, JoinLinesQuestionSetsTheOption) {
     EXPECT_FALSE(o.joinLines);
     messages.expect(msg::JoinLinesQuestion, platform::ResultCancel);
     EXPECT_FALSE(askJoinLines(o));
+}
+
+namespace {
+
+// Enough topics that the texts of an import fill the spool's buffer more
+// than once.
+constexpr int kManyTopics = 30'000;
+
+std::string manyTopics() {
+    std::string bytes;
+    for (int i = 0; i < kManyTopics; ++i)
+        bytes +=
+            formatText("#TOPIC\nT%05d\ntext of topic %05d, as long as a short note is\n", i, i);
+    return bytes;
+}
+
+std::string manyTopicsText(int i) {
+    return formatText("text of topic %05d, as long as a short note is\r\n", i);
+}
+
+} // namespace
+
+TEST_F(TextImportTest, ManyImportedTopicsAreEditableAndSavedWithTheirTexts) {
+    ScriptedMessages messages;
+    ASSERT_TRUE(import(manyTopics()));
+    ASSERT_EQ(folder->list().count(), kManyTopics);
+    // Editing one makes its working copy from the imported text.
+    QzAssociation* edited = folder->index().find("T00007");
+    ASSERT_TRUE(edited && folder->makeWorkingCopy(*edited, false));
+    EXPECT_EQ(topicText(*folder, "T00007"), manyTopicsText(7));
+    const fs::path file = fx.dir() / "many.qxn";
+    ASSERT_TRUE(folder->saveAs(file));
+    EXPECT_FALSE(fileio::nameExists(fx.scratch() / TextSpool::kFileName));
+    folder.reset();
+    std::unique_ptr<Folder> reread = fx.make();
+    ASSERT_TRUE(reread->open(file));
+    ASSERT_EQ(reread->list().count(), kManyTopics);
+    for (const int i : {0, 1, 7, 12'345, kManyTopics - 1})
+        EXPECT_EQ(topicText(*reread, formatText("T%05d", i)), manyTopicsText(i)) << i;
+}
+
+TEST_F(TextImportTest, AWriteFailureInALargeImportKeepsTheTopicsWhoseTextsWereWritten) {
+    ScriptedMessages messages;
+    int writes = 0;
+    ScriptedFaults faults([&writes](fileio::Op op, const fs::path&) {
+        return op == fileio::Op::Write && ++writes > 1 ? ENOSPC : 0;
+    });
+    messages.expect(msg::CantWriteFile);
+    EXPECT_FALSE(import(manyTopics()));
+    const int kept = folder->list().count();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, kManyTopics);
+    // What stays is the start of the file, each topic with its whole text.
+    for (int i = 0; i < kept; ++i)
+        ASSERT_EQ(topicText(*folder, formatText("T%05d", i)), manyTopicsText(i)) << i;
+    EXPECT_FALSE(folder->index().find(formatText("T%05d", kept)));
 }

@@ -8,9 +8,9 @@
 #include "core/helpgen/analysis/thelpdef.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace topicraft::helpgen {
@@ -25,10 +25,7 @@ public:
     };
 
     void clear();
-    void reserve(std::size_t records) {
-        m_entries.reserve(records);
-        m_byKey.reserve(records);
-    }
+    void reserve(std::size_t records);
     // Appends a record; false (and nothing added) when the name is taken.
     bool add(std::string_view name, THelpDef def, bool folderTopic = true);
     THelpDef* find(std::string_view name);
@@ -51,8 +48,16 @@ public:
     bool contentsIsGenerated() const;
 
 private:
+    // The slot that holds the entry of `name` (ignoring case), or the empty
+    // one where it would go.
+    std::size_t slotOf(std::string_view name) const;
+    void rehash(std::size_t slots);
+
     Entries m_entries;
-    std::unordered_map<std::string, std::size_t> m_byKey; // ANSI-lower name -> position
+    // Open addressing over the entries by their names ignoring case: each
+    // slot holds an entry's position + 1, 0 when empty. No name is copied
+    // and a lookup allocates nothing; the slots stay at most half full.
+    std::vector<std::uint32_t, folder::LargeAllocator<std::uint32_t>> m_slots;
     std::string m_contents;
 };
 

@@ -151,7 +151,7 @@ void SmartCache::digestFolder(const HelpBuild& build) {
     for (std::size_t row = 0; row < rows; ++row) {
         const folder::QzAssociation& topic = *list.at(static_cast<int>(row))->entry();
         const auto known = recorded.find(topic.name());
-        if (topic.value().hasWorkingCopy() || !folder.file().isOpen())
+        if (!topic.value().inFolderFile() || !folder.file().isOpen())
             texts[row] = textDigest(folder, topic, row);
         else if (known != recorded.end())
             texts[row] = *known->second;

@@ -77,14 +77,23 @@ BuildRun DriverFixture::build(helpgen::BuildMode mode, std::vector<std::string> 
     services.runner = &m_runner;
     services.associations = &m_associations;
     services.settings = &m_settings;
+    const bool cached = cache && options.smartBuild;
+    if (cached)
+        cache->load(*m_build, *m_smart);
     helpgen::HelpBuildDriver driver(*m_build, *m_smart, services);
     driver.setExportTopics(std::move(exportTopics));
     BuildRun r;
     r.ok = driver.run();
+    if (cached && driver.rtfWritten())
+        cache->store(*m_build, *m_smart);
     r.analysisSkipped = driver.analysisSkipped();
     r.rtfKept = driver.rtfKept();
     r.conversions = driver.conversions();
     return r;
+}
+
+void DriverFixture::forgetSmartState() {
+    m_smart = std::make_unique<helpgen::SmartBuildState>(m_dir / "scratch");
 }
 
 void DriverFixture::changeText(std::string_view topic, std::string_view text) {

@@ -8,6 +8,7 @@
 #include "core/helpgen/build/helpbuilddriver.h"
 #include "core/helpgen/rtf/windowsfontcatalogue.h"
 #include "core/helpgen/smart/smartbuildstate.h"
+#include "core/helpgen/smart/smartcache.h"
 #include "core/platform/posix/posixprocessrunner.h"
 #include "core/platform/posix/winiassociations.h"
 #include "core/settings/programsettings.h"
@@ -59,6 +60,12 @@ public:
                    std::vector<std::string> exportTopics = {});
     // The last build (its table, for the missing-HelpTopic search).
     helpgen::HelpBuild& lastBuild() { return *m_build; }
+
+    // When set, smart builds load from and store into this cache, as the
+    // command line's builds do.
+    helpgen::SmartCache* cache = nullptr;
+    // A smart-build state that knows nothing yet, as a new process has.
+    void forgetSmartState();
 
     // Replaces a topic's text as a saved editor does, and tells the state.
     void changeText(std::string_view topic, std::string_view text);

@@ -384,5 +384,33 @@ TEST(RtfExport, WritesTheSelectedOrdinaryTopicsWithoutFootnotes) {
     EXPECT_EQ(f.rtf(), help);
 }
 
+// A topic made by an import lies in the folder's text spool, not in the
+// folder file: a smart build from the cache digests its own text, never
+// the cached one of an earlier topic of that name nor the folder file's
+// bytes where the spool's offsets point.
+TEST(HelpBuildDriver, AnImportedTopicIsDigestedFromItsOwnTextBySmartBuildsFromTheCache) {
+    ScriptedMessages sink;
+    DriverFixture f;
+    SmartCache cache(f.dir() / "cache");
+    // Sorted by name, the imported topic takes the row of the one it replaces.
+    f.folder().list().setUserOrder(false);
+    f.cache = &cache;
+    f.options.smartBuild = true;
+    builtOk(f, sink);
+    ASSERT_NE(f.rtf().find("First letter."), std::string::npos);
+
+    folder::TopicListModel& list = f.folder().list();
+    list.selectOnly(list.findExact("Alpha"));
+    ASSERT_TRUE(folder::deleteSelectedTopics(f.folder(), false));
+    ASSERT_TRUE(folder::addTopicWithText(f.folder(), "Alpha", "Imported letter.\r\n",
+                                         folder::TextStore::Spool));
+    ASSERT_TRUE(f.folder().index().find("Alpha")->value().spooled());
+    f.forgetSmartState();
+    const BuildRun r = builtOk(f, sink);
+    EXPECT_GE(r.conversions, 1u);
+    EXPECT_NE(f.rtf().find("Imported letter."), std::string::npos);
+    EXPECT_EQ(f.rtf().find("First letter."), std::string::npos);
+}
+
 } // namespace
 } // namespace topicraft::helpgen
