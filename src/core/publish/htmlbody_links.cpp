@@ -44,12 +44,7 @@ void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
     const std::string stem = pageStem(link.target);
     std::string href;
     if (!jump.helpFile.empty()) {
-        std::string_view file = jump.helpFile;
-        const std::size_t slash = file.find_last_of("\\/:");
-        if (slash != std::string_view::npos)
-            file.remove_prefix(slash + 1);
-        const std::size_t dot = file.rfind('.');
-        href = "../" + pageStem(ansi::upper(file.substr(0, dot))) + "/" + stem + ".html";
+        href = otherSiteLink(jump.helpFile, link.target);
     } else if (jump.popup) {
         href = "#popup-" + stem;
         if (std::find(m_popups.begin(), m_popups.end(), link.target) == m_popups.end())

@@ -34,21 +34,6 @@ std::string_view sequenceOf(std::string_view browse) {
     return colon == std::string_view::npos ? browse : browse.substr(0, colon);
 }
 
-// A page of another help file's site, published beside this one under the
-// name the publish command gives it: "../OTHER.html/PAGE.html".
-std::string otherSiteLink(std::string_view helpFile, std::string_view context) {
-    std::string name(helpFile);
-    const std::size_t slash = name.find_last_of("/\\:");
-    if (slash != std::string::npos)
-        name.erase(0, slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    if (name.empty())
-        return {};
-    return "../" + pageStem(name) + ".html/" + SiteWriter::pageFile(context);
-}
-
 } // namespace
 
 SiteWriter::SiteWriter(const helpgen::HelpBuild& build)

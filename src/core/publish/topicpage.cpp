@@ -22,4 +22,17 @@ std::string pageStem(std::string_view contextString) {
     return stem;
 }
 
+std::string otherSiteLink(std::string_view helpFile, std::string_view contextString) {
+    std::string name(helpFile);
+    const std::size_t slash = name.find_last_of("/\\:");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    if (name.empty())
+        return {};
+    return "../" + pageStem(name) + ".html/" + pageStem(contextString) + ".html";
+}
+
 } // namespace topicraft::publish

@@ -53,14 +53,19 @@ struct TopicPage {
 //   if (!renderer.render(entry, page)) ...        // failed after its message
 // A page file is pageStem(page.contextString) + ".html"; jumps are written
 // as such links, popups as "#popup-STEM" links to blocks at the end of
-// bodyHtml, jumps to another help file as "../DIR/STEM.html", DIR being
-// pageStem() of that file's name without directory and extension, in upper
-// case ("sub\\other.hlp" -> "../OTHER/STEM.html").
+// bodyHtml, jumps to another help file as otherSiteLink() makes them.
 
 // The page file stem of a context string: letters, digits and '_' stay,
 // every other byte becomes "-HH" (upper-case hex), so that no context
 // string can leave the output directory or name a hidden file, and two
 // context strings never share a page.
 std::string pageStem(std::string_view contextString);
+
+// A page of another help file's site, published beside this one under the
+// name the publish command gives a site by default, the help file's name
+// without directory and extension and ".html": "sub\\Other.hlp" and a
+// context string give "../Other.html/STEM.html". Empty for a file without
+// a name.
+std::string otherSiteLink(std::string_view helpFile, std::string_view contextString);
 
 } // namespace topicraft::publish

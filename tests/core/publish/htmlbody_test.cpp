@@ -95,7 +95,7 @@ TEST(HtmlBody, GoldenPagesOfEachStatementKind) {
          {}},
         {"[~JumpToContext {VisibleText = \"Far\", contextString = \"IDH_F\", helpFile = "
          "\"sub\\\\other.hlp\"}]",
-         "<p><a href=\"../OTHER/IDH_F.html\">Far</a></p>\n",
+         "<p><a href=\"../other.html/IDH_F.html\">Far</a></p>\n",
          {}},
         // A context string the author typed finds its page in any case.
         {"[~JumpToContext {VisibleText = \"Near\", contextString = \"other\"}] [~RefToContext "
@@ -190,7 +190,7 @@ TEST(HtmlBody, LinksAreListedForTheLinkCheck) {
         {"OTHER", "OTHER.html", "side", "", false, false},
         {"POP", "#popup-POP", "", "", true, false},
         {"Exit()", "", "", "", false, true},
-        {"IDH_F", "../OTHER/IDH_F.html", "", "other.hlp", false, false},
+        {"IDH_F", "../other.html/IDH_F.html", "", "other.hlp", false, false},
         {"POP2", "#popup-POP2", "", "", true, false}, // from the popup's text
     };
     ASSERT_EQ(page.links.size(), std::size(expected));
