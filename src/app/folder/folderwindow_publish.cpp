@@ -3,14 +3,15 @@
 // the folder file.
 #include "app/editors/idocumenthost.h"
 #include "app/folder/folderwindow.h"
+#include "app/helpresults/foldertopicopener.h"
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/helpgen/analysis/helpbuild.h"
+#include "core/helpgen/compiler/buildiniflags.h"
 #include "core/helpgen/rtf/windowsfontcatalogue.h"
 #include "core/helpgen/smart/smartcache.h"
 #include "core/publish/publishbuild.h"
 #include "core/settings/programsettings.h"
-#include "core/settings/settingscatalogue.h"
 
 namespace topicraft::app {
 
@@ -28,9 +29,10 @@ void FolderWindow::publishHtml() {
     if (build.options.title.empty() &&
         !ansi::fromUtf8(build.paths.rtf.stem().string(), build.options.title))
         build.options.title = "Help";
-    build.iniFlags.hpjNoOemConvert = settings.readFlag(settings::kHpjNoOemConvert);
-    build.iniFlags.runHpjCompile = settings.readFlag(settings::kRunHpjCompile);
-    build.iniFlags.noResolveContextClashes = settings.readFlag(settings::kNoResolveContextClashes);
+    build.iniFlags = helpgen::readBuildIniFlags(settings);
+    // An error in a statement opens its topic at the error, as Create Help does.
+    FolderTopicOpener opener(*this);
+    build.setOpener(&opener);
     const helpgen::WindowsFontCatalogue fonts;
     build.setFonts(&fonts);
 
