@@ -227,14 +227,14 @@ TEST_F(TextViewer, FileSizeLimits) {
     EXPECT_NE(script.recorded().back().text.find("MISSING.HPO"), std::string::npos);
 }
 
-TEST_F(TextViewer, GivenTextIsShownWithoutTheFileAndPrintWaits) {
+TEST_F(TextViewer, GivenTextIsShownWithoutTheFileAndPrintIsGrayedWithoutAPrinter) {
     const std::string text(40000, 'y');
     whenModal([&](QWidget* viewer) {
         auto* dialog = static_cast<app::TextViewerDialog*>(viewer);
         EXPECT_EQ(dialog->textControl()->toPlainText().size(), 40000);
         EXPECT_EQ(dialog->textControl()->textCursor().position(), 0);
+        // No frame has installed its printing.
         EXPECT_FALSE(dialog->printButton()->isEnabled());
-        EXPECT_FALSE(dialog->printButton()->toolTip().isEmpty());
         EXPECT_EQ(dialog->windowTitle().size(), 59);
         dialog->findChild<QPushButton*>(QStringLiteral("1"))->click();
     });

@@ -7,6 +7,7 @@
 #include "app/printing/printstatuswindow.h"
 #include "app/printing/printtopicsdialog.h"
 #include "app/printing/qtprintdialog.h"
+#include "app/shell/textviewerdialog.h"
 #include "core/base/messageservice.h"
 #include "core/print/printcommands.h"
 #include "folderwindowfixture.h"
@@ -298,4 +299,19 @@ TEST(PrintDialogTarget, APdfPrinterWritesAFileAndKeepsTheChosenRange) {
     target = app::QtPrintDialog::targetFor(printer);
     ASSERT_NE(target, nullptr);
     EXPECT_FALSE(target->range.has_value());
+}
+
+TEST_F(Printing, TheTextViewerPrintsItsTextUnderItsCaption) {
+    startFrame();
+    m_dialog->file = m_files / "viewer.pdf";
+    app::TextViewerDialog viewer(&frame(), "Compiler results",
+                                 QStringLiteral("line one\nline two"));
+    ASSERT_TRUE(viewer.printButton()->isEnabled());
+    viewer.printButton()->click();
+    const std::vector<std::string> pages = pdfPages(*m_dialog->file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(has(pages[0], "line one"));
+    EXPECT_TRUE(has(pages[0], "line two"));
+    EXPECT_EQ(m_dialog->shown, 1);
+    EXPECT_TRUE(viewer.isEnabled());
 }

@@ -72,6 +72,17 @@ int TextViewerDialog::view(QWidget* owner, std::string_view caption,
     return 1;
 }
 
+namespace {
+TextViewerDialog::Printer& printer() {
+    static TextViewerDialog::Printer installed;
+    return installed;
+}
+} // namespace
+
+void TextViewerDialog::setPrinter(Printer print) {
+    printer() = std::move(print);
+}
+
 TextViewerDialog::TextViewerDialog(QWidget* owner, std::string_view caption, const QString& text)
     : QDialog(owner) {
     setObjectName(QString::number(kDialog));
@@ -94,8 +105,16 @@ TextViewerDialog::TextViewerDialog(QWidget* owner, std::string_view caption, con
     m_print = new QPushButton(tr("Print..."), this);
     m_print->setObjectName(QString::number(kPrintButton));
     m_print->setFixedSize(dialogUnits(this, 32, 20).expandedTo(m_print->sizeHint()));
-    m_print->setEnabled(false);
-    m_print->setToolTip(qtext(msg::PrintingUnavailable));
+    m_print->setEnabled(static_cast<bool>(printer()));
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        const Printer& print = printer();
+        if (!print)
+            return;
+        // The viewer waits, disabled, while its text prints.
+        setEnabled(false);
+        print(this, windowTitle(), m_text->toPlainText());
+        setEnabled(true);
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

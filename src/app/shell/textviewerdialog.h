@@ -1,7 +1,7 @@
 #pragma once
 // TEXTDIALOG: a longer text shown read-only, from the caller or from a file
-// of 1 to 32766 bytes. Printing comes with the print engine; until then its
-// button is disabled and says so. As the compiler's results window it marks
+// of 1 to 32766 bytes, and printed as an editor's text is. As the
+// compiler's results window it marks
 // lines and follows a double-clicked line to what it names.
 
 #include "app/shell/markedtextedit.h"
@@ -48,6 +48,12 @@ public:
     // The line at `position` (viewport coordinates) as a double-click takes it.
     void followLineAt(const QPoint& position);
     QPushButton* printButton() const { return m_print; }
+
+    // How a viewer prints its caption and text; the frame installs it for
+    // the program run. Without one, Print is grayed.
+    using Printer =
+        std::function<void(QWidget* viewer, const QString& caption, const QString& text)>;
+    static void setPrinter(Printer printer);
 
     // The file's text (UTF-8), or nothing after reporting why it can not be
     // shown.

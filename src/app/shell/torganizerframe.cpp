@@ -3,6 +3,7 @@
 #include "app/editors/qzmdichild.h"
 #include "app/editors/textfileeditor.h"
 #include "app/help/helpwindow.h"
+#include "app/printing/desktopprinting.h"
 #include "app/printing/qtprintdialog.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/commandactions.h"
@@ -14,6 +15,7 @@
 #include "app/shell/qtprompts.h"
 #include "app/shell/qtsessionmanager.h"
 #include "app/shell/recoverykeeper.h"
+#include "app/shell/textviewerdialog.h"
 #include "app/text/qtext.h"
 #include "app/toolbar/ttoolbar.h"
 #include "core/base/messageservice.h"
@@ -62,6 +64,12 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
 
     m_prompts = std::make_unique<QtPrompts>(this);
     m_printDialog = std::make_unique<QtPrintDialog>();
+    TextViewerDialog::setPrinter(
+        [this](QWidget* viewer, const QString& caption, const QString& text) {
+            if (m_printDialog)
+                DesktopPrinting(*m_printDialog, m_preferences, m_settings, viewer)
+                    .printText({.title = caption, .text = text});
+        });
     makeZestMenu();
     m_sink = std::make_unique<QtMessageSink>(
         [this]() -> QWidget* {
@@ -90,6 +98,7 @@ TOrganizerFrame::TOrganizerFrame(Options options, QWidget* parent)
 }
 
 TOrganizerFrame::~TOrganizerFrame() {
+    TextViewerDialog::setPrinter({});
     qApp->removeEventFilter(this);
     // The area outlives this part of the object while the window goes; its
     // last activation signal must not reach a frame that is half gone.
