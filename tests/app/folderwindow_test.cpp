@@ -179,6 +179,20 @@ TEST_F(FolderWindows, ListStatusCountsRowsVisibleRowsAndSelection) {
                                              path.string());
 }
 
+TEST_F(FolderWindows, AFolderDialogsHelpButtonOpensItsHelpTopic) {
+    auto& f = startFrame();
+    ASSERT_NE(open(folderFile("Helped.QXN", {{"A", "a"}})), nullptr);
+    whenModal([](QWidget* dialog) {
+        if (auto* help = dialog->findChild<QAbstractButton*>(QStringLiteral("998")))
+            help->click();
+        else
+            ADD_FAILURE() << "no Help button";
+        dialog->close();
+    });
+    f.runCommand(cmd::FolderDesktopOptions);
+    EXPECT_EQ(f.lastHelpContext(), 309);
+}
+
 TEST_F(FolderWindows, MoveButtonHelpShowsItsInformation) {
     startFrame();
     FolderWindow* w = open(folderFile("Help.QXN", {{"A", "a"}}));

@@ -14,6 +14,8 @@
 #include "app/help/programdata.h"
 #include "app/options/generaloptionsdialog.h"
 #include "app/options/printoptionsdialog.h"
+#include "app/printing/printstatuswindow.h"
+#include "app/printing/printtopicsdialog.h"
 #include "app/shell/aboutbox.h"
 #include "app/shell/messagebox.h"
 #include "app/shell/textviewerdialog.h"
@@ -24,8 +26,8 @@
 #include "core/editing/itextbuffer.h"
 #include "core/zestmenu/zestmenubuilder.h"
 #include "core/zestmenu/zestmenufile.h"
-#include "helpresultsshots.h"
 #include "helpgenshots.h"
+#include "helpresultsshots.h"
 #include "resources/commandids.h"
 #include "shotsave.h"
 #include "topiclistshots.h"
@@ -188,6 +190,18 @@ int main(int argc, char** argv) {
     printing.show();
     ok &= save(&printing, dir, "options-printing.png");
     printing.hide();
+
+    // Print All Topics: the printout options, then the status window of the job.
+    app::PrintTopicsDialog printTopics(QStringLiteral("Print All Topics"),
+                                       QStringLiteral("Sample Help"), true, &frame);
+    printTopics.show();
+    ok &= save(&printTopics, dir, "print-options.png");
+    printTopics.hide();
+    app::PrintStatusWindow printStatus(&frame);
+    printStatus.open("PDF, Connected to /home/author/SAMPLHLP.pdf");
+    printStatus.showProgress("Now printing page 3");
+    ok &= save(&printStatus, dir, "print-status.png");
+    printStatus.close();
 
     folder::FolderHeader header;
     header.setWord(folder::FolderHeader::TabSize, 4);

@@ -78,6 +78,8 @@ public:
     // through preferences()), as the user last confirmed them.
     virtual void setTextImportOptions(const settings::TextImportOptions& /*options*/) {}
     virtual void setTextExportOptions(const settings::TextExportOptions& /*options*/) {}
+    // The program's help at `context` (a dialog's Help button).
+    virtual void showProgramHelp(int /*context*/) {}
     // False (after the message) when no further window may open.
     virtual bool windowLimitAllows() const = 0;
     // Puts a new window into the frame's area and activates it: where the

@@ -283,7 +283,7 @@ void FolderWindow::showFolderOptions() {
         *m_folder,
         {.noRestoreFolder = program.readFlag(settings::kNoRestoreFolder),
          .settingsFile = (program.directory() / settings::ConfigDirectory::kProgramIni).string()},
-        {}, this);
+        [this](int context) { host().showProgramHelp(context); }, this);
 }
 
 void FolderWindow::showListStatus() {

@@ -26,6 +26,7 @@ void FolderWindow::createHelp() {
     environment.runner = &m_registries.compilers;
     FolderTopicOpener opener(*this);
     environment.opener = &opener;
+    environment.help = [this](int context) { host().showProgramHelp(context); };
     environment.showTextFile = [this](QWidget* owner, const helpgen::HelpBuild& build,
                                       std::string_view caption, const std::filesystem::path& file) {
         return showCompilerResults(*this, build, caption, file, owner);

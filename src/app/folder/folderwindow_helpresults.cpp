@@ -24,7 +24,8 @@ TopicEditor* FolderWindow::openTopicEditor(folder::QzAssociation& topic) {
 void FolderWindow::runHelpResultsCommand(int id) {
     const settings::ProgramSettings& settings = host().programSettings();
     FolderTopicOpener opener(*this);
-    const HelpCommandContext context{*m_folder, settings, &opener, {}, this};
+    const HelpCommandContext context{*m_folder, settings, &opener,
+                                     [this](int topic) { host().showProgramHelp(topic); }, this};
     switch (id) {
     case cmd::TestHelp:
         testHelp(*m_folder, settings);

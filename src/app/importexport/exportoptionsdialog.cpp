@@ -52,7 +52,7 @@ ExportOptionsDialog::ExportOptionsDialog(const settings::TextExportOptions& opti
     layout->addWidget(m_noName);
     layout->addWidget(m_blank);
     layout->addWidget(m_dashes);
-    layout->addWidget(OptionControls::buttons(this, {}, 0));
+    layout->addWidget(OptionControls::buttons(this));
     connect(m_break, &QCheckBox::toggled, this, &ExportOptionsDialog::follow);
     connect(m_noName, &QCheckBox::toggled, this, &ExportOptionsDialog::follow);
     follow();

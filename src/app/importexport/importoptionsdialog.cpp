@@ -31,7 +31,7 @@ ImportOptionsDialog::ImportOptionsDialog(const settings::TextImportOptions& opti
     layout->addWidget(m_delimiter);
     layout->addWidget(m_join);
     layout->addWidget(m_append);
-    layout->addWidget(OptionControls::buttons(this, {}, 0));
+    layout->addWidget(OptionControls::buttons(this));
     m_delimiter->selectAll();
     m_delimiter->setFocus();
 }

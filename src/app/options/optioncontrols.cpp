@@ -18,24 +18,28 @@ QCheckBox* OptionControls::check(QWidget* parent, int id, const QString& text, b
     return box;
 }
 
-QDialogButtonBox* OptionControls::buttons(QDialog* dialog, std::function<void(int)> help,
-                                          int helpContext) {
+QDialogButtonBox* OptionControls::buttons(QDialog* dialog) {
     auto* buttons = new QDialogButtonBox(dialog);
     QPushButton* ok = buttons->addButton(QDialog::tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(idName(kOk));
     ok->setDefault(true);
     buttons->addButton(QDialog::tr("Cancel"), QDialogButtonBox::RejectRole)
         ->setObjectName(idName(kCancel));
-    buttons->addButton(QDialog::tr("Help"), QDialogButtonBox::HelpRole)
-        ->setObjectName(idName(kHelp));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog,
+    return buttons;
+}
+
+QDialogButtonBox* OptionControls::buttons(QDialog* dialog, std::function<void(int)> help,
+                                          int helpContext) {
+    QDialogButtonBox* box = buttons(dialog);
+    box->addButton(QDialog::tr("Help"), QDialogButtonBox::HelpRole)->setObjectName(idName(kHelp));
+    QObject::connect(box, &QDialogButtonBox::helpRequested, dialog,
                      [help = std::move(help), helpContext] {
                          if (help)
                              help(helpContext);
                      });
-    return buttons;
+    return box;
 }
 
 } // namespace topicraft::app

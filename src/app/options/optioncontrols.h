@@ -23,6 +23,8 @@ public:
     // reject(), Help calls `help` with `helpContext` when there is a `help`.
     static QDialogButtonBox* buttons(QDialog* dialog, std::function<void(int)> help,
                                      int helpContext);
+    // OK and Cancel alone, for a dialog that has no help topic.
+    static QDialogButtonBox* buttons(QDialog* dialog);
 };
 
 } // namespace topicraft::app

@@ -29,7 +29,7 @@ PrintTopicsDialog::PrintTopicsDialog(const QString& caption, const QString& titl
     layout->addWidget(label);
     layout->addWidget(m_title);
     layout->addWidget(m_pageBreak);
-    layout->addWidget(OptionControls::buttons(this, {}, 0));
+    layout->addWidget(OptionControls::buttons(this));
     m_title->setFocus();
 }
 

@@ -157,6 +157,7 @@ public:
     void setNewFolderDefaults(std::span<const unsigned char> bytes) override;
     void setNewFolderWordWrap(bool on) override;
     IPrintDialog* printDialog() override { return m_printDialog.get(); }
+    void showProgramHelp(int context) override { openProgramHelp(context); }
     // Tests answer the print dialog themselves.
     void setPrintDialog(std::unique_ptr<IPrintDialog> dialog) { m_printDialog = std::move(dialog); }
     ZestMenuService* zestMenu() override { return m_zestMenu.get(); }
