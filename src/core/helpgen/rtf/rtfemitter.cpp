@@ -11,6 +11,21 @@ namespace {
 constexpr int kTabStops = 16;
 constexpr std::size_t kMaxKeywordPiece = 1000;
 constexpr char kHex[] = "0123456789abcdef";
+
+// The characters that text cannot carry as they are: RTF's own, the tab and
+// everything beyond ASCII. One look-up a character keeps the plain runs cheap.
+struct SpecialCharacters {
+    bool special[256] = {};
+    constexpr SpecialCharacters() {
+        special[static_cast<unsigned char>('\\')] = true;
+        special[static_cast<unsigned char>('{')] = true;
+        special[static_cast<unsigned char>('}')] = true;
+        special[static_cast<unsigned char>('\t')] = true;
+        for (int c = 128; c < 256; ++c)
+            special[c] = true;
+    }
+};
+constexpr SpecialCharacters kSpecial;
 } // namespace
 
 void RtfEmitter::appendNumber(long long n) {
@@ -35,7 +50,7 @@ void RtfEmitter::text(std::string_view authorText) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < authorText.size(); ++i) {
         const auto c = static_cast<unsigned char>(authorText[i]);
-        if (c != '\\' && c != '{' && c != '}' && c != '\t' && c < 128)
+        if (!kSpecial.special[c])
             continue;
         out.append(authorText.data() + run, i - run);
         run = i + 1;

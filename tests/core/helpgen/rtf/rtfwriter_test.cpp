@@ -124,6 +124,43 @@ TEST(HelpRtf, AStatementAtTheEndOfTextKeepsTheParagraphEnd) {
     }
 }
 
+// A topic's text is cut into lines where it lies: at each LF (a CR before it
+// belongs to the line end), after the editor's 32767 characters when no LF
+// comes sooner, and a NUL ends what a line shows.
+TEST(HelpRtf, TextIsCutIntoLinesAsTheEditorHasThem) {
+    const std::string longLine(32767, 'a');
+    const std::string line(kLine);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the topic's text paragraphs, up to its page end
+    } cases[] = {
+        {"CR LF and LF alone", "one\r\ntwo\nthree\r\n",
+         line + "one\\par\n" + line + "two\\par\n" + line + "three\\par\n\\page\n"},
+        {"no line end at the end", "one\r\ntwo", line + "one\\par\n" + line + "two\\par\n\\page\n"},
+        {"a line longer than the editor's", longLine + "bb\r\n",
+         line + longLine + "\\par\n" + line + "bb\\par\n\\page\n"},
+        {"exactly the editor's length", longLine + "\r\nc\r\n",
+         line + longLine + "\\par\n" + line + "\\par\n" + line + "c\\par\n\\page\n"},
+        {"a NUL ends what the line shows", std::string("ab\0cd\r\nnext\r\n", 13),
+         line + "ab\\par\n" + line + "next\\par\n\\page\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", c.text);
+        f.addTopic("Other", "o\r\n");
+        ASSERT_TRUE(f.write());
+        const std::string& rtf = f.rtf();
+        const std::size_t start = rtf.find("\\tx11520\n\n\\par\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t text = start + std::string_view("\\tx11520\n\n\\par\n").size();
+        EXPECT_EQ(rtf.substr(text, c.expected.size()), c.expected);
+        EXPECT_FALSE(has(rtf, "cd\\par"));
+    }
+}
+
 TEST(HelpRtf, PlainJumpNextJumpPlainAndExportMode) {
     const std::string text = "[~JUMP Target] [~wNextJumpPlain][~JUMP Target] [~JUMP Target]\r\n";
     {
