@@ -47,6 +47,35 @@ TEST(HelpRtf, TextIsEscapedAndDoubleTildeIsText) {
 
 constexpr std::string_view kLine = "\\plain\\sl0\\f0\\fs20 ";
 
+// Characters to escape wherever they fall in a line: first, last, at either
+// side of every eighth character, in long plain runs and side by side.
+TEST(HelpRtf, EscapesFallAnywhereInALine) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"abcdefg{", "abcdefg\\{"},
+        {"abcdefgh}ijklmnop\\", "abcdefgh\\}ijklmnop\\\\"},
+        {"\t1234567\t89", "\\tab 1234567\\tab 89"},
+        {"12345678\xff", "12345678\\'ff"},
+        {"\x80"
+         "bcdefghijklmno"
+         "\x7f",
+         "\\'80bcdefghijklmno\x7f"},
+        {"0123456789abcdefghijklmnopqrstuv", "0123456789abcdefghijklmnopqrstuv"},
+        {"{}{}{}{}\\\\", "\\{\\}\\{\\}\\{\\}\\{\\}\\\\\\\\"},
+        {"[|]~^`@ZAza09", "[|]~^`@ZAza09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", c.text + "\r\n");
+        ASSERT_TRUE(f.write());
+        EXPECT_TRUE(has(f.rtf(), std::string(kLine) + c.shown + "\\par\n")) << f.rtf();
+    }
+}
+
 // An empty line is an empty paragraph, as a line of blanks is; page marks
 // for printing, skipped lines and raw RTF blocks gain no paragraph end.
 TEST(HelpRtf, EmptyLinesAreEmptyParagraphs) {
