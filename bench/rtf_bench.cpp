@@ -64,7 +64,9 @@ bool parseOptions(int& argc, char** argv, Options& o) {
     return true;
 }
 
-// A folder whose topics are working copies, as they are when a build starts.
+// A folder as an author builds it: saved, opened again from its file, every
+// text read from the file (a folder keeps working copies only of the topics
+// open in editors).
 struct PreparedBuild {
     std::unique_ptr<folder::Folder> folder;
     helpgen::WindowsFontCatalogue fonts;
@@ -72,11 +74,18 @@ struct PreparedBuild {
 };
 
 bool prepare(PreparedBuild& p, int topics, const fs::path& scratch, const fs::path& markdown) {
-    fs::create_directories(scratch);
-    p.folder = std::make_unique<folder::Folder>(scratch);
-    std::ofstream md(markdown, std::ios::binary);
-    p.textBytes = addHelpFolderTopics(*p.folder, topics, kTextSize, &md);
-    return p.textBytes > 0;
+    const fs::path file = scratch / "BENCH.QXN";
+    fs::create_directories(scratch / "made");
+    fs::create_directories(scratch / "open");
+    {
+        folder::Folder made(scratch / "made");
+        std::ofstream md(markdown, std::ios::binary);
+        p.textBytes = addHelpFolderTopics(made, topics, kTextSize, &md);
+        if (p.textBytes == 0 || !made.saveAs(file))
+            return false;
+    }
+    p.folder = std::make_unique<folder::Folder>(scratch / "open");
+    return p.folder->open(file);
 }
 
 // The attribute analysis, the RTF macros and the RTF document, into memory.

@@ -4,6 +4,8 @@
 #include "core/helpgen/analysis/rtfescape.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace topicraft::helpgen {
 
@@ -11,6 +13,21 @@ namespace {
 constexpr int kTabStops = 16;
 constexpr std::size_t kMaxKeywordPiece = 1000;
 constexpr char kHex[] = "0123456789abcdef";
+
+// The characters that text cannot carry as they are: RTF's own, the tab and
+// everything beyond ASCII. One look-up a character keeps the plain runs cheap.
+struct SpecialCharacters {
+    bool special[256] = {};
+    constexpr SpecialCharacters() {
+        special[static_cast<unsigned char>('\\')] = true;
+        special[static_cast<unsigned char>('{')] = true;
+        special[static_cast<unsigned char>('}')] = true;
+        special[static_cast<unsigned char>('\t')] = true;
+        for (int c = 128; c < 256; ++c)
+            special[c] = true;
+    }
+};
+constexpr SpecialCharacters kSpecial;
 } // namespace
 
 void RtfEmitter::appendNumber(long long n) {
@@ -19,38 +36,78 @@ void RtfEmitter::appendNumber(long long n) {
     m_out->append(buf, r.ptr);
 }
 
+// Every line starts so: made in one piece and appended once.
 void RtfEmitter::lineStart() {
-    m_out->append("\\plain\\sl");
-    appendNumber(m_layout.lineSpacing);
-    m_out->append("\\f");
-    appendNumber(m_layout.lineFont());
-    m_out->append("\\fs");
-    appendNumber(m_layout.lineSize());
-    m_out->push_back(' ');
+    char buf[96];
+    char* at = buf;
+    const auto put = [&at](std::string_view s) {
+        std::memcpy(at, s.data(), s.size());
+        at += s.size();
+    };
+    const auto number = [&at, &buf](long long n) {
+        at = std::to_chars(at, buf + sizeof buf, n).ptr;
+    };
+    put("\\plain\\sl");
+    number(m_layout.lineSpacing);
+    put("\\f");
+    number(m_layout.lineFont());
+    put("\\fs");
+    number(m_layout.lineSize());
+    *at++ = ' ';
+    m_out->append(buf, at);
 }
 
-// The hot path: most of a help file is plain text.
+namespace {
+
+// Whether none of eight characters needs escaping: no byte beyond ASCII and
+// none equal to one of RTF's own characters or the tab.
+bool plainEight(std::uint64_t x) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const auto hasByte = [x](unsigned char c) {
+        const std::uint64_t v = x ^ (kOnes * c);
+        return ((v - kOnes) & ~v & kHigh) != 0;
+    };
+    return (x & kHigh) == 0 && !hasByte('\\') && !hasByte('{') && !hasByte('}') && !hasByte('\t');
+}
+
+} // namespace
+
+// The hot path: most of a help file is plain text, passed over eight
+// characters at a time and copied in runs.
 void RtfEmitter::text(std::string_view authorText) {
     std::string& out = *m_out;
+    const char* const data = authorText.data();
+    const std::size_t size = authorText.size();
     std::size_t run = 0;
-    for (std::size_t i = 0; i < authorText.size(); ++i) {
-        const auto c = static_cast<unsigned char>(authorText[i]);
-        if (c != '\\' && c != '{' && c != '}' && c != '\t' && c < 128)
-            continue;
-        out.append(authorText.data() + run, i - run);
+    const auto escape = [&](std::size_t i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (!kSpecial.special[c])
+            return;
+        out.append(data + run, i - run);
         run = i + 1;
         if (c == '\t') {
             out.append("\\tab ");
         } else if (c >= 128) {
-            out.append("\\'");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
+            const char hex[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
+            out.append(hex, 4);
         } else {
-            out.push_back('\\');
-            out.push_back(static_cast<char>(c));
+            const char pair[2] = {'\\', static_cast<char>(c)};
+            out.append(pair, 2);
         }
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, data + i, 8);
+        if (plainEight(x))
+            continue;
+        for (std::size_t j = i; j < i + 8; ++j)
+            escape(j);
     }
-    out.append(authorText.data() + run, authorText.size() - run);
+    for (; i < size; ++i)
+        escape(i);
+    out.append(data + run, size - run);
 }
 
 void RtfEmitter::storedText(std::string_view text) {

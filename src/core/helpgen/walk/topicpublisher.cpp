@@ -3,12 +3,32 @@
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/folder/folder.h"
+#include "core/folder/tmemofile.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/topicstatementsource.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace topicraft::helpgen {
 
 namespace {
+
+// The next line of `rest`, its line end included, and `rest` after it. A
+// line longer than the editor's limit comes in pieces of that size, as the
+// editor would have broken it; a line ends at a NUL character, as the
+// statement language reads it.
+std::string_view nextLine(std::string_view& rest) {
+    const std::size_t limit = std::min(rest.size(), TopicStatementSource::kMaxLine);
+    const void* lf = std::memchr(rest.data(), '\n', limit);
+    const std::size_t length = lf ? static_cast<const char*>(lf) - rest.data() + 1 : limit;
+    std::string_view line = rest.substr(0, length);
+    rest.remove_prefix(length);
+    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
+        line =
+            line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
+    return line;
+}
 
 bool given(const std::optional<std::string>& v) {
     return v && !v->empty();
@@ -158,32 +178,28 @@ bool TopicPublisher::text(const HelpTopicTable::Entry& entry) {
         messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), f.displayName());
         return false;
     }
-    TopicStatementSource source(f, *topic);
-    switch (source.open()) {
-    case tcml::IStatementSource::Status::Ok:
-        break;
-    case tcml::IStatementSource::Status::Reported:
+    // The reader shows its own message when the text cannot be reached.
+    const std::unique_ptr<folder::TMemoFile> reader = f.openContent(*topic);
+    if (!reader)
         return false;
-    default:
-        messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), source.fileName());
-        return false;
-    }
-    std::string line;
-    for (;;) {
-        const tcml::IStatementSource::Status s = source.readLine(line);
-        if (s == tcml::IStatementSource::Status::End)
-            return true;
-        if (s != tcml::IStatementSource::Status::Ok) {
-            if (s != tcml::IStatementSource::Status::Reported)
-                messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), source.fileName());
-            return false;
-        }
+    // The whole text in one piece, cut into lines where it lies: a line read
+    // character by character into a buffer of its own cost more than the
+    // walk of it.
+    reader->readAll(m_textBuffer);
+    std::string_view rest = m_textBuffer;
+    while (!rest.empty()) {
+        const std::string_view line = nextLine(rest);
         if (!m_walker.walkLine(line)) {
             if (!m_walker.errorLocated())
                 m_build.openTopicAt(entry.name, m_walker.errorOffset());
             return false;
         }
     }
+    if (reader->readError()) {
+        messages().error(msg::CantOpenFile, ansi::toUtf8(entry.name), f.displayName());
+        return false;
+    }
+    return true;
 }
 
 } // namespace topicraft::helpgen

@@ -11,6 +11,7 @@
 #include "core/helpgen/walk/topictextwalker.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace topicraft::helpgen {
@@ -50,6 +51,8 @@ private:
     ITopicTextEvents& m_text;
     TopicTextWalker m_walker;
     std::function<bool()> m_onContentsTopic;
+    // The text of the topic being walked, kept for the next one's.
+    std::string m_textBuffer;
 };
 
 } // namespace topicraft::helpgen

@@ -179,18 +179,19 @@ bool TopicTextWalker::readStatement(std::string_view text, std::size_t at, State
     while (i < text.size() && isBlank(text[i]))
         ++i;
     st.textStart = i;
+    std::size_t run = i;
     for (;; ++i) {
         if (i >= text.size())
             return false; // a statement ends on its line
         if (text[i] == ']')
             break;
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == ']') {
-            st.text += ']';
+            st.text.append(text.data() + run, i - run);
             ++i;
-            continue;
+            run = i; // the bracket begins the next run
         }
-        st.text += text[i];
     }
+    st.text.append(text.data() + run, i - run);
     while (!st.text.empty() && isBlank(st.text.back()))
         st.text.pop_back();
     st.start = at;

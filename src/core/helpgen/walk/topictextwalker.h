@@ -9,9 +9,11 @@
 #include "core/helpgen/walk/itopictextevents.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace topicraft::helpgen {
@@ -71,6 +73,25 @@ private:
         bool compact = false;
     };
     enum class Scan { Line, RtfString };
+    // What the RTF macros define for one keyword, looked up once a build:
+    // the macros are loaded before the first topic and stay as they are.
+    struct MacroDefinition {
+        std::optional<std::string> before; // an RtfMacro's rtfBeforeText
+        std::string after;
+        std::string ifNoText;
+        bool blank = false;
+        bool consumed = false;
+        std::optional<std::string> linkReplace; // an RtfLinkMacro, when not empty
+        std::string linkUsage;
+        bool linkConsumed = false;
+        std::optional<std::string> fontFace; // an RtfFont
+    };
+    struct KeywordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>()(s);
+        }
+    };
 
     // The scanner shared by lines and RTF strings.
     bool scan(std::string_view text, Scan mode, bool& lastConsumed, bool& lastAlone);
@@ -96,8 +117,9 @@ private:
                      std::string_view target, Scan mode);
     void jumpDone();
 
-    bool rtfMacro(const Statement& st, bool& found, bool& consumed);
-    bool rtfLinkMacro(const Statement& st, bool& found, bool& consumed);
+    const MacroDefinition& macroDefinition(const std::string& keyword);
+    bool rtfMacro(const Statement& st, const MacroDefinition& m, bool& consumed);
+    bool rtfLinkMacro(const Statement& st, const MacroDefinition& m, bool& consumed);
     bool expandNamed(std::string_view text, std::string_view name, std::string_view type);
     bool substituteLinkText(std::string_view macro, std::string_view replace,
                             std::string_view usage, std::string_view text, std::string& out) const;
@@ -122,6 +144,7 @@ private:
     bool m_macroErrorShown = false;
     bool m_macroTopicOpened = false;
     int m_listIndent = 360;
+    std::unordered_map<std::string, MacroDefinition, KeywordHash, std::equal_to<>> m_macros;
 
     // Per topic.
     std::string m_topic;

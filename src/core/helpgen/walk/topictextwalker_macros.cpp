@@ -35,24 +35,44 @@ std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t fr
 
 } // namespace
 
+const TopicTextWalker::MacroDefinition&
+TopicTextWalker::macroDefinition(const std::string& keyword) {
+    if (const auto it = m_macros.find(keyword); it != m_macros.end())
+        return it->second;
+    MacroDefinition m;
+    m.before = lookup("rtfmacro", keyword, "rtfbeforetext");
+    if (m.before) {
+        m.after = lookup("rtfmacro", keyword, "rtfaftertext").value_or("");
+        m.ifNoText = lookup("rtfmacro", keyword, "rtfifnotext").value_or("");
+        m.blank = ansi::isYes(lookup("rtfmacro", keyword, "insertblankbeforetext").value_or(""));
+        m.consumed = ansi::isYes(lookup("rtfmacro", keyword, "notextcommand").value_or(""));
+    }
+    m.linkReplace = lookup("rtflinkmacro", keyword, "rtfreplacetext");
+    // A link macro without replacement text is no link macro at all.
+    if (m.linkReplace && m.linkReplace->empty())
+        m.linkReplace.reset();
+    if (m.linkReplace) {
+        m.linkUsage = lookup("rtflinkmacro", keyword, "showusage").value_or("");
+        m.linkConsumed = ansi::isYes(lookup("rtflinkmacro", keyword, "notextcommand").value_or(""));
+    }
+    m.fontFace = rtfFontFace(m_build, keyword);
+    return m_macros.emplace(keyword, std::move(m)).first->second;
+}
+
 bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handled,
                                      bool& consumed) {
     handled = true;
-    bool found = false;
-    bool ok = rtfMacro(st, found, consumed);
-    if (found)
-        return ok;
+    const MacroDefinition& m = macroDefinition(st.keyword);
+    if (m.before)
+        return rtfMacro(st, m, consumed);
     // Link macros belong to topic lines; RTF strings do not list them.
-    if (mode == Scan::Line) {
-        ok = rtfLinkMacro(st, found, consumed);
-        if (found)
-            return ok;
-    }
-    if (const std::optional<std::string> face = rtfFontFace(m_build, st.keyword)) {
+    if (mode == Scan::Line && m.linkReplace)
+        return rtfLinkMacro(st, m, consumed);
+    if (m.fontFace) {
         if (st.text.empty()) {
-            m_out.fontRun(*face, std::nullopt);
+            m_out.fontRun(*m.fontFace, std::nullopt);
         } else {
-            m_out.fontRun(*face, st.text);
+            m_out.fontRun(*m.fontFace, st.text);
             note(st.text);
         }
         return true;
@@ -61,39 +81,25 @@ bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handl
     return false;
 }
 
-bool TopicTextWalker::rtfMacro(const Statement& st, bool& found, bool& consumed) {
-    const std::optional<std::string> before = lookup("rtfmacro", st.keyword, "rtfbeforetext");
-    found = before.has_value();
-    if (!found)
-        return true;
-    const std::string after = lookup("rtfmacro", st.keyword, "rtfaftertext").value_or("");
-    const std::string ifNoText = lookup("rtfmacro", st.keyword, "rtfifnotext").value_or("");
-    const bool blank =
-        ansi::isYes(lookup("rtfmacro", st.keyword, "insertblankbeforetext").value_or(""));
-    consumed = ansi::isYes(lookup("rtfmacro", st.keyword, "notextcommand").value_or(""));
-    if (st.text.empty() && !ifNoText.empty())
-        return expandNamed(ifNoText, st.written, "rtfmacro");
-    if (!before->empty() && !expandNamed(*before, st.written, "rtfmacro"))
+bool TopicTextWalker::rtfMacro(const Statement& st, const MacroDefinition& m, bool& consumed) {
+    consumed = m.consumed;
+    if (st.text.empty() && !m.ifNoText.empty())
+        return expandNamed(m.ifNoText, st.written, "rtfmacro");
+    if (!m.before->empty() && !expandNamed(*m.before, st.written, "rtfmacro"))
         return false;
-    if (blank)
+    if (m.blank)
         m_out.text(" ");
     if (!st.text.empty()) {
         m_out.text(st.text);
         note(st.text);
     }
-    return after.empty() || expandNamed(after, st.written, "rtfmacro");
+    return m.after.empty() || expandNamed(m.after, st.written, "rtfmacro");
 }
 
-bool TopicTextWalker::rtfLinkMacro(const Statement& st, bool& found, bool& consumed) {
-    const std::optional<std::string> replace = lookup("rtflinkmacro", st.keyword, "rtfreplacetext");
-    // A link macro without replacement text is no link macro at all.
-    found = replace && !replace->empty();
-    if (!found)
-        return true;
-    const std::string usage = lookup("rtflinkmacro", st.keyword, "showusage").value_or("");
-    consumed = ansi::isYes(lookup("rtflinkmacro", st.keyword, "notextcommand").value_or(""));
+bool TopicTextWalker::rtfLinkMacro(const Statement& st, const MacroDefinition& m, bool& consumed) {
+    consumed = m.linkConsumed;
     std::string expanded;
-    if (!substituteLinkText(st.written, *replace, usage, st.text, expanded))
+    if (!substituteLinkText(st.written, *m.linkReplace, m.linkUsage, st.text, expanded))
         return false;
     return expandNamed(expanded, st.written, "rtflinkmacro");
 }

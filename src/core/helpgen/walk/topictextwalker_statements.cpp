@@ -40,7 +40,7 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
     }
     if (m_skipping)
         return true;
-    const std::string& kw = st.keyword;
+    const std::string_view kw = st.keyword;
     if (kw == "rtfon" || kw == "rtfoff") {
         if (kw == "rtfon" && m_rawMode)
             return true;
@@ -152,7 +152,7 @@ bool TopicTextWalker::stringStatement(const Statement& st) {
     std::string_view rest;
     if (isJumpKeyword(st.keyword, popup, rest))
         return jumpStatement(st, popup, rest, Scan::RtfString);
-    if (st.keyword == "wrtfliteral") {
+    if (std::string_view(st.keyword) == "wrtfliteral") {
         m_out.text(st.text);
         return true;
     }
@@ -170,7 +170,7 @@ bool TopicTextWalker::stringStatement(const Statement& st) {
 }
 
 bool TopicTextWalker::conditional(const Statement& st, bool& handled) {
-    const std::string& kw = st.keyword;
+    const std::string_view kw = st.keyword;
     handled = kw == "iftag" || kw == "ifnottag" || kw == "else" || kw == "endif";
     if (!handled)
         return true;
@@ -202,7 +202,7 @@ bool TopicTextWalker::conditional(const Statement& st, bool& handled) {
 }
 
 bool TopicTextWalker::listStatement(const Statement& st, bool& handled) {
-    const std::string& kw = st.keyword;
+    const std::string_view kw = st.keyword;
     handled = kw == "startlist" || kw == "item" || kw == "endlist";
     if (!handled)
         return true;
@@ -317,7 +317,7 @@ bool TopicTextWalker::keywordsStatement(const Statement& st, char kind) {
 // false result: the statement was recognized and failed.
 bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& handled,
                                       bool& consumed) {
-    const std::string& kw = st.keyword;
+    const std::string_view kw = st.keyword;
     const bool inLine = mode == Scan::Line;
     handled = true;
     if (std::string_view kind = bitmapKind(kw); !kind.empty()) {

@@ -47,6 +47,35 @@ TEST(HelpRtf, TextIsEscapedAndDoubleTildeIsText) {
 
 constexpr std::string_view kLine = "\\plain\\sl0\\f0\\fs20 ";
 
+// Characters to escape wherever they fall in a line: first, last, at either
+// side of every eighth character, in long plain runs and side by side.
+TEST(HelpRtf, EscapesFallAnywhereInALine) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"abcdefg{", "abcdefg\\{"},
+        {"abcdefgh}ijklmnop\\", "abcdefgh\\}ijklmnop\\\\"},
+        {"\t1234567\t89", "\\tab 1234567\\tab 89"},
+        {"12345678\xff", "12345678\\'ff"},
+        {"\x80"
+         "bcdefghijklmno"
+         "\x7f",
+         "\\'80bcdefghijklmno\x7f"},
+        {"0123456789abcdefghijklmnopqrstuv", "0123456789abcdefghijklmnopqrstuv"},
+        {"{}{}{}{}\\\\", "\\{\\}\\{\\}\\{\\}\\{\\}\\\\\\\\"},
+        {"[|]~^`@ZAza09", "[|]~^`@ZAza09"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", c.text + "\r\n");
+        ASSERT_TRUE(f.write());
+        EXPECT_TRUE(has(f.rtf(), std::string(kLine) + c.shown + "\\par\n")) << f.rtf();
+    }
+}
+
 // An empty line is an empty paragraph, as a line of blanks is; page marks
 // for printing, skipped lines and raw RTF blocks gain no paragraph end.
 TEST(HelpRtf, EmptyLinesAreEmptyParagraphs) {
@@ -121,6 +150,43 @@ TEST(HelpRtf, AStatementAtTheEndOfTextKeepsTheParagraphEnd) {
         ASSERT_TRUE(f.write());
         EXPECT_TRUE(has(f.rtf(), c.expected)) << f.topicRtf("Contents");
         EXPECT_FALSE(has(f.rtf(), "hidden"));
+    }
+}
+
+// A topic's text is cut into lines where it lies: at each LF (a CR before it
+// belongs to the line end), after the editor's 32767 characters when no LF
+// comes sooner, and a NUL ends what a line shows.
+TEST(HelpRtf, TextIsCutIntoLinesAsTheEditorHasThem) {
+    const std::string longLine(32767, 'a');
+    const std::string line(kLine);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the topic's text paragraphs, up to its page end
+    } cases[] = {
+        {"CR LF and LF alone", "one\r\ntwo\nthree\r\n",
+         line + "one\\par\n" + line + "two\\par\n" + line + "three\\par\n\\page\n"},
+        {"no line end at the end", "one\r\ntwo", line + "one\\par\n" + line + "two\\par\n\\page\n"},
+        {"a line longer than the editor's", longLine + "bb\r\n",
+         line + longLine + "\\par\n" + line + "bb\\par\n\\page\n"},
+        {"exactly the editor's length", longLine + "\r\nc\r\n",
+         line + longLine + "\\par\n" + line + "\\par\n" + line + "c\\par\n\\page\n"},
+        {"a NUL ends what the line shows", std::string("ab\0cd\r\nnext\r\n", 13),
+         line + "ab\\par\n" + line + "next\\par\n\\page\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("Contents", c.text);
+        f.addTopic("Other", "o\r\n");
+        ASSERT_TRUE(f.write());
+        const std::string& rtf = f.rtf();
+        const std::size_t start = rtf.find("\\tx11520\n\n\\par\n");
+        ASSERT_NE(start, std::string::npos);
+        const std::size_t text = start + std::string_view("\\tx11520\n\n\\par\n").size();
+        EXPECT_EQ(rtf.substr(text, c.expected.size()), c.expected);
+        EXPECT_FALSE(has(rtf, "cd\\par"));
     }
 }
 

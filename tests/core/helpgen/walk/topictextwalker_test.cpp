@@ -65,6 +65,17 @@ TEST(TopicTextWalk, EachStatementBecomesItsEvents) {
          "[source(macro Bold)] "
          "[raw(})] [/source] [par]"},
         {{"[~Bold]x"}, "[line] [source(macro Bold)] [raw(\\b )] [/source] [text(x)] [par]"},
+        // "\]" is a bracket of the statement's text; trailing blanks are not.
+        {{"[~Bold x\\]y\\]  ]"},
+         "[line] [source(macro Bold)] [raw({\\b)] [/source] [text( )] [text(x]y])] "
+         "[source(macro Bold)] [raw(})] [/source] [par]"},
+        {{"[~REFShowText a \\] b::Other]"},
+         "[line] [popup(author a ] b -> IDH_OTHER >side)] [par]"},
+        // A macro used again in the same line expands as the first time.
+        {{"[~Bold a][~bold b]"},
+         "[line] [source(macro Bold)] [raw({\\b)] [/source] [text( )] [text(a)] "
+         "[source(macro Bold)] [raw(})] [/source] [source(macro bold)] [raw({\\b)] [/source] "
+         "[text( )] [text(b)] [source(macro bold)] [raw(})] [/source] [par]"},
         {{"[~Shifted]"},
          "[line] [source(macro Shifted)] [raw(\\li)] [number(720)] [raw( )] [/source] [text( )] "
          "[par empty]"},
