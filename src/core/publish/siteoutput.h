@@ -65,6 +65,9 @@ private:
     bool unchanged(const std::string& name, const helpgen::Digest& digest,
                    PublishManifest::File& file) const;
     bool writeFailed(const std::filesystem::path& target);
+    // Renames the pending files into place; false with the target of a
+    // rename that failed. The pending list keeps the files not renamed.
+    bool renameAll(std::filesystem::path& failedTarget);
     void removeStale();
 
     std::filesystem::path m_dir;
