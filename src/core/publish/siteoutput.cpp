@@ -117,6 +117,11 @@ bool SiteOutput::writeFailed(const fs::path& target) {
 }
 
 bool SiteOutput::put(const std::string& name, std::string_view bytes) {
+    fs::path failed;
+    return putQuietly(name, bytes, failed) || writeFailed(failed);
+}
+
+bool SiteOutput::putQuietly(const std::string& name, std::string_view bytes, fs::path& failed) {
     const helpgen::Digest digest = helpgen::Digest::of(bytes);
     PublishManifest::File file;
     if (unchanged(name, digest, file)) {
@@ -126,8 +131,10 @@ bool SiteOutput::put(const std::string& name, std::string_view bytes) {
     }
     const fs::path target = m_dir / name;
     bool exists = false;
-    if (!fileio::generatedFileReplaceable(target, exists))
-        return writeFailed(target);
+    if (!fileio::generatedFileReplaceable(target, exists)) {
+        failed = target;
+        return false;
+    }
     // The plain new name first: a unique variant is wanted only where a
     // killed publishing left its new file behind, and looking for one first
     // costs more than writing a small page.
@@ -135,14 +142,18 @@ bool SiteOutput::put(const std::string& name, std::string_view bytes) {
     fileio::UniqueFd fd = fileio::createExclusive(temp, O_WRONLY, 0644);
     if (!fd && errno == EEXIST)
         fd = fileio::createBeside(fs::path(temp), {}, O_WRONLY, 0644, temp);
-    if (!fd)
-        return writeFailed(target);
+    if (!fd) {
+        failed = target;
+        return false;
+    }
     m_pending.push_back({temp, target});
     if (exists)
         fileio::copyOwnership(fd.get(), target);
     struct stat st {};
-    if (!fileio::writeAll(fd.get(), bytes.data(), bytes.size()) || ::fstat(fd.get(), &st) != 0)
-        return writeFailed(target);
+    if (!fileio::writeAll(fd.get(), bytes.data(), bytes.size()) || ::fstat(fd.get(), &st) != 0) {
+        failed = target;
+        return false;
+    }
     file.name = name;
     file.bytes = digest;
     file.inode = static_cast<std::uint64_t>(st.st_ino);
