@@ -2,7 +2,8 @@
 // the topic text walk, contents, index, word list, files renamed into place)
 // of generated folders of 1,000 and 10,000 topics, beside the help RTF
 // writer on the same folder and pandoc turning the same text, as Markdown,
-// into HTML in the same run.
+// into HTML in the same run; and the file system's floor under it, the same
+// files written again and renamed into place.
 #include "benchoptions.h"
 #include "benchworkspace.h"
 #include "childprocess.h"
@@ -15,6 +16,7 @@
 #include "core/helpgen/rtf/windowsfontcatalogue.h"
 #include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/publish/publishbuild.h"
+#include "core/publish/siteoutput.h"
 #include "goaltable.h"
 #include "helpfolder.h"
 #include "resultcollector.h"
@@ -95,7 +97,7 @@ void benchPublish(benchmark::State& state, PreparedFolder* p) {
 // file, made as new files beside their names in the site's directory,
 // written and closed, then renamed over the files of the last run, and the
 // directory synced, as a publishing does; no page made, nothing checked.
-void benchFileFloor(benchmark::State& state, PreparedFolder* p) {
+bool readSite(PreparedFolder* p) {
     if (p->files.empty()) {
         for (const fs::directory_entry& e : fs::directory_iterator(p->site)) {
             std::string bytes;
@@ -103,7 +105,11 @@ void benchFileFloor(benchmark::State& state, PreparedFolder* p) {
                 p->files.emplace_back(e.path().filename().string(), std::move(bytes));
         }
     }
-    if (p->files.size() < 2) {
+    return p->files.size() >= 2;
+}
+
+void benchFileFloor(benchmark::State& state, PreparedFolder* p) {
+    if (!readSite(p)) {
         state.SkipWithError("no site to copy");
         return;
     }
@@ -128,6 +134,30 @@ void benchFileFloor(benchmark::State& state, PreparedFolder* p) {
             for (const fs::path& t : temps)
                 fileio::removeFile(t);
             state.SkipWithError("the files could not be written");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+// The same bytes through the program's own output: each put (digest, checks,
+// new file written) and the commit (renames on several threads, directory
+// synced), no page made.
+void benchSiteOutput(benchmark::State& state, PreparedFolder* p) {
+    if (!readSite(p)) {
+        state.SkipWithError("no site to copy");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        publish::SiteOutput out;
+        bool ok = out.open(p->site);
+        for (std::size_t i = 0; ok && i < p->files.size(); ++i)
+            ok = out.put(p->files[i].first, p->files[i].second);
+        ok = ok && out.commit();
+        const auto end = Clock::now();
+        if (!ok) {
+            state.SkipWithError("the site output failed");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -195,6 +225,8 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark("rtf/10k", benchRtf, &large), o.repetitions);
     // After the publishing of the same folder, whose files it reads and replaces.
     configure(benchmark::RegisterBenchmark("files/10k", benchFileFloor, &large), o.repetitions);
+    configure(benchmark::RegisterBenchmark("output/10k", benchSiteOutput, &large), o.repetitions);
+    configure(benchmark::RegisterBenchmark("files/1k", benchFileFloor, &small), o.repetitions);
     configure(
         benchmark::RegisterBenchmark(
             "pandoc/1k", benchProcess,
@@ -213,15 +245,22 @@ int main(int argc, char** argv) {
     GoalTable table;
     table.addRatio(figure("publish/10k", "publish 10k x 2KB"),
                    figure("rtf/10k", "help RTF 10k x 2KB"), 1.5);
+    const Figure files10k = figure("files/10k", "create+write+rename 10k");
+    table.addRatio(figure("publish/10k", "publish 10k x 2KB"), files10k, std::nullopt);
+    table.addRatio(figure("output/10k", "site output 10k"), files10k, std::nullopt);
     table.addRatio(figure("publish/10k", "publish 10k x 2KB"),
-                   figure("files/10k", "create+write+rename 10k"), std::nullopt);
-    table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"),
-                   figure("files/10k", "create+write+rename 10k"), std::nullopt);
+                   figure("output/10k", "site output 10k"), std::nullopt);
+    table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"), files10k, std::nullopt);
+    table.addRatio(figure("publish/1k", "publish 1k x 2KB"),
+                   figure("files/1k", "create+write+rename 1k"), std::nullopt);
     table.addRatio(figure("publish/1k", "publish 1k x 2KB"),
                    figure("pandoc/1k", "pandoc md->html 1k"), 1.0 / 50,
                    GoalTable::AbsentBaseline::Skips);
     table.addNote("publish: analysis, RTF macros, every page, contents, index and word list, "
                   "each file written and renamed into place; help RTF: the same "
-                  "folder into memory; pandoc: the same texts as one Markdown file, a process");
+                  "folder into memory; pandoc: the same texts as one Markdown file, a process; "
+                  "create+write+rename: the site's files of a publishing, written anew "
+                  "one by one over the last run's and the directory synced (the file "
+                  "system's floor); site output: the same through the program's output");
     return table.print() ? 1 : 0;
 }
