@@ -296,3 +296,22 @@ TEST(CliPublish, BitmapsOfTheFolderAreCopiedBesideThePagesAndOthersNamed) {
     ::lstat((dir / "pic.bmp").c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
 }
+
+// A page that cannot be written (a directory stands under its name) fails
+// the publishing after the message, and the site stays as it was: no page
+// replaced, no new file left beside them.
+TEST(CliPublish, APageThatCannotBeWrittenLeavesTheSiteAsItWas) {
+    TempDir dir;
+    writeFolderWith(dir, kSmall, headerWithTexts("Greek", ""));
+    const fs::path out = dir / "out";
+    ASSERT_EQ(run(dir, {"publish", path(dir, "HELP.QXN"), "-o", out.string()}).status, 0);
+    fs::remove(out / "IDH_BETA.html");
+    fs::create_directory(out / "IDH_BETA.html");
+    const std::map<std::string, FileIdentity> before = identities(out);
+
+    CliRun failed = run(dir, {"publish", path(dir, "HELP.QXN"), "-o", out.string()});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("Can not write to HTML file"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("IDH_BETA.html"), std::string::npos) << failed.err;
+    EXPECT_EQ(identities(out), before);
+}

@@ -5,6 +5,7 @@
 #include "core/base/fileio.h"
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace topicraft::testing {
@@ -20,7 +21,9 @@ public:
     ScriptedFaults(const ScriptedFaults&) = delete;
     ScriptedFaults& operator=(const ScriptedFaults&) = delete;
 
+    // Called from any thread that works on files.
     int failure(fileio::Op op, const std::filesystem::path& path) override {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         m_seen.push_back(op);
         return m_rule(op, path);
     }
@@ -28,6 +31,7 @@ public:
     const std::vector<fileio::Op>& seen() const { return m_seen; }
 
 private:
+    std::mutex m_mutex;
     Rule m_rule;
     fileio::FaultInjector* m_previous = nullptr;
     std::vector<fileio::Op> m_seen;

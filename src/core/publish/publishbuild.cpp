@@ -64,16 +64,31 @@ bool PublishBuild::run() {
         if (!helpgen::analyzeAttributes(m_build) || !helpgen::loadRtfMacros(m_build))
             return false;
 
+        fileio::PrivateDirectory entry;
+        if (!m_options.cacheRoot.empty() && !m_build.folder().untitled()) {
+            std::string folderPath;
+            entry =
+                helpgen::SmartCache::openEntry(m_options.cacheRoot, m_build.folder(), folderPath);
+        }
+        output.setPrevious(readManifest(entry));
+
+        // Each page is written beside the making of the next ones.
         SiteWriter site(m_build);
         TopicPageRenderer renderer(m_build);
-        for (const helpgen::HelpTopicTable::Entry& entry : m_build.topics.entries()) {
+        std::vector<const helpgen::HelpTopicTable::Entry*> shown;
+        for (const helpgen::HelpTopicTable::Entry& e : m_build.topics.entries())
+            if (!renderer.leftOut(e)) {
+                site.expectTopic(e);
+                shown.push_back(&e);
+            }
+        site.startPages(output);
+        for (const helpgen::HelpTopicTable::Entry* e : shown) {
             if (m_build.progress().cancelled())
                 return false;
             TopicPage page;
-            if (!renderer.render(entry, page))
+            if (!renderer.render(*e, page))
                 return false;
-            if (!page.leftOut)
-                site.addTopic(entry, std::move(page));
+            site.addTopic(std::move(page));
         }
         for (const std::string& w : site.warnings())
             messages().warning(msg::PublishPageWarning, w);
@@ -87,13 +102,6 @@ bool PublishBuild::run() {
                 return false;
         }
 
-        fileio::PrivateDirectory entry;
-        if (!m_options.cacheRoot.empty() && !m_build.folder().untitled()) {
-            std::string folderPath;
-            entry =
-                helpgen::SmartCache::openEntry(m_options.cacheRoot, m_build.folder(), folderPath);
-        }
-        output.setPrevious(readManifest(entry));
         if (!site.write(output, cnt))
             return false;
         // A page renamed into place replaces only the name it takes: only in

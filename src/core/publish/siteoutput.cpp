@@ -3,7 +3,9 @@
 #include "core/base/fileio.h"
 #include "core/base/filenames.h"
 #include "core/base/messageservice.h"
+#include "core/base/runbeside.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,6 +25,8 @@ std::int64_t modifiedNs(const struct stat& st) {
 }
 
 constexpr std::string_view kHtmlKind = "HTML";
+// A thread is worth starting only for renames enough to wait on.
+constexpr std::size_t kRenamesPerHelper = 64;
 
 // The file under `target` is the one `file` records as written: nobody has
 // changed or replaced it since.
@@ -113,6 +117,11 @@ bool SiteOutput::writeFailed(const fs::path& target) {
 }
 
 bool SiteOutput::put(const std::string& name, std::string_view bytes) {
+    fs::path failed;
+    return putQuietly(name, bytes, failed) || writeFailed(failed);
+}
+
+bool SiteOutput::putQuietly(const std::string& name, std::string_view bytes, fs::path& failed) {
     const helpgen::Digest digest = helpgen::Digest::of(bytes);
     PublishManifest::File file;
     if (unchanged(name, digest, file)) {
@@ -122,8 +131,10 @@ bool SiteOutput::put(const std::string& name, std::string_view bytes) {
     }
     const fs::path target = m_dir / name;
     bool exists = false;
-    if (!fileio::generatedFileReplaceable(target, exists))
-        return writeFailed(target);
+    if (!fileio::generatedFileReplaceable(target, exists)) {
+        failed = target;
+        return false;
+    }
     // The plain new name first: a unique variant is wanted only where a
     // killed publishing left its new file behind, and looking for one first
     // costs more than writing a small page.
@@ -131,14 +142,18 @@ bool SiteOutput::put(const std::string& name, std::string_view bytes) {
     fileio::UniqueFd fd = fileio::createExclusive(temp, O_WRONLY, 0644);
     if (!fd && errno == EEXIST)
         fd = fileio::createBeside(fs::path(temp), {}, O_WRONLY, 0644, temp);
-    if (!fd)
-        return writeFailed(target);
+    if (!fd) {
+        failed = target;
+        return false;
+    }
     m_pending.push_back({temp, target});
     if (exists)
         fileio::copyOwnership(fd.get(), target);
     struct stat st {};
-    if (!fileio::writeAll(fd.get(), bytes.data(), bytes.size()) || ::fstat(fd.get(), &st) != 0)
-        return writeFailed(target);
+    if (!fileio::writeAll(fd.get(), bytes.data(), bytes.size()) || ::fstat(fd.get(), &st) != 0) {
+        failed = target;
+        return false;
+    }
     file.name = name;
     file.bytes = digest;
     file.inode = static_cast<std::uint64_t>(st.st_ino);
@@ -167,20 +182,61 @@ bool SiteOutput::commit() {
         messages().error(msg::PublishOutputIsLink, m_dir.string());
         return false;
     }
-    for (std::size_t i = 0; i < m_pending.size(); ++i) {
-        if (!fileio::renameFile(m_pending[i].temp, m_pending[i].target)) {
-            const fs::path target = m_pending[i].target;
-            m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(i));
-            abandon();
-            fileio::syncDirectory(m_dir);
-            return writeFailed(target);
-        }
-        ++m_written;
+    fs::path failed;
+    if (!renameAll(failed)) {
+        abandon();
+        fileio::syncDirectory(m_dir);
+        return writeFailed(failed);
     }
     m_pending.clear();
     removeStale();
     fileio::syncDirectory(m_dir);
     return true;
+}
+
+// Replacing a file waits on the disk for most of its time (the new file's
+// data goes out, the old one's blocks are freed), and each rename holds the
+// directory only for a part of it: a few renames at once overlap the waits.
+// After a failure no further rename starts; the ones made stay, and the
+// pending list keeps only the new files not renamed.
+bool SiteOutput::renameAll(fs::path& failedTarget) {
+    constexpr std::size_t kRenamers = 4;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const std::size_t n = m_pending.size();
+    std::vector<char> renamed(n, 0);
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failed{kNone};
+    auto work = [&] {
+        while (failed.load(std::memory_order_relaxed) == kNone) {
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= n)
+                return;
+            if (fileio::renameFile(m_pending[i].temp, m_pending[i].target)) {
+                renamed[i] = 1;
+                continue;
+            }
+            std::size_t none = kNone;
+            failed.compare_exchange_strong(none, i);
+        }
+    };
+    {
+        std::vector<std::future<void>> helpers;
+        for (std::size_t k = 1; k < kRenamers && k * kRenamesPerHelper < n; ++k)
+            helpers.push_back(runBeside(work));
+        work();
+    } // the helpers have ended here
+    const std::size_t failure = failed.load();
+    if (failure != kNone)
+        failedTarget = m_pending[failure].target;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (renamed[i])
+            ++m_written;
+        else
+            m_pending[kept++] = std::move(m_pending[i]);
+    }
+    m_pending.resize(kept);
+    return failure == kNone;
 }
 
 void SiteOutput::removeStale() {

@@ -41,6 +41,11 @@ public:
     // The file `name` of the directory is to hold `bytes`. False after the
     // message when its new file cannot be written.
     bool put(const std::string& name, std::string_view bytes);
+    // The same without the message, for a thread that reports nothing:
+    // false with the file's target in `failed`; reportFailure(failed)
+    // gives the message put() gives.
+    bool putQuietly(const std::string& name, std::string_view bytes, std::filesystem::path& failed);
+    bool reportFailure(const std::filesystem::path& target) { return writeFailed(target); }
     // The names put so far, as paths: what a check of the outputs looks at.
     std::vector<std::filesystem::path> targets() const;
     // Renames every new file into place; false after the message (nothing
@@ -65,6 +70,9 @@ private:
     bool unchanged(const std::string& name, const helpgen::Digest& digest,
                    PublishManifest::File& file) const;
     bool writeFailed(const std::filesystem::path& target);
+    // Renames the pending files into place; false with the target of a
+    // rename that failed. The pending list keeps the files not renamed.
+    bool renameAll(std::filesystem::path& failedTarget);
     void removeStale();
 
     std::filesystem::path m_dir;

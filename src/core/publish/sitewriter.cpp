@@ -43,13 +43,70 @@ std::string SiteWriter::pageFile(std::string_view contextString) {
     return pageStem(contextString) + ".html";
 }
 
-void SiteWriter::addTopic(const helpgen::HelpTopicTable::Entry& entry, TopicPage page) {
+SiteWriter::~SiteWriter() {
+    stopPages();
+}
+
+void SiteWriter::expectTopic(const helpgen::HelpTopicTable::Entry& entry) {
     Page p;
-    p.file = pageFile(page.contextString);
+    p.file = pageFile(entry.def.contextString);
     if (!m_build.browseOff())
         p.browse = entry.def.browse;
-    p.parts = std::move(page);
+    // What the page's neighbours show of it, as the renderer gives it.
+    p.parts.contextString = entry.def.contextString;
+    p.parts.title = entry.def.jumpText();
     m_pages.push_back(std::move(p));
+}
+
+void SiteWriter::startPages(SiteOutput& output) {
+    if (m_writer.valid())
+        return;
+    linkBrowseSequences(m_previous, m_next);
+    m_writer = runBeside([this, &output] { return writePages(output, m_failed); });
+}
+
+void SiteWriter::addTopic(TopicPage page) {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ready >= m_pages.size())
+            return;
+        Page& p = m_pages[m_ready];
+        p.parts = std::move(page);
+        ++m_ready;
+    }
+    m_made.notify_one();
+}
+
+void SiteWriter::stopPages() {
+    if (!m_writer.valid())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_made.notify_one();
+    m_writer.wait();
+}
+
+bool SiteWriter::writePages(SiteOutput& output, std::filesystem::path& failed) {
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_made.wait(lock, [&] { return m_stop || m_ready > i; });
+            if (m_ready <= i)
+                return true; // stopped: no more pages come
+        }
+        const Page& p = m_pages[i];
+        PageParts parts;
+        parts.title = ansi::toUtf8(p.parts.title);
+        parts.nonScrollingHtml = p.parts.nonScrollingHtml;
+        parts.bodyHtml = p.parts.bodyHtml;
+        parts.previous = std::move(m_previous[i]);
+        parts.next = std::move(m_next[i]);
+        if (!output.putQuietly(p.file, m_shell.page(parts), failed))
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::string> SiteWriter::warnings() const {
@@ -157,10 +214,9 @@ bool SiteWriter::copyBitmap(SiteOutput& output, const Page& page, const std::str
 }
 
 bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
-    std::vector<PageLinkTo> previous, next;
-    linkBrowseSequences(previous, next);
-    // The word list is made from the pages beside their writing, which
-    // waits for the file system most of the time.
+    startPages(output);
+    // Every page is made: the word list is made from them beside the
+    // writing, which waits for the file system most of the time.
     std::future<std::string> wordList = runBeside([this] {
         SearchIndex words;
         for (const Page& p : m_pages)
@@ -168,17 +224,9 @@ bool SiteWriter::write(SiteOutput& output, std::string_view cntText) {
                           p.parts.nonScrollingHtml + " " + p.parts.bodyHtml);
         return words.script();
     });
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        const Page& p = m_pages[i];
-        PageParts parts;
-        parts.title = ansi::toUtf8(p.parts.title);
-        parts.nonScrollingHtml = p.parts.nonScrollingHtml;
-        parts.bodyHtml = p.parts.bodyHtml;
-        parts.previous = std::move(previous[i]);
-        parts.next = std::move(next[i]);
-        if (!output.put(p.file, m_shell.page(parts)))
-            return false;
-    }
+    const bool pagesWritten = m_writer.get();
+    if (!pagesWritten)
+        return output.reportFailure(m_failed);
     std::unordered_set<std::string> bitmaps;
     for (const Page& p : m_pages)
         for (const std::string& image : p.parts.images)

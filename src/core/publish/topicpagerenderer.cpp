@@ -67,6 +67,11 @@ bool TopicPageRenderer::render(const helpgen::HelpTopicTable::Entry& entry, Topi
     return leftOut || appendPopups(page);
 }
 
+bool TopicPageRenderer::leftOut(const helpgen::HelpTopicTable::Entry& entry) const {
+    // A topic whose tags say "skip" but that is only hidden still has its page.
+    return m_publisher.leftOutByTags(entry.def) && !entry.def.skipMeansHide;
+}
+
 // Each popup's text goes at the end of the page, once, also the popups that
 // popups open.
 bool TopicPageRenderer::appendPopups(TopicPage& page) {

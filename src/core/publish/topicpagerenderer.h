@@ -27,6 +27,8 @@ public:
     // page.leftOut. False after the message; a statement error has also
     // opened the topic at the error through the build's opener.
     bool render(const helpgen::HelpTopicTable::Entry& entry, TopicPage& page);
+    // The build's tags leave the topic out: render() gives no page for it.
+    bool leftOut(const helpgen::HelpTopicTable::Entry& entry) const;
     // The same by topic name; false after the message when there is no
     // such help topic.
     bool render(std::string_view topicName, TopicPage& page);

@@ -5,6 +5,7 @@
 #include "core/base/messageids.h"
 #include "core/publish/publishmanifest.h"
 #include "core/publish/siteoutput.h"
+#include "faultinjector.h"
 #include "scriptedmessages.h"
 #include "tempdir.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::readFileBytes;
+using testing::ScriptedFaults;
 using testing::ScriptedMessages;
 using testing::TempDir;
 using testing::writeFileBytes;
@@ -168,6 +170,51 @@ TEST(SiteOutput, AFailedFileLeavesTheOldSiteAsItWas) {
     for ([[maybe_unused]] const fs::directory_entry& e : fs::directory_iterator(site))
         ++files;
     EXPECT_EQ(files, 2u); // A.html and the directory: the new file is gone
+}
+
+// Enough pages for the renames to run on several threads: a rename that
+// fails half-way leaves every page whole, old or new, the failed one old,
+// no new file behind, and the count of the pages replaced.
+TEST(SiteOutput, ARenameFailingHalfWayLeavesEveryPageWhole) {
+    TempDir dir;
+    const fs::path site = dir / "site";
+    constexpr int kPages = 600;
+    auto pages = [](const char* version) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (int i = 0; i < kPages; ++i)
+            files.emplace_back("P" + std::to_string(i) + ".html",
+                               std::string(version) + " page " + std::to_string(i));
+        return files;
+    };
+    std::size_t written = 0;
+    publishOnce(site, pages("old"), std::nullopt, &written);
+    EXPECT_EQ(written, std::size_t(kPages));
+    const fs::path failing = site / "P300.html";
+    ScriptedFaults faults([&](fileio::Op op, const fs::path& p) {
+        return op == fileio::Op::Rename && p == failing ? EIO : 0;
+    });
+    ScriptedMessages sink;
+    sink.expect(msg::CantWriteFile);
+    SiteOutput out;
+    ASSERT_TRUE(out.open(site));
+    for (const auto& [name, bytes] : pages("new"))
+        ASSERT_TRUE(out.put(name, bytes));
+    EXPECT_FALSE(out.commit());
+    std::size_t replaced = 0, files = 0;
+    for (int i = 0; i < kPages; ++i) {
+        const std::string bytes = readFileBytes(site / ("P" + std::to_string(i) + ".html"));
+        const std::string tail = " page " + std::to_string(i);
+        if (bytes == "new" + tail)
+            ++replaced;
+        else
+            EXPECT_EQ(bytes, "old" + tail);
+    }
+    EXPECT_EQ(readFileBytes(failing), "old page 300");
+    EXPECT_EQ(out.written(), replaced);
+    EXPECT_LT(replaced, std::size_t(kPages));
+    for ([[maybe_unused]] const fs::directory_entry& e : fs::directory_iterator(site))
+        ++files;
+    EXPECT_EQ(files, std::size_t(kPages)); // no new file left behind
 }
 
 } // namespace
