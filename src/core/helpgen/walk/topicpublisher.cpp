@@ -10,7 +10,7 @@ namespace topicraft::helpgen {
 
 namespace {
 
-bool given(const std::optional<std::string>& v) {
+bool given(const OptionalText& v) {
     return v && !v->empty();
 }
 
