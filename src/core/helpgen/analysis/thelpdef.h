@@ -6,6 +6,7 @@
 // build stores them in, so it must not change.
 
 #include "core/helpgen/analysis/optionaltext.h"
+#include "core/helpgen/analysis/raretext.h"
 
 #include <cstdint>
 #include <string>
@@ -21,12 +22,12 @@ struct THelpDef {
     std::string contextString; // upper case
     OptionalText keywords;     // separated by semicolons
     OptionalText macros;
-    std::string browse; // empty when the topic is in no browse sequence
+    RareText browse; // empty when the topic is in no browse sequence
     bool topicNameIsNotAKeyword = false;
     bool skipMeansHide = false;
     bool useNonScrollingTitle = false;
-    std::string skipIfTag;    // first word only
-    std::string skipIfNotTag; // first word only
+    RareText skipIfTag;    // first word only
+    RareText skipIfNotTag; // first word only
     OptionalText visibleJumpText;
     OptionalText jumpWin;
     OptionalText rtfBeforeTitle;

@@ -88,6 +88,13 @@ public:
             s.emplace(v);
         return true;
     }
+    bool text(RareText& s, std::size_t capacity = SIZE_MAX) {
+        std::string read;
+        if (!text(read, capacity))
+            return false;
+        s = std::move(read);
+        return true;
+    }
     bool text(std::string& s, std::size_t capacity = SIZE_MAX) {
         std::string_view v;
         bool present = false;
