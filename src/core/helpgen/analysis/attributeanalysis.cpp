@@ -66,7 +66,13 @@ bool AttributeAnalysis::parseAttributeTopics() {
 }
 
 bool AttributeAnalysis::buildTopicTable() {
-    for (const folder::QzAssociation* topic : m_build.folder().index().listOrdinaryTopics()) {
+    const std::vector<folder::QzAssociation*> topics =
+        m_build.folder().index().listOrdinaryTopics();
+    // Room for every record at once, a generated contents topic included:
+    // grown by doubling, the table would need its old and new arrays at
+    // the same time.
+    m_build.topics.reserve(topics.size() + 1);
+    for (const folder::QzAssociation* topic : topics) {
         if (cancelled())
             return false;
         const std::string& name = topic->name();

@@ -36,7 +36,7 @@ std::string firstWord(std::string_view value) {
     return std::string(value.substr(0, std::min({end, value.size(), THelpDef::kMaxTag})));
 }
 
-std::optional<std::string> unlessEmpty(std::string value) {
+OptionalText unlessEmpty(std::string value) {
     if (value.empty())
         return std::nullopt;
     return value;

@@ -73,12 +73,17 @@ bool ContextIds::setExplicitString(THelpDef& def, std::string_view value,
         return false;
     }
     std::string upper = ansi::upper(value);
-    if (!m_used.insert(upper).second) {
+    if (m_used.contains(upper)) {
         messages().error(msg::ContextStringUsed, utf8(statement), kHelpTopicKeyword, utf8(topic));
         return false;
     }
-    def.contextString = std::move(upper);
+    give(def, std::move(upper));
     return true;
+}
+
+void ContextIds::give(THelpDef& def, std::string upper) {
+    def.contextString = std::move(upper);
+    m_used.insert(def.contextString);
 }
 
 std::string ContextIds::candidateFor(std::string_view topicName) {
@@ -109,14 +114,14 @@ bool ContextIds::generate(THelpDef& def, std::string_view topicName) {
                 break;
         }
     }
-    m_used.insert(candidate);
-    def.contextString = std::move(candidate);
+    give(def, std::move(candidate));
     return true;
 }
 
 bool ContextIds::generateStrings(HelpTopicTable& table) {
     const HelpTopicTable::Entry* contentsEntry = table.contentsEntry();
     HelpTopicTable::Entry* contents = nullptr;
+    m_used.reserve(table.size());
     for (HelpTopicTable::Entry& e : table.entries()) {
         if (&e == contentsEntry)
             contents = &e;

@@ -7,11 +7,12 @@
 //
 // Texts are ANSI bytes; the messages convert them for display.
 
+#include "core/helpgen/analysis/usedcontextstrings.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace topicraft::helpgen {
 
@@ -55,11 +56,15 @@ public:
 
 private:
     bool generate(THelpDef& def, std::string_view topicName);
+    // Makes `upper` the record's context string and marks it used.
+    void give(THelpDef& def, std::string upper);
 
     std::uint32_t m_start;
     std::uint32_t m_next;
     bool m_noResolveClashes;
-    std::unordered_set<std::string> m_used; // upper case
+    // Upper case, the records' own strings: a record gets its string once
+    // (a second HelpTopic statement for a topic is refused when parsed).
+    UsedContextStrings m_used;
     // Per clashing candidate, the first suffix not yet tried: suffixes below
     // it are taken for good, so a run of equal names stays linear.
     std::unordered_map<std::string, std::uint32_t> m_nextSuffix;

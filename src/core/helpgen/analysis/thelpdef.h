@@ -5,8 +5,10 @@
 // escapes them for its own format. The field order is the order the smart
 // build stores them in, so it must not change.
 
+#include "core/helpgen/analysis/optionaltext.h"
+#include "core/helpgen/analysis/raretext.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace topicraft::helpgen {
@@ -16,21 +18,21 @@ struct THelpDef {
     static constexpr std::size_t kMaxBrowse = 32;
     static constexpr std::size_t kMaxTag = 32;
 
-    std::string title;                   // the topic name
-    std::string contextString;           // upper case
-    std::optional<std::string> keywords; // separated by semicolons
-    std::optional<std::string> macros;
-    std::string browse; // empty when the topic is in no browse sequence
+    std::string title;         // the topic name
+    std::string contextString; // upper case
+    OptionalText keywords;     // separated by semicolons
+    OptionalText macros;
+    RareText browse; // empty when the topic is in no browse sequence
     bool topicNameIsNotAKeyword = false;
     bool skipMeansHide = false;
     bool useNonScrollingTitle = false;
-    std::string skipIfTag;    // first word only
-    std::string skipIfNotTag; // first word only
-    std::optional<std::string> visibleJumpText;
-    std::optional<std::string> jumpWin;
-    std::optional<std::string> rtfBeforeTitle;
-    std::optional<std::string> rtfAfterTitle;
-    std::optional<std::string> rtfReplaceTitle;
+    RareText skipIfTag;    // first word only
+    RareText skipIfNotTag; // first word only
+    OptionalText visibleJumpText;
+    OptionalText jumpWin;
+    OptionalText rtfBeforeTitle;
+    OptionalText rtfAfterTitle;
+    OptionalText rtfReplaceTitle;
     std::uint32_t contextNumber = 0;
     bool hasHelpTopic = false;
     bool noTopicTitleAtTop = false;

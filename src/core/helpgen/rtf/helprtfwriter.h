@@ -75,6 +75,10 @@ private:
     RtfEmitter m_emitter;
     TopicPublisher m_publisher;
     std::string m_buffer;
+    // The sink of the topic being written: a generated contents topic lists
+    // every topic, so its lines go out as they come instead of growing the
+    // buffer by the whole list.
+    ByteSink* m_sink = nullptr;
     bool m_contentsReached = false;
 };
 

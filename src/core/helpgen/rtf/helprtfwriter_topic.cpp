@@ -11,6 +11,7 @@ namespace topicraft::helpgen {
 namespace {
 
 constexpr std::size_t kMaxTitleFootnote = 128;
+constexpr std::size_t kContentsPiece = 64 * 1024;
 
 // The first characters of escaped text, never ending inside an escape: a
 // cut "\'e" would swallow the footnote's closing brace.
@@ -33,7 +34,10 @@ std::string_view cutEscaped(std::string_view text, std::size_t max) {
 
 bool HelpRtfWriter::writeTopic(const HelpTopicTable::Entry& entry, ByteSink& sink) {
     bool leftOut = false;
-    if (!m_publisher.publish(entry, &leftOut))
+    m_sink = &sink;
+    const bool ok = m_publisher.publish(entry, &leftOut);
+    m_sink = nullptr;
+    if (!ok)
         return false;
     return leftOut || flush(sink);
 }
@@ -113,6 +117,11 @@ void HelpRtfWriter::contentsEntry(const THelpDef& d, bool popup, std::string_vie
         m_buffer += window;
     }
     m_buffer += "} \\par\n";
+    // A failed write shows at the topic's flush, which checks the sink.
+    if (m_sink && m_buffer.size() >= kContentsPiece) {
+        m_sink->write(m_buffer);
+        m_buffer.clear();
+    }
 }
 
 } // namespace topicraft::helpgen

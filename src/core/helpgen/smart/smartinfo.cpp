@@ -29,7 +29,8 @@ public:
         word(static_cast<std::uint16_t>(s.size()));
         m_out += s;
     }
-    void optionalText(const std::optional<std::string>& s) {
+    // `Optional`: std::optional<std::string> or OptionalText.
+    template <class Optional> void optionalText(const Optional& s) {
         if (s)
             text(*s);
         else
@@ -74,7 +75,7 @@ public:
     }
     // The texts are assigned in place: a string that already holds one
     // keeps its room.
-    bool optionalText(std::optional<std::string>& s, std::size_t capacity = SIZE_MAX) {
+    template <class Optional> bool optionalText(Optional& s, std::size_t capacity = SIZE_MAX) {
         std::string_view v;
         bool present = false;
         if (!counted(v, present, capacity))
@@ -85,6 +86,13 @@ public:
             s->assign(v);
         else
             s.emplace(v);
+        return true;
+    }
+    bool text(RareText& s, std::size_t capacity = SIZE_MAX) {
+        std::string read;
+        if (!text(read, capacity))
+            return false;
+        s = std::move(read);
         return true;
     }
     bool text(std::string& s, std::size_t capacity = SIZE_MAX) {
@@ -127,8 +135,8 @@ private:
 
 // The file holds titles, keywords, macros and visible jump texts RTF-escaped,
 // as the builds that wrote the first such files kept them.
-std::optional<std::string> escaped(const std::optional<std::string>& text) {
-    return text ? std::optional<std::string>(escapeRtf(*text)) : std::nullopt;
+OptionalText escaped(const OptionalText& text) {
+    return text ? OptionalText(escapeRtf(*text)) : std::nullopt;
 }
 
 bool unescaped(bool read, std::string& text) {
@@ -137,7 +145,7 @@ bool unescaped(bool read, std::string& text) {
     return read;
 }
 
-bool unescaped(bool read, std::optional<std::string>& text) {
+bool unescaped(bool read, OptionalText& text) {
     if (read && text)
         *text = unescapeRtf(*text);
     return read;

@@ -30,7 +30,7 @@ std::string_view nextLine(std::string_view& rest) {
     return line;
 }
 
-bool given(const std::optional<std::string>& v) {
+bool given(const OptionalText& v) {
     return v && !v->empty();
 }
 

@@ -429,6 +429,27 @@ TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     EXPECT_FALSE(has(f.rtf(), "{\\uldb Second}"));
 }
 
+// A generated contents topic of many topics goes out in pieces: every line
+// must arrive once, in folder order, and the next topic must follow it.
+TEST(HelpRtf, LongGeneratedContentsListArrivesWholeAndInOrder) {
+    ScriptedMessages sink;
+    RtfFixture f;
+    std::string lines;
+    const int topics = 3000; // about 180 KB of contents lines
+    for (int i = 0; i < topics; ++i) {
+        const std::string name = "Topic " + std::to_string(100000 + i);
+        f.addTopic(name, "t\r\n");
+        lines +=
+            "\\tab \\plain\\f0\\fs20 {\\uldb " + name + "}{\\v " + contextOf(name) + "} \\par\n";
+    }
+    ASSERT_TRUE(f.write());
+    const std::size_t at = f.rtf().find(lines);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(f.rtf().find(lines, at + 1), std::string::npos);
+    EXPECT_EQ(f.rtf().compare(at + lines.size(), 6, "\\page\n"), 0);
+    EXPECT_TRUE(has(f.rtf(), "{\\fs20 $} Topic " + std::to_string(100000 + topics - 1) + "}"));
+}
+
 TEST(HelpRtf, GeneratedContentsListsAForcedPopupAsAPopup) {
     ScriptedMessages sink;
     RtfFixture f;
