@@ -357,8 +357,8 @@ std::optional<CommandState> TOrganizerFrame::frameCommandState(int id) const {
     case cmd::PreviousWindow:
     case cmd::NextWindow:
         return CommandState::on(!documentWindows().isEmpty());
-    // The jump chain and the spelling checker are not part of this program
-    // yet; their items stay grayed.
+    // The spelling checker is not part of this program; its items stay
+    // grayed.
     default:
         return std::nullopt;
     }
