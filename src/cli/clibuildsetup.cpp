@@ -28,12 +28,7 @@ std::optional<std::string> storedTagList(const std::string& typed) {
 }
 
 void titleFromFolderName(helpgen::HelpGenOptions& o, const folder::Folder& folder) {
-    if (!o.title.empty())
-        return;
-    std::string name;
-    if (!ansi::fromUtf8(folder.path().stem().string(), name))
-        name = "Help";
-    o.title = helpgen::HelpGenOptions::settledText(name, helpgen::HelpGenOptions::kTitleSize);
+    o.titleFromFileName(folder.path());
 }
 
 helpgen::BuildPaths buildPaths(const folder::Folder& folder,

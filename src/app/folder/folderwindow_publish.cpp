@@ -4,7 +4,6 @@
 #include "app/editors/idocumenthost.h"
 #include "app/folder/folderwindow.h"
 #include "app/helpresults/foldertopicopener.h"
-#include "core/base/ansi.h"
 #include "core/base/messageservice.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/compiler/buildiniflags.h"
@@ -26,9 +25,7 @@ void FolderWindow::publishHtml() {
     build.options = helpgen::storedHelpGenOptions(*m_folder);
     build.options.settleTexts();
     // A folder never built has no title yet: its pages go by its name.
-    if (build.options.title.empty() &&
-        !ansi::fromUtf8(build.paths.rtf.stem().string(), build.options.title))
-        build.options.title = "Help";
+    build.options.titleFromFileName(m_folder->untitled() ? build.paths.rtf : m_folder->path());
     build.iniFlags = helpgen::readBuildIniFlags(settings);
     // An error in a statement opens its topic at the error, as Create Help does.
     FolderTopicOpener opener(*this);

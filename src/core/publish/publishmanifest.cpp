@@ -63,7 +63,7 @@ void putDigest(std::string& out, const helpgen::Digest& d) {
 
 std::string encodePublishManifest(const PublishManifest& m) {
     std::string out(kMagic);
-    putText(out, m.outputDir);
+    putText(out, m.outputIdentity);
     putNumber(out, m.files.size());
     for (const PublishManifest::File& f : m.files) {
         putText(out, f.name);
@@ -87,7 +87,7 @@ std::optional<PublishManifest> decodePublishManifest(std::string_view bytes) {
     Reader r(body.substr(kMagic.size()));
     PublishManifest m;
     std::uint64_t count = 0;
-    if (!r.text(m.outputDir) || !r.number(count))
+    if (!r.text(m.outputIdentity) || !r.number(count))
         return std::nullopt;
     // Each file takes at least 44 bytes: a count that claims more than the
     // record holds is damage, not a reason to reserve memory.

@@ -26,7 +26,10 @@ struct PublishManifest {
         std::int64_t modifiedNs = 0;
         bool operator==(const File&) const = default;
     };
-    std::string outputDir; // canonical
+    // The output directory by identity ("device:inode" of the directory
+    // opened), so that no spelling of its name and no link can make another
+    // directory's record count for it.
+    std::string outputIdentity;
     std::vector<File> files;
     bool operator==(const PublishManifest&) const = default;
 };

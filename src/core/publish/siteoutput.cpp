@@ -72,9 +72,14 @@ bool SiteOutput::open(const fs::path& dir) {
         messages().error(msg::PublishOutputIsLink, dir.string());
         return false;
     }
-    // The directory exists now: its canonical name is its one name.
-    std::error_code ec;
-    m_manifest.outputDir = std::filesystem::canonical(dir, ec).string();
+    // The directory opened is the one the record describes, whatever name
+    // it was reached by.
+    struct stat opened {};
+    if (::fstat(m_dirFd.get(), &opened) != 0) {
+        messages().error(msg::PublishCantCreateDirectory, dir.string(), std::strerror(errno));
+        return false;
+    }
+    m_manifest.outputIdentity = std::to_string(opened.st_dev) + ":" + std::to_string(opened.st_ino);
     return true;
 }
 
@@ -89,7 +94,7 @@ bool SiteOutput::sameDirectory() const {
 }
 
 void SiteOutput::setPrevious(std::optional<PublishManifest> previous) {
-    if (previous && previous->outputDir != m_manifest.outputDir)
+    if (previous && previous->outputIdentity != m_manifest.outputIdentity)
         previous.reset();
     m_previous = std::move(previous);
     m_previousByName.clear();

@@ -8,6 +8,7 @@
 // Text: lines before the first "#!TOPIC" are comments; each "#!TOPIC" line
 // starts a topic, the next line is its name, the lines up to the next
 // "#!TOPIC" its text (ANSI).
+#include "core/base/fileio.h"
 #include "folderbytes.h"
 
 #include <cstdio>
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
             {topics[i].name, textOf(topics[i]),
              topicraft::testing::newRecord36(false, false, static_cast<std::uint16_t>(i))});
     const std::string bytes = topicraft::testing::folderBytes(9049, 1, records, header);
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+    // A complete new file renamed into place, replacing a link rather than
+    // writing through it.
+    if (!topicraft::fileio::replaceGeneratedFile(argv[2], bytes)) {
         std::cerr << argv[2] << ": cannot write\n";
         return 1;
     }

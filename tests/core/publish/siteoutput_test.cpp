@@ -45,7 +45,7 @@ PublishManifest publishOnce(const fs::path& dir,
 
 TEST(PublishManifest, RoundTripAndDamage) {
     PublishManifest m;
-    m.outputDir = "/tmp/site";
+    m.outputIdentity = "2049:131";
     m.files = {{"A.html", helpgen::Digest::of("a"), 12, 300, -5},
                {"index.html", helpgen::Digest::of("b"), 13, 0, 1700000000000000000}};
     const std::string bytes = encodePublishManifest(m);
@@ -91,7 +91,7 @@ TEST(SiteOutput, UnchangedFilesStayAndChangedOnesAreReplaced) {
 
     // A record of another directory says nothing about this one.
     PublishManifest elsewhere = second;
-    elsewhere.outputDir = (dir / "other").string();
+    elsewhere.outputIdentity = "0:0";
     publishOnce(site, {{"A.html", "alpha"}, {"B.html", "beta 2"}}, elsewhere, &written);
     EXPECT_EQ(written, 2u);
 

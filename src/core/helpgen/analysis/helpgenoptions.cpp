@@ -1,5 +1,6 @@
 #include "core/helpgen/analysis/helpgenoptions.h"
 
+#include "core/base/ansi.h"
 #include "core/base/bytefields.h"
 #include "core/folder/folder.h"
 
@@ -19,6 +20,15 @@ std::string_view trimmed(std::string_view s) {
 }
 
 } // namespace
+
+void HelpGenOptions::titleFromFileName(const std::filesystem::path& file) {
+    if (!title.empty())
+        return;
+    std::string name;
+    if (!ansi::fromUtf8(file.stem().string(), name))
+        name = "Help";
+    title = settledText(name, kTitleSize);
+}
 
 std::string HelpGenOptions::settledText(std::string_view typed, std::size_t fieldSize) {
     std::string_view t = trimmed(typed);

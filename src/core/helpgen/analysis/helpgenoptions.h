@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct HelpGenOptions {
     // record (and the compiler) hold.
     void settleTexts();
     static std::string settledText(std::string_view typed, std::size_t fieldSize);
+    // A build with no title of its own goes by the name of `file` (the
+    // folder file, or the help file of an untitled folder) without its
+    // extension; "Help" when that name has no ANSI form.
+    void titleFromFileName(const std::filesystem::path& file);
 
     static HelpGenOptions fromBytes(std::span<const unsigned char, kSize> record);
     // Changes only the fields whose value differs from what the record holds.
