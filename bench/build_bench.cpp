@@ -409,7 +409,14 @@ int main(int argc, char** argv) {
                    figure("build/full", "full build 10k x 2KB"), std::nullopt);
     if (!cli.empty()) {
         const Figure smart = figure("cli/smart", "cli build --smart, one topic changed");
-        table.addRatio(smart, figure("cli/full", "cli build, full"), 0.20);
+        // The floor under the smart CLI build comes in two parts, added up:
+        // the program started with the folder opened, and its RTF replaced.
+        const Figure info = figure("cli/info", "cli info 10k x 2KB");
+        const Figure replaced = figure("build/rtf-write-sync-free", "write+sync+free, its RTF");
+        Figure floor{"cli info + write+sync+free", {}, info.missing + replaced.missing, {}};
+        if (info.value && replaced.value)
+            floor.value = *info.value + *replaced.value;
+        table.addRatioAboveFloor(smart, figure("cli/full", "cli build, full"), 0.20, floor);
         Figure halibut = figure("halibut/10k", "halibut --winhelp 10k");
         if (!halibut.value && !halibutInstalled())
             halibut.missing = "halibut is not installed";

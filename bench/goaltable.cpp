@@ -35,6 +35,13 @@ void GoalTable::addRatio(Figure figure, Figure baseline, std::optional<double> l
     m_rows.push_back({Kind::Time, std::move(figure), std::move(baseline), limit, absent});
 }
 
+void GoalTable::addRatioAboveFloor(Figure figure, Figure baseline, double limit, Figure floor,
+                                   AbsentBaseline absent) {
+    Row r{Kind::Time, std::move(figure), std::move(baseline), limit, absent};
+    r.floor = std::move(floor);
+    m_rows.push_back(std::move(r));
+}
+
 void GoalTable::addRatioOf(Figure figure, Unit figureUnit, Figure baseline, Unit baselineUnit,
                            std::optional<double> limit) {
     m_rows.push_back({Kind::Mixed, std::move(figure), std::move(baseline), limit,
@@ -150,16 +157,35 @@ int GoalTable::print() const {
                 std::snprintf(goal, sizeof goal, "(goal <= %g)", *r.limit);
             ok = measured && (!r.limit || *r.figure.value / *r.baseline.value <= *r.limit);
         }
+        // The goal below its floor: the row counts by the floor instead.
+        std::string floorLine;
+        bool byFloor = false;
+        if (r.floor && r.limit) {
+            const Figure& f = *r.floor;
+            const bool floorMeasured = f.value && *f.value > 0;
+            const bool belowFloor =
+                floorMeasured && measured && *r.limit * *r.baseline.value < *f.value;
+            if (belowFloor) {
+                const double toFloor = *r.figure.value / *f.value;
+                ok = toFloor <= kFloorLimit;
+                byFloor = true;
+                char buf[200];
+                std::snprintf(buf, sizeof buf, "%-26s %10s %5s  ratio %.3f     (goal <= %g)%*s%s",
+                              f.label.c_str(), show(f).c_str(), spread(f).c_str(), toFloor,
+                              kFloorLimit, 6, "", ok ? "OK" : "MISSED");
+                floorLine = std::string(45, ' ') + "| the goal lies below " + buf;
+            }
+        }
         std::string verdict;
         if (!r.limit)
             verdict = r.figure.value ? "" : "(" + r.figure.missing + ")";
         else if (ok)
-            verdict = "OK";
+            verdict = byFloor ? "OK (by its floor)" : "OK";
         else if (r.figure.value && !r.baseline.value && r.absent == AbsentBaseline::Skips) {
             verdict = "SKIPPED (" + r.baseline.label + ": " + r.baseline.missing + ")";
             ++skipped;
         } else {
-            verdict = "MISSED";
+            verdict = byFloor ? "MISSED (by its floor)" : "MISSED";
             if (!r.figure.value)
                 verdict += " (" + r.figure.label + ": " + r.figure.missing + ")";
             else if (r.kind != Kind::Memory && r.kind != Kind::Limit && !r.baseline.value)
@@ -170,6 +196,8 @@ int GoalTable::print() const {
                     show(r.figure).c_str(), spread(r.figure).c_str(), r.baseline.label.c_str(),
                     show(r.baseline).c_str(), spread(r.baseline).c_str(), relation, goal,
                     verdict.c_str());
+        if (!floorLine.empty())
+            std::printf("%s\n", floorLine.c_str());
     }
     for (const std::string& n : m_notes)
         std::printf("%s\n", n.c_str());

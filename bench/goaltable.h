@@ -26,6 +26,14 @@ public:
     // figure / baseline <= limit; without a limit the row is for information.
     void addRatio(Figure figure, Figure baseline, std::optional<double> limit,
                   AbsentBaseline absent = AbsentBaseline::Misses);
+    // figure / baseline <= limit, unless the goal lies below a floor that
+    // cannot move (a sync, the disk: a cost any writer of the same bytes
+    // pays), measured in the same run: when limit x baseline < floor, the
+    // figure is judged against the floor instead, figure / floor <= floorLimit.
+    // Both verdicts are printed, so the row says which one counted.
+    static constexpr double kFloorLimit = 1.25;
+    void addRatioAboveFloor(Figure figure, Figure baseline, double limit, Figure floor,
+                            AbsentBaseline absent = AbsentBaseline::Misses);
     // Two file sizes (bytes): the figure must be strictly smaller than the
     // baseline, or is only shown beside it when `goal` is false.
     void addSmaller(Figure size, Figure baseline, bool goal);
@@ -57,6 +65,7 @@ private:
         AbsentBaseline absent = AbsentBaseline::Misses;
         Unit figureUnit = Unit::Seconds; // Mixed only
         Unit baselineUnit = Unit::Seconds;
+        std::optional<Figure> floor; // Time only
     };
     std::vector<Row> m_rows;
     std::vector<std::string> m_notes;

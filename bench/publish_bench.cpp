@@ -243,19 +243,19 @@ int main(int argc, char** argv) {
                       results.variation(key)};
     };
     GoalTable table;
-    table.addRatio(figure("publish/10k", "publish 10k x 2KB"),
-                   figure("rtf/10k", "help RTF 10k x 2KB"), 1.5);
     const Figure files10k = figure("files/10k", "create+write+rename 10k");
+    const Figure files1k = figure("files/1k", "create+write+rename 1k");
+    table.addRatioAboveFloor(figure("publish/10k", "publish 10k x 2KB"),
+                             figure("rtf/10k", "help RTF 10k x 2KB"), 1.5, files10k);
     table.addRatio(figure("publish/10k", "publish 10k x 2KB"), files10k, std::nullopt);
     table.addRatio(figure("output/10k", "site output 10k"), files10k, std::nullopt);
     table.addRatio(figure("publish/10k", "publish 10k x 2KB"),
                    figure("output/10k", "site output 10k"), std::nullopt);
     table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"), files10k, std::nullopt);
-    table.addRatio(figure("publish/1k", "publish 1k x 2KB"),
-                   figure("files/1k", "create+write+rename 1k"), std::nullopt);
-    table.addRatio(figure("publish/1k", "publish 1k x 2KB"),
-                   figure("pandoc/1k", "pandoc md->html 1k"), 1.0 / 50,
-                   GoalTable::AbsentBaseline::Skips);
+    table.addRatio(figure("publish/1k", "publish 1k x 2KB"), files1k, std::nullopt);
+    table.addRatioAboveFloor(figure("publish/1k", "publish 1k x 2KB"),
+                             figure("pandoc/1k", "pandoc md->html 1k"), 1.0 / 50, files1k,
+                             GoalTable::AbsentBaseline::Skips);
     table.addNote("publish: analysis, RTF macros, every page, contents, index and word list, "
                   "each file written and renamed into place; help RTF: the same "
                   "folder into memory; pandoc: the same texts as one Markdown file, a process; "

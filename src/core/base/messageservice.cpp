@@ -122,9 +122,21 @@ void MessageService::processPending() {
         m_sink->processPending();
 }
 
+namespace {
+thread_local MessageService* t_threadMessages = nullptr;
+}
+
 MessageService& messages() {
+    if (t_threadMessages)
+        return *t_threadMessages;
     static MessageService service;
     return service;
+}
+
+MessageService* setThreadMessages(MessageService* service) {
+    MessageService* before = t_threadMessages;
+    t_threadMessages = service;
+    return before;
 }
 
 } // namespace topicraft

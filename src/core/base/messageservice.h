@@ -107,7 +107,12 @@ private:
     std::function<void()> m_closeCancelWindow;
 };
 
-// The application's one message service.
+// The application's one message service, or the calling thread's own one
+// while it has one.
 MessageService& messages();
+// Gives the calling thread a message service of its own (null: the
+// application's again) and returns the one it had. Work done ahead on a
+// thread of its own must never reach the user's boxes.
+MessageService* setThreadMessages(MessageService* service);
 
 } // namespace topicraft

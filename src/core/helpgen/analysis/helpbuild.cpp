@@ -49,8 +49,20 @@ bool HelpBuild::tagInUse(std::string_view tag) const {
     return isTagInUse(options.tagList, tag);
 }
 
+namespace {
+thread_local bool t_convertingAhead = false;
+}
+
+void HelpBuild::setConvertingAhead(bool on) {
+    t_convertingAhead = on;
+}
+
+bool HelpBuild::convertingAhead() {
+    return t_convertingAhead;
+}
+
 void HelpBuild::openTopicAt(std::string_view topic, std::uint32_t offset) const {
-    if (m_opener)
+    if (m_opener && !t_convertingAhead)
         m_opener->openTopicAt(topic, offset);
 }
 

@@ -57,6 +57,11 @@ struct CompilerChoice {
     bool windows = false;
 };
 
+// Thrown on a thread that converts topics ahead where a topic needs what
+// only the user-interface thread may touch (a box, a parser the build
+// shares): the topic is given up there and converted in its turn.
+struct ConvertOnMainThread {};
+
 class HelpBuild {
 public:
     // `paths`: where the build writes; for an untitled folder the caller
@@ -102,7 +107,12 @@ public:
     // Null when nobody can open a topic (errors are then only shown).
     ITopicOpener* opener() const { return m_opener; }
     void setOpener(ITopicOpener* o) { m_opener = o; }
+    // Does nothing on a thread that converts topics ahead: such a topic is
+    // converted again on the user-interface thread, which opens it.
     void openTopicAt(std::string_view topic, std::uint32_t offset) const;
+    // Marks the calling thread as one that converts topics ahead.
+    static void setConvertingAhead(bool on);
+    static bool convertingAhead();
     const platform::IFontCatalogue* fonts() const { return m_fonts; }
     void setFonts(const platform::IFontCatalogue* f) { m_fonts = f; }
 

@@ -8,6 +8,7 @@
 #include "core/helpgen/build/helpbuilddriver.h"
 #include "core/helpgen/build/replacementfile.h"
 #include "core/helpgen/project/incfile.h"
+#include "core/helpgen/rtf/topicconverterahead.h"
 #include "core/helpgen/smart/contentdigest.h"
 #include "core/helpgen/smart/smartbuildstate.h"
 
@@ -93,11 +94,12 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
         if (!linkTopics(writer, sink, topics))
             return false;
     } else {
-        for (const HelpTopicTable::Entry* e : topics) {
+        TopicConverterAhead ahead(m_build, writer, topics, options.aheadThreads);
+        for (std::size_t i = 0; i < topics.size(); ++i) {
             if (nextTopic(m_conversions, topics.size()))
                 return false;
             ++m_conversions;
-            if (!writer.writeTopic(*e, sink))
+            if (!ahead.write(i, writer, sink))
                 return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "core/folder/topicnames.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/rtf/rtffonttable.h"
+#include "core/helpgen/rtf/topicconverterahead.h"
 #include "core/helpgen/walk/helpcolours.h"
 
 namespace topicraft::helpgen {
@@ -20,6 +21,33 @@ HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
 bool HelpRtfWriter::flush(ByteSink& sink) {
     sink.write(m_buffer);
     m_buffer.clear();
+    if (sink.ok())
+        return true;
+    messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
+    return false;
+}
+
+void HelpRtfWriter::adoptSetup(const HelpRtfWriter& from) {
+    m_layout = from.m_layout;
+    m_layout.tempFont = m_layout.tempSize = -1;
+    m_displayName = from.m_displayName;
+    m_publisher.walker().setListIndent(m_layout.listIndent);
+}
+
+std::pair<int, int> HelpRtfWriter::takePending() {
+    const std::pair<int, int> pending{m_layout.tempFont, m_layout.tempSize};
+    m_layout.tempFont = m_layout.tempSize = -1;
+    return pending;
+}
+
+bool HelpRtfWriter::writeConverted(std::string_view bytes, std::pair<int, int> pending,
+                                   ByteSink& sink) {
+    m_layout.tempFont = pending.first;
+    m_layout.tempSize = pending.second;
+    // A topic the tags leave out has no bytes, and writes nothing.
+    if (bytes.empty())
+        return true;
+    sink.write(bytes);
     if (sink.ok())
         return true;
     messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
@@ -102,10 +130,11 @@ bool writeHelpRtf(HelpBuild& build, ByteSink& sink, const RtfWriteOptions& optio
     std::vector<const HelpTopicTable::Entry*> topics;
     if (!helpRtfTopics(build, options, topics))
         return false;
-    for (const HelpTopicTable::Entry* e : topics) {
+    TopicConverterAhead ahead(build, writer, topics, options.aheadThreads);
+    for (std::size_t i = 0; i < topics.size(); ++i) {
         if (build.progress().cancelled())
             return false;
-        if (!writer.writeTopic(*e, sink))
+        if (!ahead.write(i, writer, sink))
             return false;
     }
     return writer.writeEnd(sink);

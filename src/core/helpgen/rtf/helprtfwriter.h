@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace topicraft {
@@ -33,6 +35,9 @@ struct RtfWriteOptions {
     std::function<bool()> onContentsTopic;
     // Export mode: the topics to write, in this order (the selected ones).
     std::vector<std::string> exportTopics;
+    // Threads that convert topics ahead of the writer (-1: as many as the
+    // machine has to spare, 0: none).
+    int aheadThreads = -1;
 };
 
 class HelpRtfWriter : private ITopicFrameEvents {
@@ -53,6 +58,20 @@ public:
     bool contentsTopicReached();
 
     const RtfLayout& layout() const { return m_layout; }
+
+    // For a writer that converts topics ahead of this one: the fonts, sizes
+    // and name of `from` after its header, and no font or size of a topic
+    // pending.
+    void adoptSetup(const HelpRtfWriter& from);
+    // No font or size that a topic set for the rest of the document is
+    // pending: the next topic starts as the first one does.
+    bool neutral() const { return m_layout.tempFont < 0 && m_layout.tempSize < 0; }
+    // The font and size the last topic left pending (-1: none); the writer
+    // is neutral again.
+    std::pair<int, int> takePending();
+    // A topic that another writer converted from a neutral start, with what
+    // it left pending, as if this (neutral) writer had converted it.
+    bool writeConverted(std::string_view bytes, std::pair<int, int> pending, ByteSink& sink);
 
 private:
     void topicStart(const HelpTopicTable::Entry& entry, bool hidden) override;

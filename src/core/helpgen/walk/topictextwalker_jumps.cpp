@@ -156,6 +156,9 @@ void TopicTextWalker::jumpDone() {
 }
 
 bool TopicTextWalker::contextStatement(const Statement& st, Scan mode) {
+    // The statement's instance lives in the build's one parser.
+    if (HelpBuild::convertingAhead())
+        throw ConvertOnMainThread{};
     tcml::StatementParser& parser = m_build.inTextStatements;
     // The in-text types take one instance at a time.
     while (parser.instanceCount(st.keyword) > 0)
