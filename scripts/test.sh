@@ -19,4 +19,12 @@ plain="$root/build-plain"
 cmake -S "$root" -B "$plain" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOPICRAFT_BUILD_APP=OFF >/dev/null
 cmake --build "$plain" --target topicraft-cli test_cli
 ctest --test-dir "$plain" --output-on-failure --timeout 300 -R 'RunningOutOfMemory|CrashConsistency.AKilledBuild'
+# The help build converts topics on helper threads: the tests that drive
+# them (the RTF writer and the build driver) run under ThreadSanitizer too.
+tsan="$root/build-tsan"
+cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOPICRAFT_TSAN=ON \
+    -DTOPICRAFT_BUILD_APP=OFF -DTOPICRAFT_BENCH=OFF >/dev/null
+cmake --build "$tsan" --target test_helprtf test_helpbuild
+TSAN_OPTIONS="halt_on_error=1" ctest --test-dir "$tsan" --output-on-failure --timeout 300 \
+    -j "$(nproc)" -E '_NOT_BUILT$'
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}" "$root/scripts/fuzz.sh"
