@@ -54,6 +54,7 @@ int CliApp::run(int argc, char** argv) {
     g_sink = &sink;
     int status = kFailed;
     try {
+        m_arguments.assign(argv, argv + argc);
         status = parseAndRun(argc, argv, sink);
         if (!finishOutput())
             status = kFailed;

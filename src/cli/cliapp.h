@@ -32,6 +32,8 @@ public:
     // Parses, runs the chosen command and writes out what is left of its
     // output; the exit status. Out of memory anywhere is message 5 and 1.
     int run(int argc, char** argv);
+    // The command line run() was given, the program's name first.
+    const std::vector<std::string>& arguments() const { return m_arguments; }
 
 private:
     int parseAndRun(int argc, char** argv, class StderrMessageSink& sink);
@@ -46,6 +48,7 @@ private:
     bool m_yes = false;
     bool m_no = false;
     std::vector<Command> m_commands;
+    std::vector<std::string> m_arguments;
 };
 
 // Question `id` of the running command is answered by its own `option`

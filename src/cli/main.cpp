@@ -29,9 +29,7 @@ int main(int argc, char** argv) {
         cli::addBuildCommand(app);
         cli::addExportRtfCommand(app);
         cli::addPublishCommand(app);
-#ifdef TOPICRAFT_CLI_PRINT
         cli::addPrintCommand(app);
-#endif
         return app.run(argc, argv);
     } catch (const std::bad_alloc&) {
         // Memory ran out before the command line could be read.

@@ -106,12 +106,8 @@ int printToPdf(const PrintArguments& a) {
 
 void addPrintCommand(CliApp& app) {
     auto args = std::make_shared<PrintArguments>();
-    CLI::App* command = app.addCommand(
-        "print",
-        "Prints topics to a PDF file as the desktop program prints them: every topic with a "
-        "table of contents, the named topics, or the list of topic names, with the printing "
-        "options of the preference file.",
-        [args] { return printToPdf(*args); });
+    CLI::App* command =
+        app.addCommand("print", kPrintDescription, [args] { return printToPdf(*args); });
     CliApp::addFolderArgument(command, args->path);
     CLI::Option* topics = command->add_option(
         "TOPIC", args->topics, "the topics, printed in list order (default: every topic)");

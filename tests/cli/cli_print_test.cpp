@@ -269,3 +269,26 @@ TEST(CliPrint, SampleFolderPrintsEveryTopicAndItsContents) {
         EXPECT_TRUE(has(contents, name + ".")) << name;
     }
 }
+
+// The program itself links no Qt and hands printing over to the printer
+// beside it; a copy of the program without one says what is missing, and
+// the other commands work without it.
+TEST(CliPrint, AProgramWithoutItsPrinterSaysSo) {
+    TempDir dir;
+    writeFileBytes(dir / "f.qxn", printFolder());
+    fs::create_directories(dir / "alone");
+    const fs::path copy = dir / "alone" / "topicraft-cli";
+    fs::copy_file(builtCli(), copy);
+    CliLaunch print{{"print", path(dir, "f.qxn"), "-o", path(dir, "o.pdf")}};
+    print.program = copy.string();
+    const CliRun r = cli(dir, print);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("topicraft-cli-print, which could not be started"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "o.pdf"));
+    CliLaunch info{{"info", path(dir, "f.qxn")}};
+    info.program = copy.string();
+    const CliRun i = cli(dir, info);
+    EXPECT_EQ(i.status, 0) << i.err;
+    EXPECT_NE(i.out.find("topics: "), std::string::npos);
+}
