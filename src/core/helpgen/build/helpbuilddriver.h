@@ -27,6 +27,8 @@ class ByteSink;
 
 namespace topicraft::helpgen {
 
+class TopicConverterAhead;
+
 class HelpBuild;
 
 class HelpBuildDriver {
@@ -104,6 +106,11 @@ private:
     std::unique_ptr<char[]> m_linkBuffer;
     // The RTF file this build replaced, freed once the build's files stand.
     fileio::UniqueFd m_replacedRtf;
+    // While a smart build links: the topics without kept RTF, in document
+    // order, converted ahead, and the next of them to come.
+    TopicConverterAhead* m_ahead = nullptr;
+    std::vector<const HelpTopicTable::Entry*> m_fresh;
+    std::size_t m_nextFresh = 0;
 };
 
 } // namespace topicraft::helpgen

@@ -91,7 +91,18 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
         return false;
 
     if (m_build.options.smartBuild && m_smart.valid()) {
-        if (!linkTopics(writer, sink, topics))
+        // The topics that have no kept RTF are converted whatever comes
+        // before them: those go to the threads.
+        m_fresh.clear();
+        m_nextFresh = 0;
+        for (const HelpTopicTable::Entry* e : topics)
+            if (!m_smart.topicRtfSpan(e->name))
+                m_fresh.push_back(e);
+        TopicConverterAhead ahead(m_build, writer, m_fresh, options.aheadThreads);
+        m_ahead = &ahead;
+        const bool linked = linkTopics(writer, sink, topics);
+        m_ahead = nullptr;
+        if (!linked)
             return false;
     } else {
         TopicConverterAhead ahead(m_build, writer, topics, options.aheadThreads);
@@ -132,7 +143,8 @@ bool HelpBuildDriver::convertAndKeep(HelpRtfWriter& writer, ByteSink& sink,
     std::string bytes;
     MemoryByteSink memory(bytes);
     ++m_conversions;
-    if (!writer.writeTopic(entry, memory))
+    const bool ahead = m_ahead && m_nextFresh < m_fresh.size() && m_fresh[m_nextFresh] == &entry;
+    if (!(ahead ? m_ahead->write(m_nextFresh++, writer, memory) : writer.writeTopic(entry, memory)))
         return false;
     if (neutralBefore && neutral(writer.layout())) {
         if (!m_smart.storeTopicRtf(entry.name, bytes))

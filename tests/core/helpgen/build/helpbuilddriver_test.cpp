@@ -142,6 +142,43 @@ TEST(HelpBuildDriver, ChangingOneTopicConvertsOnlyThatTopicAndLinksTheOthers) {
     EXPECT_EQ(added.conversions, 5u);
 }
 
+// Enough topics that they are converted ahead on helper threads, in a
+// full build and in a smart one (the topics without kept RTF): both write
+// what a full build writes, before and after a change, also where a topic
+// leaves a font pending for the next one.
+TEST(HelpBuildDriver, TopicsConvertedAheadGiveTheFullBuildsRtfAlsoInSmartBuilds) {
+    ScriptedMessages sink;
+    DriverFixture smart, full;
+    smart.options.smartBuild = true;
+    for (DriverFixture* f : {&smart, &full}) {
+        for (int i = 0; i < 150; ++i) {
+            const std::string text =
+                i % 7 == 3 ? "[~WTempDefaultFontSize 12]\r\nTwelve\r\n"
+                           : "Topic " + std::to_string(i) + " [~JUMP Alpha] and [~Bold bold].\r\n";
+            ASSERT_NE(folder::addTopicWithText(f->folder(), "Many " + std::to_string(i), text),
+                      nullptr);
+        }
+        f->smart().topicsChanged();
+    }
+    const BuildRun first = builtOk(smart, sink);
+    EXPECT_GE(first.conversions, 150u);
+    builtOk(full, sink);
+    const std::string firstRtf = smart.rtf();
+    EXPECT_EQ(firstRtf, full.rtf());
+
+    for (DriverFixture* f : {&smart, &full})
+        // The topic after it was kept, and now follows a size left pending.
+        f->changeText("Many 70", "Changed [~JUMP Gamma].\r\n[~WTempDefaultFontSize 14]\r\n");
+    const BuildRun changed = builtOk(smart, sink);
+    EXPECT_TRUE(changed.analysisSkipped);
+    // The topics that leave a size pending, and those after them, are not
+    // kept: they are converted again with the changed one.
+    EXPECT_LT(changed.conversions, first.conversions / 2);
+    builtOk(full, sink);
+    EXPECT_NE(smart.rtf(), firstRtf);
+    EXPECT_EQ(smart.rtf(), full.rtf());
+}
+
 TEST(HelpBuildDriver, TheIncludeFileIsWrittenAlsoWhenTheContentsTopicIsLinked) {
     ScriptedMessages sink;
     DriverFixture f;
