@@ -42,6 +42,10 @@ public:
     // Closes what is open; the page is complete.
     void end();
     void setWindowTitles(WindowTitle titles) { m_windowTitle = std::move(titles); }
+    // While set, a popup whose topic has a page (the call says so, by its
+    // context string) is a link to that page instead of a block of this one.
+    using PopupPage = std::function<bool(std::string_view context)>;
+    void setPopupPages(PopupPage hasPage) { m_popupPage = std::move(hasPage); }
     // The generic CSS family of a face ("serif", "sans-serif", ...; empty
     // when unknown).
     using FontFamily = std::function<std::string(std::string_view face)>;
@@ -153,6 +157,7 @@ private:
     std::vector<Source> m_sources;
     std::set<std::string> m_warned;
     std::vector<std::string> m_popups;
+    PopupPage m_popupPage;
 };
 
 } // namespace topicraft::publish

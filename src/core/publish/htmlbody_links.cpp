@@ -43,9 +43,11 @@ void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
     }
     const std::string stem = pageStem(link.target);
     std::string href;
+    const bool inPlace =
+        jump.popup && jump.helpFile.empty() && !(m_popupPage && m_popupPage(link.target));
     if (!jump.helpFile.empty()) {
         href = otherSiteLink(jump.helpFile, link.target);
-    } else if (jump.popup) {
+    } else if (inPlace) {
         href = "#popup-" + stem;
         if (std::find(m_popups.begin(), m_popups.end(), link.target) == m_popups.end())
             m_popups.push_back(link.target);
@@ -55,7 +57,7 @@ void HtmlBody::link(const helpgen::JumpEvent& jump, std::string shown) {
     link.href = href;
     std::string a = "<a href=\"" + href + "\"";
     const bool window = !jump.window.empty() && !ansi::equalNoCase(jump.window, "MAIN");
-    if (jump.popup && jump.helpFile.empty())
+    if (inPlace)
         a += " class=\"tc-popup\"";
     else if (window)
         a += " class=\"tc-window\"";

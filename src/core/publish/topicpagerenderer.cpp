@@ -72,28 +72,59 @@ bool TopicPageRenderer::leftOut(const helpgen::HelpTopicTable::Entry& entry) con
     return m_publisher.leftOutByTags(entry.def) && !entry.def.skipMeansHide;
 }
 
-// Each popup's text goes at the end of the page, once, also the popups that
-// popups open.
-bool TopicPageRenderer::appendPopups(TopicPage& page) {
-    std::vector<std::string> done;
-    std::vector<std::string> queue = m_body.popupTargets();
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const std::string target = queue[next];
-        if (std::find(done.begin(), done.end(), target) != done.end())
-            continue;
-        done.push_back(target);
-        const helpgen::HelpTopicTable::Entry* e = nullptr;
+const helpgen::HelpTopicTable::Entry* TopicPageRenderer::byContext(std::string_view context) {
+    if (!m_byContextMade) {
+        m_byContextMade = true;
         for (const helpgen::HelpTopicTable::Entry& c : m_build.topics.entries())
-            if (c.folderTopic && c.def.contextString == target)
-                e = &c;
+            if (c.folderTopic)
+                // The last of equal context strings, as the build's writer finds it.
+                m_byContext[std::string_view(c.def.contextString)] = &c;
+    }
+    const auto it = m_byContext.find(context);
+    return it == m_byContext.end() ? nullptr : it->second;
+}
+
+bool TopicPageRenderer::hasPage(std::string_view context) {
+    const helpgen::HelpTopicTable::Entry* e = byContext(context);
+    return e && !leftOut(*e);
+}
+
+// Each popup that the page opens has its text at the end of the page, once,
+// and so have the popups that those open. Further down a popup is a link
+// to its topic's page: opened in place at every depth, popups of popups
+// would bring every popup they reach onto every page, and a folder whose
+// popups open one another would be published as many times over as it
+// has pages. A popup topic that has no page of its own is opened in place
+// at any depth.
+bool TopicPageRenderer::appendPopups(TopicPage& page) {
+    constexpr int kDepthInPlace = 2;
+    struct Queued {
+        std::string target;
+        int depth;
+    };
+    std::vector<std::string> done;
+    std::vector<Queued> queue;
+    for (const std::string& t : m_body.popupTargets())
+        queue.push_back({t, 1});
+    bool ok = true;
+    for (std::size_t next = 0; ok && next < queue.size(); ++next) {
+        const Queued q = queue[next];
+        if (std::find(done.begin(), done.end(), q.target) != done.end())
+            continue;
+        done.push_back(q.target);
+        const helpgen::HelpTopicTable::Entry* e = byContext(q.target);
         if (!e)
             continue;
+        if (q.depth >= kDepthInPlace)
+            m_body.setPopupPages([this](std::string_view target) { return hasPage(target); });
         TopicPage popup;
         m_body.begin(popup, e->name);
-        if (!m_publisher.publishText(*e, m_publisher.leftOutByTags(e->def)))
-            return false;
+        ok = m_publisher.publishText(*e, m_publisher.leftOutByTags(e->def));
+        m_body.setPopupPages(nullptr);
+        if (!ok)
+            break;
         m_body.end();
-        page.bodyHtml += "<aside id=\"popup-" + pageStem(target) +
+        page.bodyHtml += "<aside id=\"popup-" + pageStem(q.target) +
                          "\" class=\"tc-popup-text\">\n<h2>" + htmlEscaped(e->def.jumpText()) +
                          "</h2>\n" + popup.bodyHtml + "</aside>\n";
         for (std::string& w : popup.warnings)
@@ -103,9 +134,9 @@ bool TopicPageRenderer::appendPopups(TopicPage& page) {
         for (std::string& i : popup.images)
             page.images.push_back(std::move(i));
         for (const std::string& p : m_body.popupTargets())
-            queue.push_back(p);
+            queue.push_back({p, q.depth + 1});
     }
-    return true;
+    return ok;
 }
 
 } // namespace topicraft::publish

@@ -14,6 +14,7 @@
 #include "core/publish/topicpage.h"
 
 #include <string_view>
+#include <unordered_map>
 
 namespace topicraft::publish {
 
@@ -35,10 +36,16 @@ public:
 
 private:
     bool appendPopups(TopicPage& page);
+    // The folder topic whose context string is `context`, or null.
+    const helpgen::HelpTopicTable::Entry* byContext(std::string_view context);
+    bool hasPage(std::string_view context);
 
     helpgen::HelpBuild& m_build;
     HtmlBody m_body;
     helpgen::TopicPublisher m_publisher;
+    // Made at the first popup: the table is not changed while pages are made.
+    std::unordered_map<std::string_view, const helpgen::HelpTopicTable::Entry*> m_byContext;
+    bool m_byContextMade = false;
 };
 
 } // namespace topicraft::publish

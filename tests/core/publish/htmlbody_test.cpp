@@ -352,3 +352,53 @@ TEST(HtmlBody, AGeneratedContentsTopicListsTheTopics) {
 
 } // namespace
 } // namespace topicraft::testing
+
+namespace topicraft::testing {
+namespace {
+
+std::size_t occurrences(const std::string& s, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A chain of popups, each topic opening the next one's, where Chain 6 is
+// left without a page by the tags: the body of one page of it.
+std::string chainPage(std::string_view topic) {
+    ScriptedMessages sink;
+    PageFixture f;
+    f.build().options.tagList = "BETA;";
+    constexpr int kChain = 60;
+    for (int i = 0; i < kChain; ++i)
+        f.addTopic("Chain " + std::to_string(i),
+                   "Link " + std::to_string(i) + " [~REF Chain " + std::to_string(i + 1) + "]");
+    f.addTopic("Chain " + std::to_string(kChain), "The end");
+    f.def("Chain 6").skipIfTag = "BETA";
+    publish::TopicPage page;
+    EXPECT_TRUE(f.render(topic, page));
+    return page.bodyHtml;
+}
+
+// A page holds the popup it opens and that popup's own, and the one after
+// links to its page, so a page stays the size of its neighbourhood however
+// long the chain is (opened in place all the way down, the first page held
+// all sixty).
+TEST(HtmlBody, PopupsOfPopupsStopAtTheirPagesTwoLevelsDown) {
+    const std::string first = chainPage("Chain 0");
+    EXPECT_EQ(occurrences(first, "<aside"), 2u) << first;
+    EXPECT_NE(first.find("<a href=\"CHAIN_3.html\">Chain 3</a>"), std::string::npos) << first;
+
+    // Chain 6, three levels down, has no page: it opens in place, and the
+    // one after it, which has a page, is a link again.
+    const std::string third = chainPage("Chain 3");
+    for (const char* in : {"id=\"popup-CHAIN_4\"", "id=\"popup-CHAIN_5\"", "id=\"popup-CHAIN_6\""})
+        EXPECT_NE(third.find(in), std::string::npos) << in << "\n" << third;
+    EXPECT_EQ(occurrences(third, "<aside"), 3u) << third;
+    EXPECT_NE(third.find("<a href=\"CHAIN_7.html\">Chain 7</a>"), std::string::npos) << third;
+    std::string report;
+    EXPECT_TRUE(tidyAccepts(third, report)) << report;
+}
+
+} // namespace
+} // namespace topicraft::testing
