@@ -14,104 +14,121 @@ constexpr int kTabStops = 16;
 constexpr std::size_t kMaxKeywordPiece = 1000;
 constexpr char kHex[] = "0123456789abcdef";
 
-// The characters that text cannot carry as they are: RTF's own, the tab and
-// everything beyond ASCII. One look-up a character keeps the plain runs cheap.
-struct SpecialCharacters {
-    bool special[256] = {};
-    constexpr SpecialCharacters() {
-        special[static_cast<unsigned char>('\\')] = true;
-        special[static_cast<unsigned char>('{')] = true;
-        special[static_cast<unsigned char>('}')] = true;
-        special[static_cast<unsigned char>('\t')] = true;
+// How a character of text is written: as it is, after a backslash (RTF's
+// own characters), as a tab stop, or as \'xx (everything beyond ASCII).
+enum Escape : unsigned char { Plain, Backslashed, TabStop, Hex };
+// The longest form of one character: "\tab ".
+constexpr std::size_t kMaxEscape = 5;
+
+struct EscapeTable {
+    Escape of[256] = {};
+    constexpr EscapeTable() {
+        of[static_cast<unsigned char>('\\')] = Backslashed;
+        of[static_cast<unsigned char>('{')] = Backslashed;
+        of[static_cast<unsigned char>('}')] = Backslashed;
+        of[static_cast<unsigned char>('\t')] = TabStop;
         for (int c = 128; c < 256; ++c)
-            special[c] = true;
+            of[c] = Hex;
     }
 };
-constexpr SpecialCharacters kSpecial;
-} // namespace
-
-void RtfEmitter::appendNumber(long long n) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    m_out->append(buf, r.ptr);
-}
-
-// Every line starts so: made in one piece and appended once.
-void RtfEmitter::lineStart() {
-    char buf[96];
-    char* at = buf;
-    const auto put = [&at](std::string_view s) {
-        std::memcpy(at, s.data(), s.size());
-        at += s.size();
-    };
-    const auto number = [&at, &buf](long long n) {
-        at = std::to_chars(at, buf + sizeof buf, n).ptr;
-    };
-    put("\\plain\\sl");
-    number(m_layout.lineSpacing);
-    put("\\f");
-    number(m_layout.lineFont());
-    put("\\fs");
-    number(m_layout.lineSize());
-    *at++ = ' ';
-    m_out->append(buf, at);
-}
-
-namespace {
+constexpr EscapeTable kEscape;
 
 // Whether none of eight characters needs escaping: no byte beyond ASCII and
-// none equal to one of RTF's own characters or the tab.
-bool plainEight(std::uint64_t x) {
+// none equal to one of RTF's own characters (or the tab, for author text).
+bool plainEight(std::uint64_t x, bool tabStops) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
     const auto hasByte = [x](unsigned char c) {
         const std::uint64_t v = x ^ (kOnes * c);
-        return ((v - kOnes) & ~v & kHigh) != 0;
+        return (v - kOnes) & ~v & kHigh;
     };
-    return (x & kHigh) == 0 && !hasByte('\\') && !hasByte('{') && !hasByte('}') && !hasByte('\t');
+    return ((x & kHigh) | hasByte('\\') | hasByte('{') | hasByte('}') |
+            (tabStops ? hasByte('\t') : 0)) == 0;
 }
 
-} // namespace
-
-// The hot path: most of a help file is plain text, passed over eight
-// characters at a time and copied in runs.
-void RtfEmitter::text(std::string_view authorText) {
-    std::string& out = *m_out;
-    const char* const data = authorText.data();
-    const std::size_t size = authorText.size();
-    std::size_t run = 0;
-    const auto escape = [&](std::size_t i) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (!kSpecial.special[c])
-            return;
-        out.append(data + run, i - run);
-        run = i + 1;
-        if (c == '\t') {
-            out.append("\\tab ");
-        } else if (c >= 128) {
-            const char hex[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
-            out.append(hex, 4);
-        } else {
-            const char pair[2] = {'\\', static_cast<char>(c)};
-            out.append(pair, 2);
+char* putEscaped(char* at, unsigned char c, bool tabStops) {
+    switch (kEscape.of[c]) {
+    case Backslashed:
+        *at++ = '\\';
+        break;
+    case TabStop:
+        if (tabStops) {
+            std::memcpy(at, "\\tab ", 5);
+            return at + 5;
         }
-    };
+        break;
+    case Hex:
+        at[0] = '\\';
+        at[1] = '\'';
+        at[2] = kHex[c >> 4];
+        at[3] = kHex[c & 15];
+        return at + 4;
+    case Plain:
+        break;
+    }
+    *at++ = static_cast<char>(c);
+    return at;
+}
+
+// The hot path: most of a help file is plain text, passed over and copied
+// eight characters at a time, straight into room asked for once.
+void appendEscaped(RtfBuffer& out, std::string_view text, bool tabStops) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    char* at = out.room(size * kMaxEscape);
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
         std::uint64_t x;
         std::memcpy(&x, data + i, 8);
-        if (plainEight(x))
+        if (plainEight(x, tabStops)) {
+            std::memcpy(at, &x, 8);
+            at += 8;
             continue;
+        }
         for (std::size_t j = i; j < i + 8; ++j)
-            escape(j);
+            at = putEscaped(at, static_cast<unsigned char>(data[j]), tabStops);
     }
     for (; i < size; ++i)
-        escape(i);
-    out.append(data + run, size - run);
+        at = putEscaped(at, static_cast<unsigned char>(data[i]), tabStops);
+    out.commit(at);
+}
+
+} // namespace
+
+void RtfEmitter::appendNumber(long long n) {
+    m_out->appendNumber(n);
+}
+
+// Every line starts so; the bytes are made again only when a statement has
+// changed the font or size they name.
+void RtfEmitter::lineStart() {
+    const LineStartKey key{m_layout.lineSpacing, m_layout.lineFont(), m_layout.lineSize()};
+    if (m_lineStartSize == 0 || key != m_lineStartKey) {
+        char* at = m_lineStart;
+        char* const end = m_lineStart + sizeof m_lineStart;
+        const auto put = [&at](std::string_view s) {
+            std::memcpy(at, s.data(), s.size());
+            at += s.size();
+        };
+        put("\\plain\\sl");
+        at = std::to_chars(at, end, key.spacing).ptr;
+        put("\\f");
+        at = std::to_chars(at, end, key.font).ptr;
+        put("\\fs");
+        at = std::to_chars(at, end, key.size).ptr;
+        *at++ = ' ';
+        m_lineStartSize = static_cast<std::size_t>(at - m_lineStart);
+        m_lineStartKey = key;
+    }
+    m_out->append(m_lineStart, m_lineStartSize);
+}
+
+void RtfEmitter::text(std::string_view authorText) {
+    appendEscaped(*m_out, authorText, true);
 }
 
 void RtfEmitter::storedText(std::string_view text) {
-    appendEscapedRtf(*m_out, text);
+    appendEscaped(*m_out, text, false);
 }
 
 void RtfEmitter::paragraphEnd(bool visibleText, bool inList) {
@@ -182,7 +199,7 @@ void RtfEmitter::jump(const JumpEvent& jump) {
     } else {
         m_out->push_back(' ');
         if (jump.look == JumpEvent::Look::StoredText)
-            appendEscapedRtf(*m_out, jump.shown);
+            storedText(jump.shown);
         else
             text(jump.shown);
         m_out->push_back('}');

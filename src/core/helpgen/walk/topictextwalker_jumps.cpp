@@ -163,16 +163,16 @@ bool TopicTextWalker::contextStatement(const Statement& st, Scan mode) {
     const auto invalid = [&] {
         if (mode == Scan::Line)
             messages().error(msg::InvalidTopicStatement, u8(m_topic),
-                             u8(std::string(st.written) + " " + st.text));
+                             u8(std::string(st.written) + " " + std::string(st.text)));
         else
             messages().error(msg::RtfInvalidEmbedded, u8(stringName()),
                              static_cast<int>(kMessageLineLength),
-                             u8(std::string(st.written) + " " + st.text));
+                             u8(std::string(st.written) + " " + std::string(st.text)));
         return false;
     };
     if (st.text.empty())
         return invalid();
-    const std::string statement = std::string(st.written) + " " + st.text;
+    const std::string statement = std::string(st.written) + " " + std::string(st.text);
     if (!parser.loadText(statement, m_topic)) {
         if (mode == Scan::Line && parser.hasError()) {
             // Where the parser stopped, counted back into the topic line.

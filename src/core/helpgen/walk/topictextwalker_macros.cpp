@@ -36,10 +36,11 @@ std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t fr
 } // namespace
 
 const TopicTextWalker::MacroDefinition&
-TopicTextWalker::macroDefinition(const std::string& keyword) {
-    if (const auto it = m_macros.find(keyword); it != m_macros.end())
-        return it->second;
-    MacroDefinition m;
+TopicTextWalker::macroDefinition(const KeywordEntry& entry) {
+    if (entry.macroKnown)
+        return entry.macro;
+    const std::string_view keyword = entry.keyword;
+    MacroDefinition& m = entry.macro;
     m.before = lookup("rtfmacro", keyword, "rtfbeforetext");
     if (m.before) {
         m.after = lookup("rtfmacro", keyword, "rtfaftertext").value_or("");
@@ -56,13 +57,14 @@ TopicTextWalker::macroDefinition(const std::string& keyword) {
         m.linkConsumed = ansi::isYes(lookup("rtflinkmacro", keyword, "notextcommand").value_or(""));
     }
     m.fontFace = rtfFontFace(m_build, keyword);
-    return m_macros.emplace(keyword, std::move(m)).first->second;
+    entry.macroKnown = true;
+    return m;
 }
 
 bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handled,
                                      bool& consumed) {
     handled = true;
-    const MacroDefinition& m = macroDefinition(st.keyword);
+    const MacroDefinition& m = macroDefinition(*st.entry);
     if (m.before)
         return rtfMacro(st, m, consumed);
     // Link macros belong to topic lines; RTF strings do not list them.

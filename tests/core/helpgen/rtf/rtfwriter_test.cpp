@@ -76,6 +76,48 @@ TEST(HelpRtf, EscapesFallAnywhereInALine) {
     }
 }
 
+// Every kind of text the walk hands over is escaped the same way wherever
+// its characters fall: the author's text beside statements, a macro's
+// statement text, a jump's author text (tabs become tab stops) and the
+// target's stored title (tabs stay), a NUL ending the line, a lone CR.
+TEST(HelpRtf, EscapesInEveryKindOfText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the topic's first text line, after its start
+    } cases[] = {
+        {"NUL ends the line", std::string("ab{\0cd}\r\nnext\r\n", 15),
+         "ab\\{\\par\n" + std::string(kLine) + "next\\par\n"},
+        {"lone CR stays", "a\rb\\\r{\r\n", "a\rb\\\\\r\\{\\par\n"},
+        {"escapes around a double tilde", "{[~~x}[~~\t\r\n", "\\{[~x\\}[~\\tab \\par\n"},
+        {"macro statement text", "[~M \\]a{\xe9}\tz\\]  ]\xff\r\n",
+         "{\\b  ]a\\{\\'e9\\}\\tab z]}\\'ff\\par\n"},
+        {"macro with its blank and no text", "x[~M]y\r\n", "x{\\b  }y\\par\n"},
+        {"stored title of a jump", "\\[~JUMP Target]}\r\n",
+         "\\\\{\\uldb T\\{\\'e9\\}\\\\\t8}{\\v TARGET}\\}\\par\n"},
+        {"author text of a jump", "[~JUMPSHOWTEXT \xff{\t}a\\::Target]\r\n",
+         "{\\uldb \\'ff\\{\\tab \\}a\\\\}{\\v TARGET}\\par\n"},
+        {"bitmap of a jump", "[~JUMPSHOWBITMAP b{\xe9}.bmp::Target]\r\n",
+         "{\\uldb \\{bmc b\\{\\'e9\\}.bmp\\}}{\\v TARGET}\\par\n"},
+        {"current topic name", "[~WCurTopicName]\r\n", "Contents\\par\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("~RtfMacros", "RtfMacro M { RTFBeforeText = \"{\\b \", RTFAfterText = \"}\" }");
+        f.addTopic("Target", "x\r\n");
+        f.def("Target").visibleJumpText = "T{\xe9}\\\t8";
+        f.addTopic("Contents", c.text);
+        ASSERT_TRUE(f.write());
+        const std::string rtf = f.topicRtf("Contents");
+        const std::string start = "\\tx11520\n\n\\par\n" + std::string(kLine);
+        const std::size_t at = rtf.find(start);
+        ASSERT_NE(at, std::string::npos) << rtf;
+        EXPECT_EQ(rtf.substr(at + start.size(), c.expected.size()), c.expected);
+    }
+}
+
 // An empty line is an empty paragraph, as a line of blanks is; page marks
 // for printing, skipped lines and raw RTF blocks gain no paragraph end.
 TEST(HelpRtf, EmptyLinesAreEmptyParagraphs) {
