@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -33,17 +37,91 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-// Whether none of eight characters needs escaping: no byte beyond ASCII and
-// none equal to one of RTF's own characters (or the tab, for author text).
-bool plainEight(std::uint64_t x, bool tabStops) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+// The top bit of each of eight characters that needs escaping: beyond ASCII
+// or one of RTF's own characters (or the tab, for author text).
+std::uint64_t specialEight(const char* at, bool tabStops) {
+    std::uint64_t x;
+    std::memcpy(&x, at, 8);
     const auto hasByte = [x](unsigned char c) {
         const std::uint64_t v = x ^ (kOnes * c);
-        return (v - kOnes) & ~v & kHigh;
+        return (v - kOnes) & ~v;
     };
-    return ((x & kHigh) | hasByte('\\') | hasByte('{') | hasByte('}') |
-            (tabStops ? hasByte('\t') : 0)) == 0;
+    return (x | hasByte('\\') | hasByte('{') | hasByte('}') | (tabStops ? hasByte('\t') : 0)) &
+           kHigh;
+}
+
+#ifdef __SSE2__
+// One bit for each of sixteen characters that needs escaping.
+unsigned specialSixteen(const char* at, bool tabStops) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i hit = _mm_or_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')),
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('{')), _mm_cmpeq_epi8(x, _mm_set1_epi8('}'))));
+    if (tabStops)
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+    // The top bit of each byte: set for the bytes beyond ASCII and the hits.
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, hit)));
+}
+#endif
+
+// Where in data[from, size) the first character to escape is, or size. The
+// last look at a run reads the final eight or sixteen characters again
+// rather than one at a time.
+std::size_t findSpecial(const char* data, std::size_t from, std::size_t size, bool tabStops) {
+    std::size_t i = from;
+#ifdef __SSE2__
+    if (size - i >= 16) {
+        for (; i + 16 <= size; i += 16)
+            if (const unsigned m = specialSixteen(data + i, tabStops))
+                return i + static_cast<std::size_t>(__builtin_ctz(m));
+        if (i == size)
+            return size;
+        const std::size_t back = size - 16;
+        const unsigned m = specialSixteen(data + back, tabStops) >> (i - back);
+        return m ? i + static_cast<std::size_t>(__builtin_ctz(m)) : size;
+    }
+#endif
+    if (size - i >= 8) {
+        for (; i + 8 <= size; i += 8)
+            if (const std::uint64_t m = specialEight(data + i, tabStops))
+                return i + static_cast<std::size_t>(__builtin_ctzll(m)) / 8;
+        if (i == size)
+            return size;
+        const std::size_t back = size - 8;
+        const std::uint64_t m = specialEight(data + back, tabStops) >> (8 * (i - back));
+        return m ? i + static_cast<std::size_t>(__builtin_ctzll(m)) / 8 : size;
+    }
+    for (; i < size; ++i) {
+        const Escape e = kEscape.of[static_cast<unsigned char>(data[i])];
+        if (e != Plain && (tabStops || e != TabStop))
+            return i;
+    }
+    return size;
+}
+
+// Copies n bytes in pieces of a fixed size, the last one overlapping the
+// one before: no call for the short runs that most are.
+char* copyPlain(char* to, const char* from, std::size_t n) {
+    if (n >= 16) {
+        for (std::size_t k = 0; k + 16 <= n; k += 16)
+            std::memcpy(to + k, from + k, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + n - 2, from + n - 2, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+    return to + n;
 }
 
 char* putEscaped(char* at, unsigned char c, bool tabStops) {
@@ -70,26 +148,21 @@ char* putEscaped(char* at, unsigned char c, bool tabStops) {
     return at;
 }
 
-// The hot path: most of a help file is plain text, passed over and copied
-// eight characters at a time, straight into room asked for once.
+// The hot path: most of a help file is plain text, found plain sixteen
+// characters at a time and copied in runs, straight into room asked for once.
 void appendEscaped(RtfBuffer& out, std::string_view text, bool tabStops) {
     const char* data = text.data();
     const std::size_t size = text.size();
     char* at = out.room(size * kMaxEscape);
     std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, data + i, 8);
-        if (plainEight(x, tabStops)) {
-            std::memcpy(at, &x, 8);
-            at += 8;
-            continue;
-        }
-        for (std::size_t j = i; j < i + 8; ++j)
-            at = putEscaped(at, static_cast<unsigned char>(data[j]), tabStops);
+    while (i < size) {
+        const std::size_t special = findSpecial(data, i, size, tabStops);
+        at = copyPlain(at, data + i, special - i);
+        if (special == size)
+            break;
+        at = putEscaped(at, static_cast<unsigned char>(data[special]), tabStops);
+        i = special + 1;
     }
-    for (; i < size; ++i)
-        at = putEscaped(at, static_cast<unsigned char>(data[i]), tabStops);
     out.commit(at);
 }
 

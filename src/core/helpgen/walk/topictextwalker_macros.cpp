@@ -6,6 +6,8 @@
 #include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/helpgen/walk/topictextwalker.h"
 
+#include <cstring>
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -160,6 +162,13 @@ bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_vie
 bool TopicTextWalker::expandNamed(std::string_view text, std::string_view name,
                                   std::string_view type) {
     m_out.rtfSourceBegin(RtfSource::Macro, name);
+    // Most macros are RTF without statements of their own: no scan needed.
+    if (m_macroDepth < kMaxMacroDepth && std::memchr(text.data(), '[', text.size()) == nullptr) {
+        if (!text.empty())
+            m_out.raw(text);
+        m_out.rtfSourceEnd();
+        return true;
+    }
     const bool ok = expandRtfString(text, name, type == "rtflinkmacro");
     m_out.rtfSourceEnd();
     if (ok)

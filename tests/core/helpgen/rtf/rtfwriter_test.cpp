@@ -48,7 +48,8 @@ TEST(HelpRtf, TextIsEscapedAndDoubleTildeIsText) {
 constexpr std::string_view kLine = "\\plain\\sl0\\f0\\fs20 ";
 
 // Characters to escape wherever they fall in a line: first, last, at either
-// side of every eighth character, in long plain runs and side by side.
+// side of every eighth and sixteenth character, in long plain runs and side
+// by side.
 TEST(HelpRtf, EscapesFallAnywhereInALine) {
     struct Case {
         std::string text;
@@ -65,6 +66,18 @@ TEST(HelpRtf, EscapesFallAnywhereInALine) {
         {"0123456789abcdefghijklmnopqrstuv", "0123456789abcdefghijklmnopqrstuv"},
         {"{}{}{}{}\\\\", "\\{\\}\\{\\}\\{\\}\\{\\}\\\\\\\\"},
         {"[|]~^`@ZAza09", "[|]~^`@ZAza09"},
+        {"abcdefghijklmno{0123456789abcdef\xe9}xyz",
+         "abcdefghijklmno\\{0123456789abcdef\\'e9\\}xyz"},
+        {"0123456789abcdef{0123456789abcde\\", "0123456789abcdef\\{0123456789abcde\\\\"},
+        {std::string(17, '\t') + "x",
+         [] {
+             std::string tabs;
+             for (int i = 0; i < 17; ++i)
+                 tabs += "\\tab ";
+             return tabs + "x";
+         }()},
+        {"\xff\x80{}\\\tabcdefghijklmnopqrstuvwxyz\x81",
+         "\\'ff\\'80\\{\\}\\\\\\tab abcdefghijklmnopqrstuvwxyz\\'81"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
