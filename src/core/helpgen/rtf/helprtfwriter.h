@@ -76,6 +76,8 @@ private:
     RtfEmitter m_emitter;
     TopicPublisher m_publisher;
     RtfBuffer m_buffer;
+    // A topic's footnote texts, escaped one at a time.
+    std::string m_escaped;
     // The sink of the topic being written: a generated contents topic lists
     // every topic, so its lines go out as they come instead of growing the
     // buffer by the whole list.

@@ -61,14 +61,19 @@ void HelpRtfWriter::topicStart(const HelpTopicTable::Entry&, bool) {
 void HelpRtfWriter::topicKeys(const TopicKeys& keys) {
     if (m_build.exportMode())
         return;
-    const std::string title = escapeRtf(keys.title);
+    const auto escaped = [this](std::string_view text) -> std::string_view {
+        m_escaped.clear();
+        appendEscapedRtf(m_escaped, text);
+        return m_escaped;
+    };
+    const std::string_view title = escaped(keys.title);
     m_emitter.footnote('$', cutEscaped(title, kMaxTitleFootnote));
     if (keys.titleIsKeyword)
         m_emitter.footnote('K', title);
     if (keys.keywords)
-        m_emitter.keywordFootnotes('K', escapeRtf(*keys.keywords));
+        m_emitter.keywordFootnotes('K', escaped(*keys.keywords));
     if (keys.macros)
-        m_emitter.footnote('!', escapeRtf(*keys.macros));
+        m_emitter.footnote('!', escaped(*keys.macros));
     m_emitter.footnote('#', keys.contextString, true);
     if (!keys.browse.empty())
         m_emitter.footnote('+', keys.browse, true);

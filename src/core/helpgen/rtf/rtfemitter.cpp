@@ -216,7 +216,22 @@ void RtfEmitter::paragraphEnd(bool visibleText, bool inList) {
     m_out->append(inList ? "\\par\\fi0\n" : "\\par\n");
 }
 
+// A topic has a few formats, each written again and again (titles, text,
+// every list item): the last ones made are kept.
 void RtfEmitter::writeParagraphFormat(int indent, bool inList, bool margins) {
+    const ParagraphFormatKey key{indent,
+                                 inList,
+                                 margins,
+                                 m_layout.leftMargin,
+                                 m_layout.rightMargin,
+                                 m_layout.lineSpacing,
+                                 m_layout.tabWidth};
+    for (const ParagraphFormat& f : m_formats)
+        if (f.made && f.key == key) {
+            m_out->append(f.bytes);
+            return;
+        }
+    const std::size_t start = m_out->size();
     const int textPosition = indent + (margins ? m_layout.leftMargin : 0);
     m_out->append("\\pard\\li");
     appendNumber(textPosition);
@@ -233,6 +248,11 @@ void RtfEmitter::writeParagraphFormat(int indent, bool inList, bool margins) {
         appendNumber(textPosition + static_cast<long long>(k) * m_layout.tabWidth);
     }
     m_out->push_back('\n');
+    ParagraphFormat& kept = m_formats[m_nextFormat];
+    m_nextFormat = (m_nextFormat + 1) % m_formats.size();
+    kept.made = true;
+    kept.key = key;
+    kept.bytes.assign(m_out->view().substr(start));
 }
 
 void RtfEmitter::listItem(ListMark mark, unsigned number) {

@@ -7,6 +7,7 @@
 #include "core/helpgen/rtf/rtflayout.h"
 #include "core/helpgen/walk/itopictextevents.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,22 @@ private:
         bool operator==(const LineStartKey&) const = default;
     };
 
+    struct ParagraphFormatKey {
+        int indent = 0;
+        bool inList = false;
+        bool margins = false;
+        int leftMargin = 0;
+        int rightMargin = 0;
+        int lineSpacing = 0;
+        int tabWidth = 0;
+        bool operator==(const ParagraphFormatKey&) const = default;
+    };
+    struct ParagraphFormat {
+        bool made = false;
+        ParagraphFormatKey key;
+        std::string bytes;
+    };
+
     RtfLayout& m_layout;
     bool m_export;
     RtfBuffer* m_out = nullptr;
@@ -67,6 +84,8 @@ private:
     LineStartKey m_lineStartKey;
     char m_lineStart[64] = {};
     std::size_t m_lineStartSize = 0;
+    std::array<ParagraphFormat, 4> m_formats;
+    std::size_t m_nextFormat = 0;
 };
 
 } // namespace topicraft::helpgen
