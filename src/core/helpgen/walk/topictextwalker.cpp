@@ -84,7 +84,8 @@ bool TopicTextWalker::walkLine(std::string_view line) {
     // Page marks are for printing. An empty line inside raw RTF stays as
     // empty as the author's block has it; elsewhere it is an empty paragraph.
     if (content.empty() ? m_rawMode
-                        : content.front() == '\f' || ansi::startsWithNoCase(content, "[~PAGE]"))
+                        : content.front() == '\f' || (content.front() == '[' &&
+                                                      ansi::startsWithNoCase(content, "[~PAGE]")))
         return true;
 
     const std::uint32_t saved = m_lineOffset;

@@ -133,13 +133,17 @@ private:
         std::string linkUsage;
         bool linkConsumed = false;
         std::optional<std::string> fontFace; // an RtfFont
+        // The texts hold a "[" that may begin a statement: they are scanned.
+        bool beforeScanned = false;
+        bool afterScanned = false;
+        bool ifNoTextScanned = false;
     };
     struct KeywordEntry {
         std::string keyword; // lower case
         std::uint64_t hash = 0;
         Kind kind = Kind::Other;
         bool popup = false;          // a Jump: REF
-        std::string_view jumpForm;   // a Jump: what follows JUMP or REF
+        std::size_t jumpForm = 0;    // a Jump: which of its forms
         std::string_view bitmapKind; // a Bitmap
         // Looked up when a statement first needs it.
         mutable bool macroKnown = false;
@@ -165,8 +169,8 @@ private:
     bool stringStatement(const Statement& st);
 
     // Jumps and popups.
-    bool isJumpKeyword(std::string_view keyword, bool& popup, std::string_view& rest) const;
-    bool jumpStatement(const Statement& st, bool popup, std::string_view rest, Scan mode);
+    bool isJumpKeyword(std::string_view keyword, bool& popup, std::size_t& form) const;
+    bool jumpStatement(const Statement& st, bool popup, std::size_t form, Scan mode);
     bool contextStatement(const Statement& st, Scan mode);
     bool checkWindow(const Statement& st, std::string_view window, bool given,
                      std::string_view target, Scan mode);
@@ -175,7 +179,9 @@ private:
     const MacroDefinition& macroDefinition(const KeywordEntry& entry);
     bool rtfMacro(const Statement& st, const MacroDefinition& m, bool& consumed);
     bool rtfLinkMacro(const Statement& st, const MacroDefinition& m, bool& consumed);
-    bool expandNamed(std::string_view text, std::string_view name, std::string_view type);
+    // `scanned`: the text may hold statements (else it is written as it is).
+    bool expandNamed(std::string_view text, std::string_view name, std::string_view type,
+                     bool scanned);
     bool substituteLinkText(std::string_view macro, std::string_view replace,
                             std::string_view usage, std::string_view text, std::string& out) const;
 

@@ -28,6 +28,10 @@ std::vector<std::string_view> splitPieces(std::string_view text) {
     }
 }
 
+bool mayHoldStatements(std::string_view text) {
+    return std::memchr(text.data(), '[', text.size()) != nullptr;
+}
+
 std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t from) {
     for (std::size_t i = from; i + what.size() <= s.size(); ++i)
         if (ansi::equalNoCase(s.substr(i, what.size()), what))
@@ -59,6 +63,9 @@ TopicTextWalker::macroDefinition(const KeywordEntry& entry) {
         m.linkConsumed = ansi::isYes(lookup("rtflinkmacro", keyword, "notextcommand").value_or(""));
     }
     m.fontFace = rtfFontFace(m_build, keyword);
+    m.beforeScanned = m.before && mayHoldStatements(*m.before);
+    m.afterScanned = mayHoldStatements(m.after);
+    m.ifNoTextScanned = mayHoldStatements(m.ifNoText);
     entry.macroKnown = true;
     return m;
 }
@@ -88,8 +95,8 @@ bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handl
 bool TopicTextWalker::rtfMacro(const Statement& st, const MacroDefinition& m, bool& consumed) {
     consumed = m.consumed;
     if (st.text.empty() && !m.ifNoText.empty())
-        return expandNamed(m.ifNoText, st.written, "rtfmacro");
-    if (!m.before->empty() && !expandNamed(*m.before, st.written, "rtfmacro"))
+        return expandNamed(m.ifNoText, st.written, "rtfmacro", m.ifNoTextScanned);
+    if (!m.before->empty() && !expandNamed(*m.before, st.written, "rtfmacro", m.beforeScanned))
         return false;
     if (m.blank)
         m_out.text(" ");
@@ -97,7 +104,7 @@ bool TopicTextWalker::rtfMacro(const Statement& st, const MacroDefinition& m, bo
         m_out.text(st.text);
         note(st.text);
     }
-    return m.after.empty() || expandNamed(m.after, st.written, "rtfmacro");
+    return m.after.empty() || expandNamed(m.after, st.written, "rtfmacro", m.afterScanned);
 }
 
 bool TopicTextWalker::rtfLinkMacro(const Statement& st, const MacroDefinition& m, bool& consumed) {
@@ -105,7 +112,7 @@ bool TopicTextWalker::rtfLinkMacro(const Statement& st, const MacroDefinition& m
     std::string expanded;
     if (!substituteLinkText(st.written, *m.linkReplace, m.linkUsage, st.text, expanded))
         return false;
-    return expandNamed(expanded, st.written, "rtflinkmacro");
+    return expandNamed(expanded, st.written, "rtflinkmacro", mayHoldStatements(expanded));
 }
 
 bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_view replace,
@@ -160,10 +167,10 @@ bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_vie
 }
 
 bool TopicTextWalker::expandNamed(std::string_view text, std::string_view name,
-                                  std::string_view type) {
+                                  std::string_view type, bool scanned) {
     m_out.rtfSourceBegin(RtfSource::Macro, name);
     // Most macros are RTF without statements of their own: no scan needed.
-    if (m_macroDepth < kMaxMacroDepth && std::memchr(text.data(), '[', text.size()) == nullptr) {
+    if (!scanned && m_macroDepth < kMaxMacroDepth) {
         if (!text.empty())
             m_out.raw(text);
         m_out.rtfSourceEnd();

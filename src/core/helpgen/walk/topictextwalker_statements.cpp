@@ -75,10 +75,8 @@ void TopicTextWalker::classify(KeywordEntry& e) const {
         {"wnextjumpplain", NextJumpPlain},
     };
     const std::string_view kw = e.keyword;
-    std::string_view rest;
-    if (isJumpKeyword(kw, e.popup, rest)) {
+    if (isJumpKeyword(kw, e.popup, e.jumpForm)) {
         e.kind = Jump;
-        e.jumpForm = rest;
         return;
     }
     if (std::string_view kind = bitmapKind(kw); !kind.empty()) {
