@@ -30,9 +30,7 @@ public:
     void commit(char* end) { m_size = static_cast<std::size_t>(end - m_data.get()); }
 
     void append(const char* data, std::size_t n) {
-        char* at = room(n);
-        if (n != 0)
-            std::memcpy(at, data, n);
+        copy(room(n), data, n);
         m_size += n;
     }
     void append(std::string_view s) { append(s.data(), s.size()); }
@@ -49,6 +47,31 @@ public:
         return *this;
     }
     void appendNumber(long long n);
+
+    // Copies `n` bytes and returns the end. Most pieces are short: they go
+    // in fixed-size moves, the last one overlapping the one before, rather
+    // than by a call.
+    static char* copy(char* to, const char* from, std::size_t n) {
+        if (n > 64) {
+            std::memcpy(to, from, n);
+        } else if (n >= 16) {
+            for (std::size_t k = 0; k + 16 <= n; k += 16)
+                std::memcpy(to + k, from + k, 16);
+            std::memcpy(to + n - 16, from + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n >= 2) {
+            std::memcpy(to, from, 2);
+            std::memcpy(to + n - 2, from + n - 2, 2);
+        } else if (n == 1) {
+            *to = *from;
+        }
+        return to + n;
+    }
 
 private:
     void grow(std::size_t n);

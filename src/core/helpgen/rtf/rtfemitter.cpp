@@ -102,28 +102,6 @@ std::size_t findSpecial(const char* data, std::size_t from, std::size_t size, bo
     return size;
 }
 
-// Copies n bytes in pieces of a fixed size, the last one overlapping the
-// one before: no call for the short runs that most are.
-char* copyPlain(char* to, const char* from, std::size_t n) {
-    if (n >= 16) {
-        for (std::size_t k = 0; k + 16 <= n; k += 16)
-            std::memcpy(to + k, from + k, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(to, from, 2);
-        std::memcpy(to + n - 2, from + n - 2, 2);
-    } else if (n == 1) {
-        *to = *from;
-    }
-    return to + n;
-}
-
 char* putEscaped(char* at, unsigned char c, bool tabStops) {
     switch (kEscape.of[c]) {
     case Backslashed:
@@ -157,7 +135,7 @@ void appendEscaped(RtfBuffer& out, std::string_view text, bool tabStops) {
     std::size_t i = 0;
     while (i < size) {
         const std::size_t special = findSpecial(data, i, size, tabStops);
-        at = copyPlain(at, data + i, special - i);
+        at = RtfBuffer::copy(at, data + i, special - i);
         if (special == size)
             break;
         at = putEscaped(at, static_cast<unsigned char>(data[special]), tabStops);
@@ -193,7 +171,11 @@ void RtfEmitter::lineStart() {
         m_lineStartSize = static_cast<std::size_t>(at - m_lineStart);
         m_lineStartKey = key;
     }
-    m_out->append(m_lineStart, m_lineStartSize);
+    // All of the bytes kept are copied (a move of a fixed size), only the
+    // line start's count is kept.
+    char* at = m_out->room(sizeof m_lineStart);
+    std::memcpy(at, m_lineStart, sizeof m_lineStart);
+    m_out->commit(at + m_lineStartSize);
 }
 
 void RtfEmitter::text(std::string_view authorText) {
