@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,21 +89,52 @@ bool prepare(PreparedBuild& p, int topics, const fs::path& scratch, const fs::pa
     return p.folder->open(file);
 }
 
+// A build of the folder, as the help build dialog starts one.
+std::unique_ptr<helpgen::HelpBuild> newBuild(PreparedBuild& p) {
+    const folder::Folder& f = *p.folder;
+    auto build = std::make_unique<helpgen::HelpBuild>(
+        *p.folder, helpgen::BuildMode::Help,
+        helpgen::BuildPaths::forFolder(f.path(), f.untitled(), f.scratchDirectory()));
+    build->setFonts(&p.fonts);
+    return build;
+}
+
 // The attribute analysis, the RTF macros and the RTF document, into memory.
 void benchRtf(benchmark::State& state, PreparedBuild* p) {
     std::string rtf;
     rtf.reserve(p->textBytes * 2);
     for (auto _ : state) {
         rtf.clear();
-        const folder::Folder& f = *p->folder;
-        helpgen::HelpBuild build(
-            *p->folder, helpgen::BuildMode::Help,
-            helpgen::BuildPaths::forFolder(f.path(), f.untitled(), f.scratchDirectory()));
-        build.setFonts(&p->fonts);
+        const std::unique_ptr<helpgen::HelpBuild> made = newBuild(*p);
+        helpgen::HelpBuild& build = *made;
         const auto start = Clock::now();
         MemoryByteSink sink(rtf);
         const bool ok = helpgen::analyzeAttributes(build) && helpgen::loadRtfMacros(build) &&
                         helpgen::writeHelpRtf(build, sink, {});
+        const auto end = Clock::now();
+        if (!ok || rtf.size() < p->textBytes) {
+            state.SkipWithError("the RTF was not written");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
+// The writer alone, for information: analysis and macros run untimed first.
+void benchRtfWriteOnly(benchmark::State& state, PreparedBuild* p) {
+    std::string rtf;
+    rtf.reserve(p->textBytes * 2);
+    for (auto _ : state) {
+        rtf.clear();
+        const std::unique_ptr<helpgen::HelpBuild> made = newBuild(*p);
+        helpgen::HelpBuild& build = *made;
+        if (!helpgen::analyzeAttributes(build) || !helpgen::loadRtfMacros(build)) {
+            state.SkipWithError("the attributes were not analyzed");
+            break;
+        }
+        const auto start = Clock::now();
+        MemoryByteSink sink(rtf);
+        const bool ok = helpgen::writeHelpRtf(build, sink, {});
         const auto end = Clock::now();
         if (!ok || rtf.size() < p->textBytes) {
             state.SkipWithError("the RTF was not written");
@@ -118,11 +150,8 @@ void benchRtf(benchmark::State& state, PreparedBuild* p) {
 void benchSinkCopy(benchmark::State& state, PreparedBuild* p) {
     std::string bytes;
     {
-        const folder::Folder& f = *p->folder;
-        helpgen::HelpBuild build(
-            *p->folder, helpgen::BuildMode::Help,
-            helpgen::BuildPaths::forFolder(f.path(), f.untitled(), f.scratchDirectory()));
-        build.setFonts(&p->fonts);
+        const std::unique_ptr<helpgen::HelpBuild> made = newBuild(*p);
+        helpgen::HelpBuild& build = *made;
         MemoryByteSink sink(bytes);
         if (!helpgen::analyzeAttributes(build) || !helpgen::loadRtfMacros(build) ||
             !helpgen::writeHelpRtf(build, sink, {})) {
@@ -175,6 +204,8 @@ int main(int argc, char** argv) {
     }
     configure(benchmark::RegisterBenchmark("rtf/1k", benchRtf, &small), o.repetitions, o.minTime);
     configure(benchmark::RegisterBenchmark("rtf/10k", benchRtf, &large), o.repetitions, o.minTime);
+    configure(benchmark::RegisterBenchmark("rtfwrite/10k", benchRtfWriteOnly, &large),
+              o.repetitions, o.minTime);
     configure(benchmark::RegisterBenchmark("sinkcopy/10k", benchSinkCopy, &large), o.repetitions,
               o.minTime);
     configure(benchmark::RegisterBenchmark(
@@ -199,6 +230,8 @@ int main(int argc, char** argv) {
                    figure("sinkcopy/10k", "its bytes through the sink"), 4.0);
     table.addRatio(figure("rtf/10k", "help RTF 10k x 2KB"), figure("rtf/1k", "help RTF 1k x 2KB"),
                    10.5);
+    table.addRatio(figure("rtfwrite/10k", "writeHelpRtf alone 10k"),
+                   figure("sinkcopy/10k", "its bytes through the sink"), std::nullopt);
     table.addNote(
         "help RTF: attribute analysis (a HelpTopic statement per topic), RTF macros "
         "and writeHelpRtf into memory; pandoc: the same texts as one Markdown file, a process");

@@ -19,7 +19,7 @@ HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
 }
 
 bool HelpRtfWriter::flush(ByteSink& sink) {
-    sink.write(m_buffer);
+    sink.write(m_buffer.view());
     m_buffer.clear();
     if (sink.ok())
         return true;
@@ -60,11 +60,13 @@ bool HelpRtfWriter::writeHeader(ByteSink& sink) {
         return false;
     m_publisher.walker().setListIndent(m_layout.listIndent);
     if (!m_build.globals.customRtfHeaderInfo.empty()) {
-        m_buffer = m_build.globals.customRtfHeaderInfo;
+        m_buffer.clear();
+        m_buffer += m_build.globals.customRtfHeaderInfo;
         return flush(sink);
     }
-    m_buffer = "{\\rtf1 \\ansi\\deff" + std::to_string(m_layout.defaultFont) + "\\fs" +
-               std::to_string(m_layout.normalSize) + " {\\fonttbl" + fontTable + "}\n";
+    m_buffer.clear();
+    m_buffer += "{\\rtf1 \\ansi\\deff" + std::to_string(m_layout.defaultFont) + "\\fs" +
+                std::to_string(m_layout.normalSize) + " {\\fonttbl" + fontTable + "}\n";
     m_buffer += "{\\colortbl;\n";
     for (const HelpColour& c : kHelpColours)
         m_buffer += "\\red" + std::to_string(c.red) + "\\green" + std::to_string(c.green) +
@@ -85,7 +87,8 @@ bool HelpRtfWriter::writeEnd(ByteSink& sink) {
     // the project's map includes the INC file either way.
     if (!contentsTopicReached())
         return false;
-    m_buffer = "}";
+    m_buffer.clear();
+    m_buffer += '}';
     if (!flush(sink))
         return false;
     if (!sink.flush()) {

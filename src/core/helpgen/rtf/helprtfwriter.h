@@ -7,6 +7,7 @@
 // also go into a file of its own.
 
 #include "core/helpgen/analysis/helptopictable.h"
+#include "core/helpgen/rtf/rtfbuffer.h"
 #include "core/helpgen/rtf/rtfemitter.h"
 #include "core/helpgen/rtf/rtflayout.h"
 #include "core/helpgen/walk/itopicframeevents.h"
@@ -93,7 +94,9 @@ private:
     RtfLayout m_layout;
     RtfEmitter m_emitter;
     TopicPublisher m_publisher;
-    std::string m_buffer;
+    RtfBuffer m_buffer;
+    // A topic's footnote texts, escaped one at a time.
+    std::string m_escaped;
     // The sink of the topic being written: a generated contents topic lists
     // every topic, so its lines go out as they come instead of growing the
     // buffer by the whole list.

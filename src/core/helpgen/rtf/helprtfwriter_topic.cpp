@@ -44,11 +44,15 @@ bool HelpRtfWriter::writeTopic(const HelpTopicTable::Entry& entry, ByteSink& sin
 
 void HelpRtfWriter::topicStart(const HelpTopicTable::Entry&, bool) {
     if (m_layout.tempFont >= 0) {
-        m_buffer += "\\deff" + std::to_string(m_layout.defaultFont) + "\n";
+        m_buffer += "\\deff";
+        m_buffer.appendNumber(m_layout.defaultFont);
+        m_buffer += '\n';
         m_layout.tempFont = -1;
     }
     if (m_layout.tempSize >= 0) {
-        m_buffer += "\\fs" + std::to_string(m_layout.normalSize) + "\n";
+        m_buffer += "\\fs";
+        m_buffer.appendNumber(m_layout.normalSize);
+        m_buffer += '\n';
         m_layout.tempSize = -1;
     }
     m_buffer += m_build.exportMode() ? "\n\\par \n\\par" : "\\page\n";
@@ -57,14 +61,19 @@ void HelpRtfWriter::topicStart(const HelpTopicTable::Entry&, bool) {
 void HelpRtfWriter::topicKeys(const TopicKeys& keys) {
     if (m_build.exportMode())
         return;
-    const std::string title = escapeRtf(keys.title);
+    const auto escaped = [this](std::string_view text) -> std::string_view {
+        m_escaped.clear();
+        appendEscapedRtf(m_escaped, text);
+        return m_escaped;
+    };
+    const std::string_view title = escaped(keys.title);
     m_emitter.footnote('$', cutEscaped(title, kMaxTitleFootnote));
     if (keys.titleIsKeyword)
         m_emitter.footnote('K', title);
     if (keys.keywords)
-        m_emitter.keywordFootnotes('K', escapeRtf(*keys.keywords));
+        m_emitter.keywordFootnotes('K', escaped(*keys.keywords));
     if (keys.macros)
-        m_emitter.footnote('!', escapeRtf(*keys.macros));
+        m_emitter.footnote('!', escaped(*keys.macros));
     m_emitter.footnote('#', keys.contextString, true);
     if (!keys.browse.empty())
         m_emitter.footnote('+', keys.browse, true);
@@ -79,16 +88,20 @@ void HelpRtfWriter::titleStart(bool nonScrolling) {
 }
 
 void HelpRtfWriter::titleLookStart() {
-    m_buffer += "{\\b\\cf1\\fs" + std::to_string(m_layout.titleSize) + " ";
+    m_buffer += "{\\b\\cf1\\fs";
+    m_buffer.appendNumber(m_layout.titleSize);
+    m_buffer += ' ';
 }
 
 void HelpRtfWriter::titleText(std::string_view title) {
-    appendEscapedRtf(m_buffer, title);
+    m_emitter.storedText(title);
 }
 
 void HelpRtfWriter::emptyLineSpacing() {
-    if (m_layout.emptyLineSpacing)
-        m_buffer += "\\sb0\\sl" + std::to_string(m_layout.emptyLineSpacing);
+    if (m_layout.emptyLineSpacing) {
+        m_buffer += "\\sb0\\sl";
+        m_buffer.appendNumber(m_layout.emptyLineSpacing);
+    }
 }
 
 void HelpRtfWriter::titleEnd() {
@@ -107,11 +120,15 @@ void HelpRtfWriter::textStart(bool titled) {
 }
 
 void HelpRtfWriter::contentsEntry(const THelpDef& d, bool popup, std::string_view window) {
-    m_buffer += "\\tab \\plain\\f" + std::to_string(m_layout.lineFont()) + "\\fs" +
-                std::to_string(m_layout.normalSize) + " ";
+    m_buffer += "\\tab \\plain\\f";
+    m_buffer.appendNumber(m_layout.lineFont());
+    m_buffer += "\\fs";
+    m_buffer.appendNumber(m_layout.normalSize);
+    m_buffer += ' ';
     m_buffer += popup ? "{\\ul " : "{\\uldb ";
-    appendEscapedRtf(m_buffer, d.jumpText());
-    m_buffer += "}{\\v " + d.contextString;
+    m_emitter.storedText(d.jumpText());
+    m_buffer += "}{\\v ";
+    m_buffer += d.contextString;
     if (!window.empty()) {
         m_buffer += '>';
         m_buffer += window;
@@ -119,7 +136,7 @@ void HelpRtfWriter::contentsEntry(const THelpDef& d, bool popup, std::string_vie
     m_buffer += "} \\par\n";
     // A failed write shows at the topic's flush, which checks the sink.
     if (m_sink && m_buffer.size() >= kContentsPiece) {
-        m_sink->write(m_buffer);
+        m_sink->write(m_buffer.view());
         m_buffer.clear();
     }
 }

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -14,104 +18,172 @@ constexpr int kTabStops = 16;
 constexpr std::size_t kMaxKeywordPiece = 1000;
 constexpr char kHex[] = "0123456789abcdef";
 
-// The characters that text cannot carry as they are: RTF's own, the tab and
-// everything beyond ASCII. One look-up a character keeps the plain runs cheap.
-struct SpecialCharacters {
-    bool special[256] = {};
-    constexpr SpecialCharacters() {
-        special[static_cast<unsigned char>('\\')] = true;
-        special[static_cast<unsigned char>('{')] = true;
-        special[static_cast<unsigned char>('}')] = true;
-        special[static_cast<unsigned char>('\t')] = true;
+// How a character of text is written: as it is, after a backslash (RTF's
+// own characters), as a tab stop, or as \'xx (everything beyond ASCII).
+enum Escape : unsigned char { Plain, Backslashed, TabStop, Hex };
+// The longest form of one character: "\tab ".
+constexpr std::size_t kMaxEscape = 5;
+
+struct EscapeTable {
+    Escape of[256] = {};
+    constexpr EscapeTable() {
+        of[static_cast<unsigned char>('\\')] = Backslashed;
+        of[static_cast<unsigned char>('{')] = Backslashed;
+        of[static_cast<unsigned char>('}')] = Backslashed;
+        of[static_cast<unsigned char>('\t')] = TabStop;
         for (int c = 128; c < 256; ++c)
-            special[c] = true;
+            of[c] = Hex;
     }
 };
-constexpr SpecialCharacters kSpecial;
+constexpr EscapeTable kEscape;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+// The top bit of each of eight characters that needs escaping: beyond ASCII
+// or one of RTF's own characters (or the tab, for author text).
+std::uint64_t specialEight(const char* at, bool tabStops) {
+    std::uint64_t x;
+    std::memcpy(&x, at, 8);
+    const auto hasByte = [x](unsigned char c) {
+        const std::uint64_t v = x ^ (kOnes * c);
+        return (v - kOnes) & ~v;
+    };
+    return (x | hasByte('\\') | hasByte('{') | hasByte('}') | (tabStops ? hasByte('\t') : 0)) &
+           kHigh;
+}
+
+#ifdef __SSE2__
+// One bit for each of sixteen characters that needs escaping.
+unsigned specialSixteen(const char* at, bool tabStops) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i hit = _mm_or_si128(
+        _mm_cmpeq_epi8(x, _mm_set1_epi8('\\')),
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('{')), _mm_cmpeq_epi8(x, _mm_set1_epi8('}'))));
+    if (tabStops)
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+    // The top bit of each byte: set for the bytes beyond ASCII and the hits.
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(x, hit)));
+}
+#endif
+
+// Where in data[from, size) the first character to escape is, or size. The
+// last look at a run reads the final eight or sixteen characters again
+// rather than one at a time.
+std::size_t findSpecial(const char* data, std::size_t from, std::size_t size, bool tabStops) {
+    std::size_t i = from;
+#ifdef __SSE2__
+    if (size - i >= 16) {
+        for (; i + 16 <= size; i += 16)
+            if (const unsigned m = specialSixteen(data + i, tabStops))
+                return i + static_cast<std::size_t>(__builtin_ctz(m));
+        if (i == size)
+            return size;
+        const std::size_t back = size - 16;
+        const unsigned m = specialSixteen(data + back, tabStops) >> (i - back);
+        return m ? i + static_cast<std::size_t>(__builtin_ctz(m)) : size;
+    }
+#endif
+    if (size - i >= 8) {
+        for (; i + 8 <= size; i += 8)
+            if (const std::uint64_t m = specialEight(data + i, tabStops))
+                return i + static_cast<std::size_t>(__builtin_ctzll(m)) / 8;
+        if (i == size)
+            return size;
+        const std::size_t back = size - 8;
+        const std::uint64_t m = specialEight(data + back, tabStops) >> (8 * (i - back));
+        return m ? i + static_cast<std::size_t>(__builtin_ctzll(m)) / 8 : size;
+    }
+    for (; i < size; ++i) {
+        const Escape e = kEscape.of[static_cast<unsigned char>(data[i])];
+        if (e != Plain && (tabStops || e != TabStop))
+            return i;
+    }
+    return size;
+}
+
+char* putEscaped(char* at, unsigned char c, bool tabStops) {
+    switch (kEscape.of[c]) {
+    case Backslashed:
+        *at++ = '\\';
+        break;
+    case TabStop:
+        if (tabStops) {
+            std::memcpy(at, "\\tab ", 5);
+            return at + 5;
+        }
+        break;
+    case Hex:
+        at[0] = '\\';
+        at[1] = '\'';
+        at[2] = kHex[c >> 4];
+        at[3] = kHex[c & 15];
+        return at + 4;
+    case Plain:
+        break;
+    }
+    *at++ = static_cast<char>(c);
+    return at;
+}
+
+// The hot path: most of a help file is plain text, found plain sixteen
+// characters at a time and copied in runs, straight into room asked for once.
+void appendEscaped(RtfBuffer& out, std::string_view text, bool tabStops) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    char* at = out.room(size * kMaxEscape);
+    std::size_t i = 0;
+    while (i < size) {
+        const std::size_t special = findSpecial(data, i, size, tabStops);
+        at = RtfBuffer::copy(at, data + i, special - i);
+        if (special == size)
+            break;
+        at = putEscaped(at, static_cast<unsigned char>(data[special]), tabStops);
+        i = special + 1;
+    }
+    out.commit(at);
+}
+
 } // namespace
 
 void RtfEmitter::appendNumber(long long n) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    m_out->append(buf, r.ptr);
+    m_out->appendNumber(n);
 }
 
-// Every line starts so: made in one piece and appended once.
+// Every line starts so; the bytes are made again only when a statement has
+// changed the font or size they name.
 void RtfEmitter::lineStart() {
-    char buf[96];
-    char* at = buf;
-    const auto put = [&at](std::string_view s) {
-        std::memcpy(at, s.data(), s.size());
-        at += s.size();
-    };
-    const auto number = [&at, &buf](long long n) {
-        at = std::to_chars(at, buf + sizeof buf, n).ptr;
-    };
-    put("\\plain\\sl");
-    number(m_layout.lineSpacing);
-    put("\\f");
-    number(m_layout.lineFont());
-    put("\\fs");
-    number(m_layout.lineSize());
-    *at++ = ' ';
-    m_out->append(buf, at);
-}
-
-namespace {
-
-// Whether none of eight characters needs escaping: no byte beyond ASCII and
-// none equal to one of RTF's own characters or the tab.
-bool plainEight(std::uint64_t x) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    const auto hasByte = [x](unsigned char c) {
-        const std::uint64_t v = x ^ (kOnes * c);
-        return ((v - kOnes) & ~v & kHigh) != 0;
-    };
-    return (x & kHigh) == 0 && !hasByte('\\') && !hasByte('{') && !hasByte('}') && !hasByte('\t');
-}
-
-} // namespace
-
-// The hot path: most of a help file is plain text, passed over eight
-// characters at a time and copied in runs.
-void RtfEmitter::text(std::string_view authorText) {
-    std::string& out = *m_out;
-    const char* const data = authorText.data();
-    const std::size_t size = authorText.size();
-    std::size_t run = 0;
-    const auto escape = [&](std::size_t i) {
-        const auto c = static_cast<unsigned char>(data[i]);
-        if (!kSpecial.special[c])
-            return;
-        out.append(data + run, i - run);
-        run = i + 1;
-        if (c == '\t') {
-            out.append("\\tab ");
-        } else if (c >= 128) {
-            const char hex[4] = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
-            out.append(hex, 4);
-        } else {
-            const char pair[2] = {'\\', static_cast<char>(c)};
-            out.append(pair, 2);
-        }
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, data + i, 8);
-        if (plainEight(x))
-            continue;
-        for (std::size_t j = i; j < i + 8; ++j)
-            escape(j);
+    const LineStartKey key{m_layout.lineSpacing, m_layout.lineFont(), m_layout.lineSize()};
+    if (m_lineStartSize == 0 || key != m_lineStartKey) {
+        char* at = m_lineStart;
+        char* const end = m_lineStart + sizeof m_lineStart;
+        const auto put = [&at](std::string_view s) {
+            std::memcpy(at, s.data(), s.size());
+            at += s.size();
+        };
+        put("\\plain\\sl");
+        at = std::to_chars(at, end, key.spacing).ptr;
+        put("\\f");
+        at = std::to_chars(at, end, key.font).ptr;
+        put("\\fs");
+        at = std::to_chars(at, end, key.size).ptr;
+        *at++ = ' ';
+        m_lineStartSize = static_cast<std::size_t>(at - m_lineStart);
+        m_lineStartKey = key;
     }
-    for (; i < size; ++i)
-        escape(i);
-    out.append(data + run, size - run);
+    // All of the bytes kept are copied (a move of a fixed size), only the
+    // line start's count is kept.
+    char* at = m_out->room(sizeof m_lineStart);
+    std::memcpy(at, m_lineStart, sizeof m_lineStart);
+    m_out->commit(at + m_lineStartSize);
+}
+
+void RtfEmitter::text(std::string_view authorText) {
+    appendEscaped(*m_out, authorText, true);
 }
 
 void RtfEmitter::storedText(std::string_view text) {
-    appendEscapedRtf(*m_out, text);
+    appendEscaped(*m_out, text, false);
 }
 
 void RtfEmitter::paragraphEnd(bool visibleText, bool inList) {
@@ -126,7 +198,22 @@ void RtfEmitter::paragraphEnd(bool visibleText, bool inList) {
     m_out->append(inList ? "\\par\\fi0\n" : "\\par\n");
 }
 
+// A topic has a few formats, each written again and again (titles, text,
+// every list item): the last ones made are kept.
 void RtfEmitter::writeParagraphFormat(int indent, bool inList, bool margins) {
+    const ParagraphFormatKey key{indent,
+                                 inList,
+                                 margins,
+                                 m_layout.leftMargin,
+                                 m_layout.rightMargin,
+                                 m_layout.lineSpacing,
+                                 m_layout.tabWidth};
+    for (const ParagraphFormat& f : m_formats)
+        if (f.made && f.key == key) {
+            m_out->append(f.bytes);
+            return;
+        }
+    const std::size_t start = m_out->size();
     const int textPosition = indent + (margins ? m_layout.leftMargin : 0);
     m_out->append("\\pard\\li");
     appendNumber(textPosition);
@@ -143,6 +230,11 @@ void RtfEmitter::writeParagraphFormat(int indent, bool inList, bool margins) {
         appendNumber(textPosition + static_cast<long long>(k) * m_layout.tabWidth);
     }
     m_out->push_back('\n');
+    ParagraphFormat& kept = m_formats[m_nextFormat];
+    m_nextFormat = (m_nextFormat + 1) % m_formats.size();
+    kept.made = true;
+    kept.key = key;
+    kept.bytes.assign(m_out->view().substr(start));
 }
 
 void RtfEmitter::listItem(ListMark mark, unsigned number) {
@@ -182,7 +274,7 @@ void RtfEmitter::jump(const JumpEvent& jump) {
     } else {
         m_out->push_back(' ');
         if (jump.look == JumpEvent::Look::StoredText)
-            appendEscapedRtf(*m_out, jump.shown);
+            storedText(jump.shown);
         else
             text(jump.shown);
         m_out->push_back('}');

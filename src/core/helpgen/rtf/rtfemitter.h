@@ -3,9 +3,11 @@
 // into the RTF of the help compiler, appending to a buffer the topic writer
 // owns. Export mode writes the visible parts only.
 
+#include "core/helpgen/rtf/rtfbuffer.h"
 #include "core/helpgen/rtf/rtflayout.h"
 #include "core/helpgen/walk/itopictextevents.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,7 +17,7 @@ class RtfEmitter : public ITopicTextEvents {
 public:
     RtfEmitter(RtfLayout& layout, bool exportMode) : m_layout(layout), m_export(exportMode) {}
 
-    void setOutput(std::string* out) { m_out = out; }
+    void setOutput(RtfBuffer* out) { m_out = out; }
 
     void lineStart() override;
     void text(std::string_view authorText) override;
@@ -52,9 +54,38 @@ public:
 private:
     int fontNumber(std::string_view face) const;
 
+    struct LineStartKey {
+        int spacing = 0;
+        int font = 0;
+        int size = 0;
+        bool operator==(const LineStartKey&) const = default;
+    };
+
+    struct ParagraphFormatKey {
+        int indent = 0;
+        bool inList = false;
+        bool margins = false;
+        int leftMargin = 0;
+        int rightMargin = 0;
+        int lineSpacing = 0;
+        int tabWidth = 0;
+        bool operator==(const ParagraphFormatKey&) const = default;
+    };
+    struct ParagraphFormat {
+        bool made = false;
+        ParagraphFormatKey key;
+        std::string bytes;
+    };
+
     RtfLayout& m_layout;
     bool m_export;
-    std::string* m_out = nullptr;
+    RtfBuffer* m_out = nullptr;
+    // The bytes that start every line, for the layout values they were made of.
+    LineStartKey m_lineStartKey;
+    char m_lineStart[64] = {};
+    std::size_t m_lineStartSize = 0;
+    std::array<ParagraphFormat, 4> m_formats;
+    std::size_t m_nextFormat = 0;
 };
 
 } // namespace topicraft::helpgen

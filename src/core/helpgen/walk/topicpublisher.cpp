@@ -17,13 +17,15 @@ namespace {
 // The next line of `rest`, its line end included, and `rest` after it. A
 // line longer than the editor's limit comes in pieces of that size, as the
 // editor would have broken it; a line ends at a NUL character, as the
-// statement language reads it.
-std::string_view nextLine(std::string_view& rest) {
+// statement language reads it (`nuls`: the text may hold one).
+std::string_view nextLine(std::string_view& rest, bool nuls) {
     const std::size_t limit = std::min(rest.size(), TopicStatementSource::kMaxLine);
     const void* lf = std::memchr(rest.data(), '\n', limit);
     const std::size_t length = lf ? static_cast<const char*>(lf) - rest.data() + 1 : limit;
     std::string_view line = rest.substr(0, length);
     rest.remove_prefix(length);
+    if (!nuls)
+        return line;
     if (const void* nul = std::memchr(line.data(), '\0', line.size()))
         line =
             line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
@@ -187,8 +189,9 @@ bool TopicPublisher::text(const HelpTopicTable::Entry& entry) {
     // walk of it.
     reader->readAll(m_textBuffer);
     std::string_view rest = m_textBuffer;
+    const bool nuls = std::memchr(rest.data(), '\0', rest.size()) != nullptr;
     while (!rest.empty()) {
-        const std::string_view line = nextLine(rest);
+        const std::string_view line = nextLine(rest, nuls);
         if (!m_walker.walkLine(line)) {
             if (!m_walker.errorLocated())
                 m_build.openTopicAt(entry.name, m_walker.errorOffset());

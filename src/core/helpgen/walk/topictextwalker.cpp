@@ -15,11 +15,25 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Letters of the ANSI code page are the characters that have a case.
-bool isLetterOrDigit(char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return (c >= '0' && c <= '9') || ansi::toLower(c) != ansi::toUpper(c);
-}
+// The characters of keywords in lower case, 0 for those that end one:
+// digits and the letters of the ANSI code page (the characters that have a
+// case).
+struct KeywordCharacters {
+    unsigned char lower[256] = {};
+    constexpr KeywordCharacters() {
+        for (int c = 0; c < 256; ++c) {
+            const auto& table = ansi::detail::kCase;
+            const auto i = static_cast<std::size_t>(c);
+            if ((c >= '0' && c <= '9') || table.lower[i] != table.upper[i])
+                lower[i] = table.lower[i];
+        }
+    }
+};
+constexpr KeywordCharacters kKeywordCharacters;
+
+constexpr std::uint64_t kHashStart = 0xcbf29ce484222325ull;
+constexpr std::uint64_t kHashFactor = 0x100000001b3ull;
+constexpr std::size_t kFirstKeywordSlots = 64;
 
 std::string_view withoutLineEnd(std::string_view line, bool& hadLineEnd) {
     hadLineEnd = !line.empty() && line.back() == '\n';
@@ -70,7 +84,8 @@ bool TopicTextWalker::walkLine(std::string_view line) {
     // Page marks are for printing. An empty line inside raw RTF stays as
     // empty as the author's block has it; elsewhere it is an empty paragraph.
     if (content.empty() ? m_rawMode
-                        : content.front() == '\f' || ansi::startsWithNoCase(content, "[~PAGE]"))
+                        : content.front() == '\f' || (content.front() == '[' &&
+                                                      ansi::startsWithNoCase(content, "[~PAGE]")))
         return true;
 
     const std::uint32_t saved = m_lineOffset;
@@ -167,33 +182,53 @@ bool TopicTextWalker::scan(std::string_view text, Scan mode, bool& lastConsumed,
     return true;
 }
 
-bool TopicTextWalker::readStatement(std::string_view text, std::size_t at, Statement& st) const {
+bool TopicTextWalker::readStatement(std::string_view text, std::size_t at, Statement& st) {
     std::size_t i = at + 2;
     const std::size_t keywordStart = i;
-    while (i < text.size() && isLetterOrDigit(text[i]))
+    std::uint64_t hash = kHashStart;
+    while (i < text.size()) {
+        const unsigned char c = kKeywordCharacters.lower[static_cast<unsigned char>(text[i])];
+        if (c == 0)
+            break;
+        hash = (hash ^ c) * kHashFactor;
         ++i;
+    }
     if (i == keywordStart)
         return false;
     st.written = text.substr(keywordStart, i - keywordStart);
-    st.keyword = ansi::lower(st.written);
     while (i < text.size() && isBlank(text[i]))
         ++i;
     st.textStart = i;
+    // The text is a piece of the line unless a "\]" in it has to lose its
+    // backslash.
+    const char* const data = text.data();
     std::size_t run = i;
+    bool unescaped = false;
     for (;; ++i) {
         if (i >= text.size())
             return false; // a statement ends on its line
-        if (text[i] == ']')
+        if (data[i] == ']')
             break;
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == ']') {
-            st.text.append(text.data() + run, i - run);
+        if (data[i] == '\\' && i + 1 < text.size() && data[i + 1] == ']') {
+            if (!unescaped) {
+                st.unescaped.clear();
+                unescaped = true;
+            }
+            st.unescaped.append(data + run, i - run);
             ++i;
             run = i; // the bracket begins the next run
         }
     }
-    st.text.append(text.data() + run, i - run);
-    while (!st.text.empty() && isBlank(st.text.back()))
-        st.text.pop_back();
+    std::string_view body;
+    if (unescaped) {
+        st.unescaped.append(data + run, i - run);
+        body = st.unescaped;
+    } else {
+        body = text.substr(st.textStart, i - st.textStart);
+    }
+    while (!body.empty() && isBlank(body.back()))
+        body.remove_suffix(1);
+    st.text = body;
     st.start = at;
     st.end = i + 1;
     st.atLineStart = at == 0;
@@ -203,7 +238,50 @@ bool TopicTextWalker::readStatement(std::string_view text, std::size_t at, State
             st.alone = false;
             break;
         }
+    st.entry = &keywordEntry(st.written, hash);
+    st.keyword = st.entry->keyword;
     return true;
+}
+
+const TopicTextWalker::KeywordEntry& TopicTextWalker::keywordEntry(std::string_view written,
+                                                                   std::uint64_t hash) {
+    const auto same = [written](const std::string& lower) {
+        if (lower.size() != written.size())
+            return false;
+        for (std::size_t k = 0; k < lower.size(); ++k)
+            if (static_cast<char>(
+                    kKeywordCharacters.lower[static_cast<unsigned char>(written[k])]) != lower[k])
+                return false;
+        return true;
+    };
+    if (m_keywordSlots.empty())
+        m_keywordSlots.assign(kFirstKeywordSlots, 0);
+    std::size_t mask = m_keywordSlots.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; m_keywordSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const KeywordEntry& e = *m_keywords[m_keywordSlots[slot] - 1];
+        if (e.hash == hash && same(e.keyword))
+            return e;
+    }
+    auto fresh = std::make_unique<KeywordEntry>();
+    fresh->keyword = ansi::lower(written);
+    fresh->hash = hash;
+    classify(*fresh);
+    m_keywords.push_back(std::move(fresh));
+    if (2 * m_keywords.size() <= m_keywordSlots.size()) {
+        m_keywordSlots[slot] = static_cast<std::uint32_t>(m_keywords.size());
+    } else {
+        // The slots stay at most half full.
+        m_keywordSlots.assign(2 * m_keywordSlots.size(), 0);
+        mask = m_keywordSlots.size() - 1;
+        for (std::size_t k = 0; k < m_keywords.size(); ++k) {
+            std::size_t s = m_keywords[k]->hash & mask;
+            while (m_keywordSlots[s] != 0)
+                s = (s + 1) & mask;
+            m_keywordSlots[s] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    return *m_keywords.back();
 }
 
 void TopicTextWalker::plain(std::string_view text, Scan mode) {

@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace topicraft::helpgen {
@@ -56,10 +56,58 @@ public:
     bool isKnownWindow(std::string_view name) const;
 
 private:
+    // What a keyword means, whatever its case. Each keyword written is
+    // classified once a build; the RTF macros it may name, too.
+    enum class Kind : unsigned char {
+        Other, // an RTF macro, link macro or font, or unknown
+        IfTag,
+        IfNotTag,
+        Else,
+        EndIf,
+        RtfOn,
+        RtfOff,
+        Jump, // JUMP or REF in one of their forms
+        StartList,
+        Item,
+        EndList,
+        Comment,
+        Indent,
+        Rtf,
+        KeywordsHere,
+        ALinkKeywordsHere,
+        PlainJumpText,
+        ListBulletRtf,
+        NonScrollingRegion,
+        TempDefaultFont,
+        TempDefaultFontSize,
+        Bitmap,
+        NextJumpPlain,
+        TopicJumpWin,
+        TopicContextString,
+        InchesToTwips,
+        PointSize,
+        PointSizeNormal,
+        PointSizeTitle,
+        Pard,
+        ResetFormat,
+        CurTopicName,
+        JumpToContext,
+        RefToContext,
+        HelpMacro,
+        RtfLiteral,
+    };
+    struct MacroDefinition;
+    struct KeywordEntry;
     struct Statement {
-        std::string keyword;       // lower case
+        Statement() = default;
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        const KeywordEntry* entry = nullptr;
+        std::string_view keyword;  // lower case (the entry's)
         std::string_view written;  // the keyword as the author wrote it
-        std::string text;          // trailing blanks gone, "\]" made "]"
+        std::string_view text;     // trailing blanks gone, "\]" made "]"
+        std::string unescaped;     // holds the text when a "\]" was made "]"
         std::size_t start = 0;     // of "[~" in the scanned text
         std::size_t textStart = 0; // of the text in the scanned text
         std::size_t end = 0;       // just after the closing bracket
@@ -85,17 +133,28 @@ private:
         std::string linkUsage;
         bool linkConsumed = false;
         std::optional<std::string> fontFace; // an RtfFont
+        // The texts hold a "[" that may begin a statement: they are scanned.
+        bool beforeScanned = false;
+        bool afterScanned = false;
+        bool ifNoTextScanned = false;
     };
-    struct KeywordHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>()(s);
-        }
+    struct KeywordEntry {
+        std::string keyword; // lower case
+        std::uint64_t hash = 0;
+        Kind kind = Kind::Other;
+        bool popup = false;          // a Jump: REF
+        std::size_t jumpForm = 0;    // a Jump: which of its forms
+        std::string_view bitmapKind; // a Bitmap
+        // Looked up when a statement first needs it.
+        mutable bool macroKnown = false;
+        mutable MacroDefinition macro;
     };
 
     // The scanner shared by lines and RTF strings.
     bool scan(std::string_view text, Scan mode, bool& lastConsumed, bool& lastAlone);
-    bool readStatement(std::string_view text, std::size_t at, Statement& st) const;
+    bool readStatement(std::string_view text, std::size_t at, Statement& st);
+    const KeywordEntry& keywordEntry(std::string_view written, std::uint64_t hash);
+    void classify(KeywordEntry& e) const;
     void plain(std::string_view text, Scan mode);
 
     // In-text statements of a topic line; `consumed` for the C ones.
@@ -110,17 +169,19 @@ private:
     bool stringStatement(const Statement& st);
 
     // Jumps and popups.
-    bool isJumpKeyword(std::string_view keyword, bool& popup, std::string_view& rest) const;
-    bool jumpStatement(const Statement& st, bool popup, std::string_view rest, Scan mode);
+    bool isJumpKeyword(std::string_view keyword, bool& popup, std::size_t& form) const;
+    bool jumpStatement(const Statement& st, bool popup, std::size_t form, Scan mode);
     bool contextStatement(const Statement& st, Scan mode);
     bool checkWindow(const Statement& st, std::string_view window, bool given,
                      std::string_view target, Scan mode);
     void jumpDone();
 
-    const MacroDefinition& macroDefinition(const std::string& keyword);
+    const MacroDefinition& macroDefinition(const KeywordEntry& entry);
     bool rtfMacro(const Statement& st, const MacroDefinition& m, bool& consumed);
     bool rtfLinkMacro(const Statement& st, const MacroDefinition& m, bool& consumed);
-    bool expandNamed(std::string_view text, std::string_view name, std::string_view type);
+    // `scanned`: the text may hold statements (else it is written as it is).
+    bool expandNamed(std::string_view text, std::string_view name, std::string_view type,
+                     bool scanned);
     bool substituteLinkText(std::string_view macro, std::string_view replace,
                             std::string_view usage, std::string_view text, std::string& out) const;
 
@@ -144,7 +205,9 @@ private:
     bool m_macroErrorShown = false;
     bool m_macroTopicOpened = false;
     int m_listIndent = 360;
-    std::unordered_map<std::string, MacroDefinition, KeywordHash, std::equal_to<>> m_macros;
+    std::vector<std::unique_ptr<KeywordEntry>> m_keywords;
+    // Open addressing over m_keywords by hash: position + 1, 0 when empty.
+    std::vector<std::uint32_t> m_keywordSlots;
 
     // Per topic.
     std::string m_topic;

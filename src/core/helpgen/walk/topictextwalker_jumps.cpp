@@ -6,6 +6,9 @@
 #include "core/helpgen/analysis/thelpdef.h"
 #include "core/helpgen/walk/topictextwalker.h"
 
+#include <iterator>
+#include <optional>
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -28,17 +31,24 @@ constexpr JumpForm kJumpForms[] = {
     {"showbitmaprightt", "bmrt", false},
 };
 
-const JumpForm* jumpForm(std::string_view suffix, bool popup) {
-    for (const JumpForm& f : kJumpForms)
-        if (ansi::equalNoCase(f.suffix, suffix))
-            return f.jumpOnly && popup ? nullptr : &f;
-    return nullptr;
+// The form's place in kJumpForms, or none.
+std::optional<std::size_t> jumpForm(std::string_view suffix, bool popup) {
+    for (std::size_t i = 0; i < std::size(kJumpForms); ++i) {
+        const JumpForm& f = kJumpForms[i];
+        if (ansi::equalNoCase(f.suffix, suffix)) {
+            if (f.jumpOnly && popup)
+                return std::nullopt;
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 bool TopicTextWalker::isJumpKeyword(std::string_view keyword, bool& popup,
-                                    std::string_view& rest) const {
+                                    std::size_t& form) const {
+    std::string_view rest;
     if (keyword.substr(0, 4) == "jump") {
         popup = false;
         rest = keyword.substr(4);
@@ -48,12 +58,14 @@ bool TopicTextWalker::isJumpKeyword(std::string_view keyword, bool& popup,
     } else {
         return false;
     }
-    return jumpForm(rest, popup) != nullptr;
+    const std::optional<std::size_t> f = jumpForm(rest, popup);
+    form = f.value_or(0);
+    return f.has_value();
 }
 
-bool TopicTextWalker::jumpStatement(const Statement& st, bool popup, std::string_view rest,
+bool TopicTextWalker::jumpStatement(const Statement& st, bool popup, std::size_t formIndex,
                                     Scan mode) {
-    const JumpForm& form = *jumpForm(rest, popup);
+    const JumpForm& form = kJumpForms[formIndex];
     const bool inLine = mode == Scan::Line;
     std::string_view text = st.text;
     std::string_view first;
@@ -166,16 +178,16 @@ bool TopicTextWalker::contextStatement(const Statement& st, Scan mode) {
     const auto invalid = [&] {
         if (mode == Scan::Line)
             messages().error(msg::InvalidTopicStatement, u8(m_topic),
-                             u8(std::string(st.written) + " " + st.text));
+                             u8(std::string(st.written) + " " + std::string(st.text)));
         else
             messages().error(msg::RtfInvalidEmbedded, u8(stringName()),
                              static_cast<int>(kMessageLineLength),
-                             u8(std::string(st.written) + " " + st.text));
+                             u8(std::string(st.written) + " " + std::string(st.text)));
         return false;
     };
     if (st.text.empty())
         return invalid();
-    const std::string statement = std::string(st.written) + " " + st.text;
+    const std::string statement = std::string(st.written) + " " + std::string(st.text);
     if (!parser.loadText(statement, m_topic)) {
         if (mode == Scan::Line && parser.hasError()) {
             // Where the parser stopped, counted back into the topic line.

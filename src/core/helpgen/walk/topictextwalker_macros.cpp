@@ -6,6 +6,8 @@
 #include "core/helpgen/walk/rtfmacroloading.h"
 #include "core/helpgen/walk/topictextwalker.h"
 
+#include <cstring>
+
 namespace topicraft::helpgen {
 
 namespace {
@@ -26,6 +28,10 @@ std::vector<std::string_view> splitPieces(std::string_view text) {
     }
 }
 
+bool mayHoldStatements(std::string_view text) {
+    return std::memchr(text.data(), '[', text.size()) != nullptr;
+}
+
 std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t from) {
     for (std::size_t i = from; i + what.size() <= s.size(); ++i)
         if (ansi::equalNoCase(s.substr(i, what.size()), what))
@@ -36,10 +42,11 @@ std::size_t findNoCase(std::string_view s, std::string_view what, std::size_t fr
 } // namespace
 
 const TopicTextWalker::MacroDefinition&
-TopicTextWalker::macroDefinition(const std::string& keyword) {
-    if (const auto it = m_macros.find(keyword); it != m_macros.end())
-        return it->second;
-    MacroDefinition m;
+TopicTextWalker::macroDefinition(const KeywordEntry& entry) {
+    if (entry.macroKnown)
+        return entry.macro;
+    const std::string_view keyword = entry.keyword;
+    MacroDefinition& m = entry.macro;
     m.before = lookup("rtfmacro", keyword, "rtfbeforetext");
     if (m.before) {
         m.after = lookup("rtfmacro", keyword, "rtfaftertext").value_or("");
@@ -56,13 +63,17 @@ TopicTextWalker::macroDefinition(const std::string& keyword) {
         m.linkConsumed = ansi::isYes(lookup("rtflinkmacro", keyword, "notextcommand").value_or(""));
     }
     m.fontFace = rtfFontFace(m_build, keyword);
-    return m_macros.emplace(keyword, std::move(m)).first->second;
+    m.beforeScanned = m.before && mayHoldStatements(*m.before);
+    m.afterScanned = mayHoldStatements(m.after);
+    m.ifNoTextScanned = mayHoldStatements(m.ifNoText);
+    entry.macroKnown = true;
+    return m;
 }
 
 bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handled,
                                      bool& consumed) {
     handled = true;
-    const MacroDefinition& m = macroDefinition(st.keyword);
+    const MacroDefinition& m = macroDefinition(*st.entry);
     if (m.before)
         return rtfMacro(st, m, consumed);
     // Link macros belong to topic lines; RTF strings do not list them.
@@ -84,8 +95,8 @@ bool TopicTextWalker::macroStatement(const Statement& st, Scan mode, bool& handl
 bool TopicTextWalker::rtfMacro(const Statement& st, const MacroDefinition& m, bool& consumed) {
     consumed = m.consumed;
     if (st.text.empty() && !m.ifNoText.empty())
-        return expandNamed(m.ifNoText, st.written, "rtfmacro");
-    if (!m.before->empty() && !expandNamed(*m.before, st.written, "rtfmacro"))
+        return expandNamed(m.ifNoText, st.written, "rtfmacro", m.ifNoTextScanned);
+    if (!m.before->empty() && !expandNamed(*m.before, st.written, "rtfmacro", m.beforeScanned))
         return false;
     if (m.blank)
         m_out.text(" ");
@@ -93,7 +104,7 @@ bool TopicTextWalker::rtfMacro(const Statement& st, const MacroDefinition& m, bo
         m_out.text(st.text);
         note(st.text);
     }
-    return m.after.empty() || expandNamed(m.after, st.written, "rtfmacro");
+    return m.after.empty() || expandNamed(m.after, st.written, "rtfmacro", m.afterScanned);
 }
 
 bool TopicTextWalker::rtfLinkMacro(const Statement& st, const MacroDefinition& m, bool& consumed) {
@@ -101,7 +112,7 @@ bool TopicTextWalker::rtfLinkMacro(const Statement& st, const MacroDefinition& m
     std::string expanded;
     if (!substituteLinkText(st.written, *m.linkReplace, m.linkUsage, st.text, expanded))
         return false;
-    return expandNamed(expanded, st.written, "rtflinkmacro");
+    return expandNamed(expanded, st.written, "rtflinkmacro", mayHoldStatements(expanded));
 }
 
 bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_view replace,
@@ -156,8 +167,15 @@ bool TopicTextWalker::substituteLinkText(std::string_view macro, std::string_vie
 }
 
 bool TopicTextWalker::expandNamed(std::string_view text, std::string_view name,
-                                  std::string_view type) {
+                                  std::string_view type, bool scanned) {
     m_out.rtfSourceBegin(RtfSource::Macro, name);
+    // Most macros are RTF without statements of their own: no scan needed.
+    if (!scanned && m_macroDepth < kMaxMacroDepth) {
+        if (!text.empty())
+            m_out.raw(text);
+        m_out.rtfSourceEnd();
+        return true;
+    }
     const bool ok = expandRtfString(text, name, type == "rtflinkmacro");
     m_out.rtfSourceEnd();
     if (ok)

@@ -30,6 +30,73 @@ bool startsWith(std::string_view s, std::string_view prefix) {
 
 } // namespace
 
+void TopicTextWalker::classify(KeywordEntry& e) const {
+    using enum Kind;
+    struct Named {
+        std::string_view keyword;
+        Kind kind;
+    };
+    static constexpr Named kExact[] = {
+        {"iftag", IfTag},
+        {"ifnottag", IfNotTag},
+        {"else", Else},
+        {"endif", EndIf},
+        {"rtfon", RtfOn},
+        {"rtfoff", RtfOff},
+        {"startlist", StartList},
+        {"item", Item},
+        {"endlist", EndList},
+        {"rtf", Rtf},
+        {"wkeywordshere", KeywordsHere},
+        {"walinkkeywordshere", ALinkKeywordsHere},
+        {"wlistbulletrtf", ListBulletRtf},
+        {"wstartnonscrollingregion", NonScrollingRegion},
+        {"wtempdefaultfont", TempDefaultFont},
+        {"wtempdefaultfontsize", TempDefaultFontSize},
+        {"wtopicjumpwin", TopicJumpWin},
+        {"wtopiccontextstring", TopicContextString},
+        {"winchestotwips", InchesToTwips},
+        {"wpointsize", PointSize},
+        {"wpointsizenormal", PointSizeNormal},
+        {"wpointsizetitle", PointSizeTitle},
+        {"wpard", Pard},
+        {"wresetformat", ResetFormat},
+        {"wcurtopicname", CurTopicName},
+        {"jumptocontext", JumpToContext},
+        {"reftocontext", RefToContext},
+        {"helpmacro", HelpMacro},
+        {"wrtfliteral", RtfLiteral},
+    };
+    // Every keyword that begins so, whatever follows.
+    static constexpr Named kPrefixes[] = {
+        {"wcomment", Comment},
+        {"indent", Indent},
+        {"wuseplainjumptext", PlainJumpText},
+        {"wnextjumpplain", NextJumpPlain},
+    };
+    const std::string_view kw = e.keyword;
+    if (isJumpKeyword(kw, e.popup, e.jumpForm)) {
+        e.kind = Jump;
+        return;
+    }
+    if (std::string_view kind = bitmapKind(kw); !kind.empty()) {
+        e.kind = Bitmap;
+        e.bitmapKind = kind;
+        return;
+    }
+    for (const Named& n : kExact)
+        if (kw == n.keyword) {
+            e.kind = n.kind;
+            return;
+        }
+    for (const Named& n : kPrefixes)
+        if (startsWith(kw, n.keyword)) {
+            e.kind = n.kind;
+            return;
+        }
+    e.kind = Other;
+}
+
 bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
     bool handled = false;
     if (!conditional(st, handled))
@@ -40,61 +107,60 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
     }
     if (m_skipping)
         return true;
+    const Kind kind = st.entry->kind;
     const std::string_view kw = st.keyword;
-    if (kw == "rtfon" || kw == "rtfoff") {
-        if (kw == "rtfon" && m_rawMode)
+    if (kind == Kind::RtfOn || kind == Kind::RtfOff) {
+        if (kind == Kind::RtfOn && m_rawMode)
             return true;
         if (!st.atLineStart || !st.alone) {
             messages().error(msg::StatementMustBeAlone, u8(m_topic), u8(st.written));
             return false;
         }
-        m_rawMode = kw == "rtfon";
+        m_rawMode = kind == Kind::RtfOn;
         consumed = true;
         return true;
     }
     if (m_rawMode)
         return true;
 
-    bool popup = false;
-    std::string_view rest;
-    if (isJumpKeyword(kw, popup, rest))
-        return jumpStatement(st, popup, rest, Scan::Line);
+    if (kind == Kind::Jump)
+        return jumpStatement(st, st.entry->popup, st.entry->jumpForm, Scan::Line);
     if (!listStatement(st, handled))
         return false;
     if (handled) {
         consumed = true;
         return true;
     }
-    if (startsWith(kw, "wcomment")) {
+    if (kind == Kind::Comment) {
         consumed = true;
         return true;
     }
-    if (startsWith(kw, "indent")) {
+    if (kind == Kind::Indent) {
         consumed = true;
         return indentStatement(st);
     }
-    if (kw == "rtf") {
+    if (kind == Kind::Rtf) {
         m_out.rtfSourceBegin(RtfSource::Statement, st.written);
         m_out.raw(st.text);
         m_out.rtfSourceEnd();
         return true;
     }
-    if (kw == "wkeywordshere" || kw == "walinkkeywordshere") {
+    if (kind == Kind::KeywordsHere || kind == Kind::ALinkKeywordsHere) {
         consumed = true;
-        return keywordsStatement(st, kw == "wkeywordshere" ? 'K' : 'A');
+        return keywordsStatement(st, kind == Kind::KeywordsHere ? 'K' : 'A');
     }
-    if (startsWith(kw, "wuseplainjumptext")) {
+    if (kind == Kind::PlainJumpText) {
         m_plainJumps = kw == "wuseplainjumptexton";
         m_nextJumpPlain = false;
         consumed = true;
         return true;
     }
-    if (kw == "wlistbulletrtf") {
+    if (kind == Kind::ListBulletRtf) {
         m_localBullet = st.text.substr(0, kMaxLocalBullet);
         consumed = true;
         return true;
     }
-    if (kw == "wstartnonscrollingregion") {
+    if (kind == Kind::NonScrollingRegion) {
         if (!m_firstLine || !m_def->hasHelpTopic || !m_def->noTopicTitleAtTop) {
             const std::string why =
                 MessageService::formatFromTable(msg::StatementOnlyAtTop, u8(st.written));
@@ -105,7 +171,7 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
         consumed = true;
         return true;
     }
-    if (kw == "wtempdefaultfont") {
+    if (kind == Kind::TempDefaultFont) {
         consumed = true;
         if (st.text.empty()) {
             m_out.tempDefaultFont(std::nullopt);
@@ -119,7 +185,7 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
         m_out.tempDefaultFont(*face);
         return true;
     }
-    if (kw == "wtempdefaultfontsize") {
+    if (kind == Kind::TempDefaultFontSize) {
         consumed = true;
         if (st.text.empty()) {
             m_out.tempDefaultFontSize(std::nullopt);
@@ -148,11 +214,9 @@ bool TopicTextWalker::lineStatement(const Statement& st, bool& consumed) {
 }
 
 bool TopicTextWalker::stringStatement(const Statement& st) {
-    bool popup = false;
-    std::string_view rest;
-    if (isJumpKeyword(st.keyword, popup, rest))
-        return jumpStatement(st, popup, rest, Scan::RtfString);
-    if (std::string_view(st.keyword) == "wrtfliteral") {
+    if (st.entry->kind == Kind::Jump)
+        return jumpStatement(st, st.entry->popup, st.entry->jumpForm, Scan::RtfString);
+    if (st.entry->kind == Kind::RtfLiteral) {
         m_out.text(st.text);
         return true;
     }
@@ -170,16 +234,18 @@ bool TopicTextWalker::stringStatement(const Statement& st) {
 }
 
 bool TopicTextWalker::conditional(const Statement& st, bool& handled) {
-    const std::string_view kw = st.keyword;
-    handled = kw == "iftag" || kw == "ifnottag" || kw == "else" || kw == "endif";
+    const Kind kind = st.entry->kind;
+    handled =
+        kind == Kind::IfTag || kind == Kind::IfNotTag || kind == Kind::Else || kind == Kind::EndIf;
     if (!handled)
         return true;
-    if (kw == "else" || kw == "endif") {
+    if (kind == Kind::Else || kind == Kind::EndIf) {
         if (m_currentTag.empty()) {
-            messages().error(kw == "else" ? msg::InvalidElse : msg::InvalidEndif, u8(m_topic));
+            messages().error(kind == Kind::Else ? msg::InvalidElse : msg::InvalidEndif,
+                             u8(m_topic));
             return false;
         }
-        if (kw == "else") {
+        if (kind == Kind::Else) {
             m_skipping = !m_skipping;
         } else {
             m_currentTag.clear();
@@ -197,16 +263,16 @@ bool TopicTextWalker::conditional(const Statement& st, bool& handled) {
     }
     m_currentTag = st.text;
     const bool inUse = m_build.tagInUse(st.text);
-    m_skipping = kw == "iftag" ? !inUse : inUse;
+    m_skipping = kind == Kind::IfTag ? !inUse : inUse;
     return true;
 }
 
 bool TopicTextWalker::listStatement(const Statement& st, bool& handled) {
-    const std::string_view kw = st.keyword;
-    handled = kw == "startlist" || kw == "item" || kw == "endlist";
+    const Kind kind = st.entry->kind;
+    handled = kind == Kind::StartList || kind == Kind::Item || kind == Kind::EndList;
     if (!handled)
         return true;
-    if (kw == "startlist") {
+    if (kind == Kind::StartList) {
         if (!st.atLineStart || !st.alone) {
             messages().error(msg::StatementMustBeAlone, u8(m_topic), u8(st.written));
             return false;
@@ -225,7 +291,7 @@ bool TopicTextWalker::listStatement(const Statement& st, bool& handled) {
             level.compact = true;
         } else if (!st.text.empty()) {
             messages().error(msg::InvalidTopicStatement, u8(m_topic),
-                             u8(std::string(st.written) + " " + st.text));
+                             u8(std::string(st.written) + " " + std::string(st.text)));
             return false;
         }
         level.outerIndent = m_indent;
@@ -243,7 +309,7 @@ bool TopicTextWalker::listStatement(const Statement& st, bool& handled) {
         messages().error(msg::ItemWithoutList, u8(m_topic), u8(st.written));
         return false;
     }
-    if (kw == "endlist") {
+    if (kind == Kind::EndList) {
         m_indent = m_lists.back().outerIndent;
         m_lists.pop_back();
         m_listItemPending = !m_lists.empty();
@@ -317,20 +383,20 @@ bool TopicTextWalker::keywordsStatement(const Statement& st, char kind) {
 // false result: the statement was recognized and failed.
 bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& handled,
                                       bool& consumed) {
-    const std::string_view kw = st.keyword;
+    const Kind kind = st.entry->kind;
     const bool inLine = mode == Scan::Line;
     handled = true;
-    if (std::string_view kind = bitmapKind(kw); !kind.empty()) {
-        m_out.bitmap(kind, st.text);
+    if (kind == Kind::Bitmap) {
+        m_out.bitmap(st.entry->bitmapKind, st.text);
         note(st.text);
         return true;
     }
-    if (startsWith(kw, "wnextjumpplain")) {
+    if (kind == Kind::NextJumpPlain) {
         if (!m_plainJumps)
             m_nextJumpPlain = true;
         return true;
     }
-    if (kw == "wtopicjumpwin" || kw == "wtopiccontextstring") {
+    if (kind == Kind::TopicJumpWin || kind == Kind::TopicContextString) {
         const THelpDef* def = topicOrCurrent(st.text);
         if (!def) {
             if (inLine)
@@ -340,15 +406,15 @@ bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& hand
                                  u8(st.text));
             return false;
         }
-        if (kw == "wtopiccontextstring")
+        if (kind == Kind::TopicContextString)
             m_out.storedText(def->contextString);
         else if (def->jumpWin && !def->jumpWin->empty())
             m_out.storedText(">" + *def->jumpWin);
         return true;
     }
-    if (kw == "winchestotwips" || kw == "wpointsize") {
+    if (kind == Kind::InchesToTwips || kind == Kind::PointSize) {
         double v = 0;
-        const bool inches = kw == "winchestotwips";
+        const bool inches = kind == Kind::InchesToTwips;
         const double limit = inches ? 4294967295.0 / 1440 : 32767.0 / 2;
         if (!numberValue(st.text, v) || v < 0 || v > limit) {
             if (inches && inLine)
@@ -367,30 +433,30 @@ bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& hand
             m_out.fontSize(static_cast<int>(v * 2));
         return true;
     }
-    if (kw == "wpointsizenormal") {
+    if (kind == Kind::PointSizeNormal) {
         m_out.fontSizeNormal();
         return true;
     }
-    if (kw == "wpointsizetitle") {
+    if (kind == Kind::PointSizeTitle) {
         m_out.fontSizeTitle();
         return true;
     }
-    if (kw == "wpard") {
+    if (kind == Kind::Pard) {
         m_out.paragraphFormat(m_indent, !m_lists.empty());
         consumed = true;
         return true;
     }
-    if (kw == "wresetformat" && inLine) {
+    if (kind == Kind::ResetFormat && inLine) {
         m_out.resetFormat();
         consumed = true;
         return true;
     }
-    if (kw == "wcurtopicname") {
+    if (kind == Kind::CurTopicName) {
         m_out.storedText(m_def->jumpText());
         note(m_def->jumpText());
         return true;
     }
-    if (kw == "jumptocontext" || kw == "reftocontext" || kw == "helpmacro")
+    if (kind == Kind::JumpToContext || kind == Kind::RefToContext || kind == Kind::HelpMacro)
         return contextStatement(st, mode);
     handled = false;
     return false;

@@ -48,7 +48,8 @@ TEST(HelpRtf, TextIsEscapedAndDoubleTildeIsText) {
 constexpr std::string_view kLine = "\\plain\\sl0\\f0\\fs20 ";
 
 // Characters to escape wherever they fall in a line: first, last, at either
-// side of every eighth character, in long plain runs and side by side.
+// side of every eighth and sixteenth character, in long plain runs and side
+// by side.
 TEST(HelpRtf, EscapesFallAnywhereInALine) {
     struct Case {
         std::string text;
@@ -65,6 +66,22 @@ TEST(HelpRtf, EscapesFallAnywhereInALine) {
         {"0123456789abcdefghijklmnopqrstuv", "0123456789abcdefghijklmnopqrstuv"},
         {"{}{}{}{}\\\\", "\\{\\}\\{\\}\\{\\}\\{\\}\\\\\\\\"},
         {"[|]~^`@ZAza09", "[|]~^`@ZAza09"},
+        {"a{c}", "a\\{c\\}"},
+        {"abcde\t", "abcde\\tab "},
+        {"\\bcdefg", "\\\\bcdefg"},
+        {"ab\xe9", "ab\\'e9"},
+        {"abcdefghijklmno{0123456789abcdef\xe9}xyz",
+         "abcdefghijklmno\\{0123456789abcdef\\'e9\\}xyz"},
+        {"0123456789abcdef{0123456789abcde\\", "0123456789abcdef\\{0123456789abcde\\\\"},
+        {std::string(17, '\t') + "x",
+         [] {
+             std::string tabs;
+             for (int i = 0; i < 17; ++i)
+                 tabs += "\\tab ";
+             return tabs + "x";
+         }()},
+        {"\xff\x80{}\\\tabcdefghijklmnopqrstuvwxyz\x81",
+         "\\'ff\\'80\\{\\}\\\\\\tab abcdefghijklmnopqrstuvwxyz\\'81"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -73,6 +90,48 @@ TEST(HelpRtf, EscapesFallAnywhereInALine) {
         f.addTopic("Contents", c.text + "\r\n");
         ASSERT_TRUE(f.write());
         EXPECT_TRUE(has(f.rtf(), std::string(kLine) + c.shown + "\\par\n")) << f.rtf();
+    }
+}
+
+// Every kind of text the walk hands over is escaped the same way wherever
+// its characters fall: the author's text beside statements, a macro's
+// statement text, a jump's author text (tabs become tab stops) and the
+// target's stored title (tabs stay), a NUL ending the line, a lone CR.
+TEST(HelpRtf, EscapesInEveryKindOfText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the topic's first text line, after its start
+    } cases[] = {
+        {"NUL ends the line", std::string("ab{\0cd}\r\nnext\r\n", 15),
+         "ab\\{\\par\n" + std::string(kLine) + "next\\par\n"},
+        {"lone CR stays", "a\rb\\\r{\r\n", "a\rb\\\\\r\\{\\par\n"},
+        {"escapes around a double tilde", "{[~~x}[~~\t\r\n", "\\{[~x\\}[~\\tab \\par\n"},
+        {"macro statement text", "[~M \\]a{\xe9}\tz\\]  ]\xff\r\n",
+         "{\\b  ]a\\{\\'e9\\}\\tab z]}\\'ff\\par\n"},
+        {"macro with its blank and no text", "x[~M]y\r\n", "x{\\b  }y\\par\n"},
+        {"stored title of a jump", "\\[~JUMP Target]}\r\n",
+         "\\\\{\\uldb T\\{\\'e9\\}\\\\\t8}{\\v TARGET}\\}\\par\n"},
+        {"author text of a jump", "[~JUMPSHOWTEXT \xff{\t}a\\::Target]\r\n",
+         "{\\uldb \\'ff\\{\\tab \\}a\\\\}{\\v TARGET}\\par\n"},
+        {"bitmap of a jump", "[~JUMPSHOWBITMAP b{\xe9}.bmp::Target]\r\n",
+         "{\\uldb \\{bmc b\\{\\'e9\\}.bmp\\}}{\\v TARGET}\\par\n"},
+        {"current topic name", "[~WCurTopicName]\r\n", "Contents\\par\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages sink;
+        RtfFixture f;
+        f.addTopic("~RtfMacros", "RtfMacro M { RTFBeforeText = \"{\\b \", RTFAfterText = \"}\" }");
+        f.addTopic("Target", "x\r\n");
+        f.def("Target").visibleJumpText = "T{\xe9}\\\t8";
+        f.addTopic("Contents", c.text);
+        ASSERT_TRUE(f.write());
+        const std::string rtf = f.topicRtf("Contents");
+        const std::string start = "\\tx11520\n\n\\par\n" + std::string(kLine);
+        const std::size_t at = rtf.find(start);
+        ASSERT_NE(at, std::string::npos) << rtf;
+        EXPECT_EQ(rtf.substr(at + start.size(), c.expected.size()), c.expected);
     }
 }
 
