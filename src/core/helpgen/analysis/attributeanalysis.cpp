@@ -84,7 +84,9 @@ bool AttributeAnalysis::buildTopicTable() {
             return false;
         THelpDef def = newRecord(name);
         def.contextNumber = m_ids->takeAutomatic();
-        m_build.topics.add(name, std::move(def));
+        // The folder stays as it is while the build runs: the record points
+        // at the entry's name.
+        m_build.topics.addFolderTopic(name, std::move(def));
     }
     return true;
 }

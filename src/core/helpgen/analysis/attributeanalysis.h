@@ -20,6 +20,7 @@
 namespace topicraft::helpgen {
 
 class HelpBuild;
+class HelpTopicValues;
 
 bool analyzeAttributes(HelpBuild& build);
 
@@ -43,7 +44,8 @@ private:
 
     // attributeanalysis_helptopics.cpp
     bool readHelpTopics();
-    bool readHelpTopic(std::size_t i);
+    bool readHelpTopic(std::size_t i, const tcml::StatementInstance& statement,
+                       const HelpTopicValues& values);
 
     // Opens the topic of instance i of the current type at the statement;
     // returns false for the caller to return.

@@ -2,7 +2,6 @@
 
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
-#include "core/base/textformat.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/reservedtopicnames.h"
 #include "core/tcml/statementparser.h"
@@ -15,8 +14,32 @@ constexpr std::string_view kListBrowseGroup = "ListBrowseGroup";
 
 } // namespace
 
+namespace {
+
+// At least five digits, zeros in front.
+void appendNumber(std::string& out, std::uint32_t n) {
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (std::size_t i = count; i < 5; ++i)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
+} // namespace
+
 std::string browseString(std::string_view prefix, std::uint32_t group, std::uint32_t position) {
-    return formatText("%s%.5u:%.5u", prefix, group, position);
+    std::string s;
+    s.reserve(prefix.size() + 11);
+    s += prefix;
+    appendNumber(s, group);
+    s += ':';
+    appendNumber(s, position);
+    return s;
 }
 
 bool assignBrowseGroups(tcml::StatementParser& lists, HelpBuild& build) {

@@ -12,6 +12,7 @@ namespace topicraft::helpgen {
 namespace {
 
 constexpr std::string_view kHelpTopicKeyword = "HELPTOPIC";
+constexpr std::string_view kPrefix = "IDH_";
 
 bool isAsciiIdentifierChar(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -91,13 +92,21 @@ std::string ContextIds::candidateFor(std::string_view topicName) {
     for (char& c : cleaned)
         if (!isAsciiIdentifierChar(static_cast<unsigned char>(c)))
             c = '_';
-    return "IDH_" + cleaned;
+    return std::string(kPrefix) + cleaned;
 }
 
 bool ContextIds::generate(THelpDef& def, std::string_view topicName) {
-    const std::string base = ansi::upper(candidateFor(topicName));
-    std::string candidate = base;
+    // candidateFor in upper case, made in place: only ASCII letters change.
+    const std::string_view used = topicName.substr(0, kNameCharsUsed);
+    std::string candidate;
+    candidate.reserve(kPrefix.size() + used.size());
+    candidate += kPrefix;
+    for (const char ch : used) {
+        const auto c = static_cast<unsigned char>(ch);
+        candidate += isAsciiIdentifierChar(c) ? static_cast<char>(ansi::toUpper(c)) : '_';
+    }
     if (m_used.contains(candidate)) {
+        const std::string base = candidate;
         if (m_noResolveClashes) {
             messages().error(msg::ContextClash, utf8(topicName), candidate,
                              MessageService::programName());
