@@ -5,6 +5,7 @@
 // escapes them for its own format. The field order is the order the smart
 // build stores them in, so it must not change.
 
+#include "core/helpgen/analysis/contextstring.h"
 #include "core/helpgen/analysis/optionaltext.h"
 #include "core/helpgen/analysis/raretext.h"
 
@@ -18,9 +19,9 @@ struct THelpDef {
     static constexpr std::size_t kMaxBrowse = 32;
     static constexpr std::size_t kMaxTag = 32;
 
-    std::string title;         // the topic name
-    std::string contextString; // upper case
-    OptionalText keywords;     // separated by semicolons
+    std::string title;           // the topic name
+    ContextString contextString; // upper case
+    OptionalText keywords;       // separated by semicolons
     OptionalText macros;
     RareText browse; // empty when the topic is in no browse sequence
     bool topicNameIsNotAKeyword = false;

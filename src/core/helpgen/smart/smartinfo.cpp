@@ -88,11 +88,13 @@ public:
             s.emplace(v);
         return true;
     }
-    bool text(RareText& s, std::size_t capacity = SIZE_MAX) {
-        std::string read;
-        if (!text(read, capacity))
+    // RareText, ContextString: assigned from the bytes in the file.
+    template <class Text> bool text(Text& s, std::size_t capacity = SIZE_MAX) {
+        std::string_view v;
+        bool present = false;
+        if (!counted(v, present, capacity))
             return false;
-        s = std::move(read);
+        s = v;
         return true;
     }
     bool text(std::string& s, std::size_t capacity = SIZE_MAX) {

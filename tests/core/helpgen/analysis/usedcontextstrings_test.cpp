@@ -12,10 +12,10 @@ namespace {
 TEST(UsedContextStrings, EveryInsertedStringIsFoundAcrossGrowth) {
     for (const std::size_t count : {31u, 500u, 5000u}) {
         SCOPED_TRACE(count);
-        std::deque<std::string> strings; // stay in place, as the records' strings do
+        std::deque<ContextString> strings; // stay in place, as the records' strings do
         UsedContextStrings used;
         for (std::size_t i = 0; i < count; ++i) {
-            strings.push_back("IDH_TOPIC_" + std::to_string(i));
+            strings.emplace_back("IDH_TOPIC_" + std::to_string(i));
             if (i % 2 == 0)
                 used.insert(strings.back());
         }
@@ -28,7 +28,8 @@ TEST(UsedContextStrings, EveryInsertedStringIsFoundAcrossGrowth) {
 // Found by content, not by address: a candidate built anew is taken when a
 // record holds the same string.
 TEST(UsedContextStrings, ReserveClearAndLookupByContent) {
-    std::deque<std::string> strings{"IDH_A", "IDH_B", "IDH_C"};
+    std::deque<ContextString> strings{ContextString("IDH_A"), ContextString("IDH_B"),
+                                      ContextString("IDH_C")};
     UsedContextStrings used;
     EXPECT_FALSE(used.contains("IDH_A"));
     used.insert(strings[0]);
