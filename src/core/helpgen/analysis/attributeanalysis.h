@@ -36,7 +36,8 @@ private:
     bool parseAttributeTopics();
     bool buildTopicTable();
     void addContentsRecord();
-    THelpDef newRecord(std::string_view name) const;
+    // Without its title: a folder topic's points at the folder's name.
+    THelpDef newRecord() const;
     bool finish();
 
     // attributeanalysis_globals.cpp

@@ -104,8 +104,12 @@ void HelpTopicTable::ownNames() {
     for (const Entry& e : m_entries)
         owned.emplace_back(e.name);
     m_ownNames.swap(owned);
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_entries[i].name = m_ownNames[i];
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        Entry& e = m_entries[i];
+        e.name = m_ownNames[i];
+        if (e.def.title.pointsElsewhere())
+            e.def.title.assign(e.def.title.str());
+    }
 }
 
 const HelpTopicTable::Entry* HelpTopicTable::entry(std::string_view name) const {

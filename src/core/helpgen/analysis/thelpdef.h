@@ -8,6 +8,7 @@
 #include "core/helpgen/analysis/contextstring.h"
 #include "core/helpgen/analysis/optionaltext.h"
 #include "core/helpgen/analysis/raretext.h"
+#include "core/helpgen/analysis/topictitle.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,7 @@ struct THelpDef {
     static constexpr std::size_t kMaxBrowse = 32;
     static constexpr std::size_t kMaxTag = 32;
 
-    std::string title;           // the topic name
+    TopicTitle title;            // the topic name
     ContextString contextString; // upper case
     OptionalText keywords;       // separated by semicolons
     OptionalText macros;
@@ -40,7 +41,7 @@ struct THelpDef {
     bool forcedPopup = false;
 
     // What jumps to the topic show: the visible jump text, else the title.
-    const std::string& jumpText() const { return visibleJumpText ? *visibleJumpText : title; }
+    const std::string& jumpText() const { return visibleJumpText ? *visibleJumpText : title.str(); }
 
     bool operator==(const THelpDef&) const = default;
 };

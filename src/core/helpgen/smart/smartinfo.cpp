@@ -141,9 +141,9 @@ OptionalText escaped(const OptionalText& text) {
     return text ? OptionalText(escapeRtf(*text)) : std::nullopt;
 }
 
-bool unescaped(bool read, std::string& text) {
+bool unescaped(bool read, TopicTitle& text) {
     if (read)
-        text = unescapeRtf(text);
+        text = unescapeRtf(text.str());
     return read;
 }
 

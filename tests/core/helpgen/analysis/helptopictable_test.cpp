@@ -62,7 +62,8 @@ TEST(HelpTopicTable, GrowingKeepsEveryRecordFindable) {
 }
 
 // add() keeps a copy of the name; addFolderTopic() points at the caller's
-// text until ownNames() copies it; a copy of the table owns its names.
+// text until ownNames() copies it (the title that points at it too); a copy
+// of the table owns its names.
 TEST(HelpTopicTable, NamesLiveAsLongAsTheTableNeedsThem) {
     std::vector<std::string> folderNames = {"Folder topic one", "Folder topic two"};
     HelpTopicTable table;
@@ -71,8 +72,11 @@ TEST(HelpTopicTable, NamesLiveAsLongAsTheTableNeedsThem) {
         ASSERT_TRUE(table.add(passing, THelpDef{}));
         passing.assign(passing.size(), '#');
     }
-    for (const std::string& n : folderNames)
-        ASSERT_TRUE(table.addFolderTopic(n, THelpDef{}));
+    for (const std::string& n : folderNames) {
+        THelpDef def;
+        def.title.pointAt(n);
+        ASSERT_TRUE(table.addFolderTopic(n, std::move(def)));
+    }
     EXPECT_EQ(table.entries()[1].name.data(), folderNames[0].data());
     EXPECT_EQ(table.entries()[0].name, "A name that is gone after the call");
 
@@ -85,6 +89,8 @@ TEST(HelpTopicTable, NamesLiveAsLongAsTheTableNeedsThem) {
         EXPECT_EQ(t->entries()[0].name, "A name that is gone after the call");
         EXPECT_EQ(t->entries()[1].name, "Folder topic one");
         EXPECT_EQ(t->entries()[2].name, "Folder topic two");
+        EXPECT_EQ(t->entries()[2].def.title, "Folder topic two");
+        EXPECT_FALSE(t->entries()[2].def.title.pointsElsewhere());
         EXPECT_NE(t->find("folder topic two"), nullptr);
     }
     HelpTopicTable moved = std::move(copy);
