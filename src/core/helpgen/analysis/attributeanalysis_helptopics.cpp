@@ -76,16 +76,29 @@ public:
             m_defaults[p] = type ? type->defaultOf(kNames[p]) : nullptr;
     }
 
+    // The values one statement gives, by parameter: a statement names a
+    // few of the sixteen, so its own values are gone through once instead
+    // of looking up each parameter.
+    using Given = std::array<const std::string*, kCount>;
+    static Given given(const tcml::StatementInstance& s) {
+        Given given{};
+        for (const auto& [parameter, value] : s.values()) {
+            const auto* at = std::find(kNames.begin(), kNames.end(), parameter);
+            if (at != kNames.end())
+                given[static_cast<std::size_t>(at - kNames.begin())] = &value;
+        }
+        return given;
+    }
+
     // The statement's own value, else the type's default (`fromDefault`
     // set); "#invalid#" for a parameter the type lacks.
-    std::string_view value(const tcml::StatementInstance& s, Parameter p,
-                           bool* fromDefault = nullptr) const {
+    std::string_view value(const Given& given, Parameter p, bool* fromDefault = nullptr) const {
         if (fromDefault)
             *fromDefault = false;
         if (!m_defaults[p])
             return tcml::StatementParser::kInvalid;
-        if (const std::string* v = s.value(kNames[p]))
-            return *v;
+        if (given[p])
+            return *given[p];
         if (fromDefault)
             *fromDefault = true;
         return *m_defaults[p];
@@ -141,11 +154,12 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i, const tcml::StatementInstan
     }
     def->hasHelpTopic = true;
 
-    auto value = [&](P::Parameter p) { return values.value(s, p); };
+    const P::Given given = P::given(s);
+    auto value = [&](P::Parameter p) { return values.value(given, p); };
     // The statement's own value, else the global default.
     auto flag = [&](P::Parameter p, bool globalDefault) {
         bool fromDefault = false;
-        const std::string_view v = values.value(s, p, &fromDefault);
+        const std::string_view v = values.value(given, p, &fromDefault);
         return fromDefault ? globalDefault : ansi::isYes(v);
     };
 

@@ -30,15 +30,20 @@ void appendNumber(std::string& out, std::uint32_t n) {
         out += digits[--count];
 }
 
+// browseString into `out`, which keeps its room from one topic to the next.
+void makeBrowseString(std::string& out, std::string_view prefix, std::uint32_t group,
+                      std::uint32_t position) {
+    out.assign(prefix);
+    appendNumber(out, group);
+    out += ':';
+    appendNumber(out, position);
+}
+
 } // namespace
 
 std::string browseString(std::string_view prefix, std::uint32_t group, std::uint32_t position) {
     std::string s;
-    s.reserve(prefix.size() + 11);
-    s += prefix;
-    appendNumber(s, group);
-    s += ':';
-    appendNumber(s, position);
+    makeBrowseString(s, prefix, group, position);
     return s;
 }
 
@@ -81,9 +86,11 @@ bool assignBrowseGroups(tcml::StatementParser& lists, HelpBuild& build) {
 bool assignDefaultBrowse(HelpTopicTable& table, std::string_view prefix) {
     const HelpTopicTable::Entry* contentsEntry = table.contentsEntry();
     std::uint32_t position = 0;
+    std::string browse;
     for (HelpTopicTable::Entry& e : table.entries()) {
         if (&e == contentsEntry) {
-            e.def.browse = browseString(prefix, 1, 0);
+            makeBrowseString(browse, prefix, 1, 0);
+            e.def.browse = browse;
             // A folder topic keeps its place in the count.
             position += e.folderTopic ? 1 : 0;
             continue;
@@ -93,7 +100,8 @@ bool assignDefaultBrowse(HelpTopicTable& table, std::string_view prefix) {
             messages().error(msg::TooManyBrowseSpecifiers);
             return false;
         }
-        e.def.browse = browseString(prefix, 1, position);
+        makeBrowseString(browse, prefix, 1, position);
+        e.def.browse = browse;
     }
     return true;
 }

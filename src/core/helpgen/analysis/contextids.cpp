@@ -98,30 +98,33 @@ std::string ContextIds::candidateFor(std::string_view topicName) {
 bool ContextIds::generate(THelpDef& def, std::string_view topicName) {
     // candidateFor in upper case, made in place: only ASCII letters change.
     const std::string_view used = topicName.substr(0, kNameCharsUsed);
-    std::string candidate;
-    candidate.reserve(kPrefix.size() + used.size());
-    candidate += kPrefix;
+    char made[kPrefix.size() + kNameCharsUsed];
+    std::size_t size = kPrefix.copy(made, kPrefix.size());
     for (const char ch : used) {
         const auto c = static_cast<unsigned char>(ch);
-        candidate += isAsciiIdentifierChar(c) ? static_cast<char>(ansi::toUpper(c)) : '_';
+        made[size++] = isAsciiIdentifierChar(c) ? static_cast<char>(ansi::toUpper(c)) : '_';
     }
-    if (m_used.contains(candidate)) {
-        const std::string base = candidate;
-        if (m_noResolveClashes) {
-            messages().error(msg::ContextClash, utf8(topicName), candidate,
-                             MessageService::programName());
+    // Taken straight into the record, which the set then points at: the
+    // common case hashes the candidate once and makes no string.
+    def.contextString = std::string_view(made, size);
+    if (m_used.insertNew(def.contextString))
+        return true;
+    def.contextString.clear();
+    const std::string base(made, size);
+    if (m_noResolveClashes) {
+        messages().error(msg::ContextClash, utf8(topicName), base, MessageService::programName());
+        return false;
+    }
+    std::uint32_t& suffix = m_nextSuffix.try_emplace(base, 1).first->second;
+    std::string candidate;
+    for (;; ++suffix) {
+        if (suffix > kMaxSuffix) {
+            messages().error(msg::TooManySameBeginning);
             return false;
         }
-        std::uint32_t& suffix = m_nextSuffix.try_emplace(base, 1).first->second;
-        for (;; ++suffix) {
-            if (suffix > kMaxSuffix) {
-                messages().error(msg::TooManySameBeginning);
-                return false;
-            }
-            candidate = formatText("%s_%.5u", base, suffix);
-            if (!m_used.contains(candidate))
-                break;
-        }
+        candidate = formatText("%s_%.5u", base, suffix);
+        if (!m_used.contains(candidate))
+            break;
     }
     give(def, std::move(candidate));
     return true;

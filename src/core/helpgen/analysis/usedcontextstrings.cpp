@@ -46,13 +46,18 @@ bool UsedContextStrings::contains(std::string_view text) const {
 }
 
 void UsedContextStrings::insert(const ContextString& kept) {
+    insertNew(kept);
+}
+
+bool UsedContextStrings::insertNew(const ContextString& kept) {
     if (2 * (m_count + 1) > m_slots.size())
         rehash(m_slots.empty() ? kFirstSlots : 2 * m_slots.size());
     const std::size_t slot = slotOf(kept);
     if (m_slots[slot])
-        return;
+        return false;
     m_slots[slot] = &kept;
     ++m_count;
+    return true;
 }
 
 } // namespace topicraft::helpgen

@@ -23,6 +23,8 @@ public:
     bool contains(std::string_view text) const;
     // `kept` must stay where it is, unchanged, until clear().
     void insert(const ContextString& kept);
+    // The same, false (and nothing kept) when the set has the text already.
+    bool insertNew(const ContextString& kept);
 
 private:
     std::size_t slotOf(std::string_view text) const;

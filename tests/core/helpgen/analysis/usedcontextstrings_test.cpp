@@ -34,8 +34,10 @@ TEST(UsedContextStrings, ReserveClearAndLookupByContent) {
     EXPECT_FALSE(used.contains("IDH_A"));
     used.insert(strings[0]);
     used.reserve(10000);
+    EXPECT_TRUE(used.insertNew(strings[1]));
+    const ContextString sameText("IDH_B");
+    EXPECT_FALSE(used.insertNew(sameText)); // the same text is one string
     used.insert(strings[1]);
-    used.insert(strings[1]); // a second insert of the same string is one string
     EXPECT_TRUE(used.contains(std::string("IDH_") + "A"));
     EXPECT_TRUE(used.contains("IDH_B"));
     EXPECT_FALSE(used.contains("IDH_C"));
