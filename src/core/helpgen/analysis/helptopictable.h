@@ -31,8 +31,8 @@ public:
     // A copy owns every name it holds.
     HelpTopicTable(const HelpTopicTable& other);
     HelpTopicTable& operator=(const HelpTopicTable& other);
-    HelpTopicTable(HelpTopicTable&&) noexcept = default;
-    HelpTopicTable& operator=(HelpTopicTable&&) noexcept = default;
+    HelpTopicTable(HelpTopicTable&&) = default;
+    HelpTopicTable& operator=(HelpTopicTable&&) = default;
 
     void clear();
     void reserve(std::size_t records);
