@@ -72,7 +72,8 @@ ResultsTopics ResultsTopics::of(const helpgen::HelpBuild& build) {
                              (!d.skipIfNotTag.empty() && !build.tagInUse(d.skipIfNotTag));
         if (leftOut && !d.skipMeansHide)
             continue;
-        topics.push_back({e.name, unescaped(d.jumpText()), d.contextString});
+        topics.push_back(
+            {std::string(e.name), unescaped(d.jumpText()), std::string(d.contextString)});
     }
     return ResultsTopics(std::move(topics));
 }

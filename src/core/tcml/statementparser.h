@@ -62,6 +62,8 @@ public:
     // Type and instance names and parameter names are looked up in any case.
     void selectType(std::string_view typeName);
     bool hasType(std::string_view typeName) const;
+    // The current type, whose instances a caller may read directly.
+    const StatementType* selectedType() const { return m_current; }
     std::size_t instanceCount() const;
     std::size_t instanceCount(std::string_view typeName) const;
     // Of instance i (from 0) of the current type.

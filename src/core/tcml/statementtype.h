@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,9 +63,20 @@ public:
 private:
     std::string m_name;
     std::vector<std::pair<std::string, std::string>> m_parameters; // name -> default
-    std::map<std::string, std::size_t, std::less<>> m_parameterIndex;
+    // Looked up by a view of the name, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    // Hashed: a folder's HelpTopic statements are thousands of names that
+    // share their first characters, which an ordered map compares again at
+    // every level.
+    using Index = std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>>;
+    Index m_parameterIndex;
     std::vector<std::unique_ptr<StatementInstance>> m_instances;
-    std::map<std::string, std::size_t, std::less<>> m_instanceIndex; // name -> position
+    Index m_instanceIndex; // name -> position
     StatementInstance* m_current = nullptr;
     // Every generated number below this one is taken, so the search for a free
     // one need not start at 1 again (reset when an instance is removed).

@@ -82,9 +82,12 @@ bool AttributeAnalysis::buildTopicTable() {
             messages().question(MessageService::warningCaption(), msg::MisspeltAttributeTopic,
                                 ansi::toUtf8(name)) != platform::ResultYes)
             return false;
-        THelpDef def = newRecord(name);
+        THelpDef def = newRecord();
+        def.title.pointAt(name);
         def.contextNumber = m_ids->takeAutomatic();
-        m_build.topics.add(name, std::move(def));
+        // The folder stays as it is while the build runs: the record points
+        // at the entry's name.
+        m_build.topics.addFolderTopic(name, std::move(def));
     }
     return true;
 }
@@ -94,7 +97,9 @@ void AttributeAnalysis::addContentsRecord() {
     m_build.topics.setContentsTopicName(name);
     THelpDef* contents = m_build.topics.find(name);
     if (!contents) {
-        m_build.topics.add(name, newRecord(name), false);
+        THelpDef def = newRecord();
+        def.title = name;
+        m_build.topics.add(name, std::move(def), false);
         contents = m_build.topics.find(name);
     }
     contents->contextNumber = m_ids->start();
@@ -103,10 +108,9 @@ void AttributeAnalysis::addContentsRecord() {
 // The global defaults hold for every topic a HelpTopic statement does not
 // say otherwise for, also for topics that have none: the records then tell
 // the writers the whole truth.
-THelpDef AttributeAnalysis::newRecord(std::string_view name) const {
+THelpDef AttributeAnalysis::newRecord() const {
     const GlobalHelpOptions& g = m_build.globals;
     THelpDef def;
-    def.title.assign(name);
     def.topicNameIsNotAKeyword = g.topicNamesAreNotKeywords;
     def.noTopicTitleAtTop = g.noTopicTitlesAtTop;
     def.useNonScrollingTitle = g.useNonScrollingTitles;

@@ -20,6 +20,7 @@
 namespace topicraft::helpgen {
 
 class HelpBuild;
+class HelpTopicValues;
 
 bool analyzeAttributes(HelpBuild& build);
 
@@ -35,7 +36,8 @@ private:
     bool parseAttributeTopics();
     bool buildTopicTable();
     void addContentsRecord();
-    THelpDef newRecord(std::string_view name) const;
+    // Without its title: a folder topic's points at the folder's name.
+    THelpDef newRecord() const;
     bool finish();
 
     // attributeanalysis_globals.cpp
@@ -43,7 +45,8 @@ private:
 
     // attributeanalysis_helptopics.cpp
     bool readHelpTopics();
-    bool readHelpTopic(std::size_t i);
+    bool readHelpTopic(std::size_t i, const tcml::StatementInstance& statement,
+                       const HelpTopicValues& values);
 
     // Opens the topic of instance i of the current type at the statement;
     // returns false for the caller to return.

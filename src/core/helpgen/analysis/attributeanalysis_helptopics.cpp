@@ -8,6 +8,7 @@
 #include "core/helpgen/analysis/statementvalues.h"
 
 #include <algorithm>
+#include <array>
 
 namespace topicraft::helpgen {
 
@@ -16,13 +17,15 @@ namespace {
 constexpr std::string_view kHelpTopicKeyword = "HELPTOPIC";
 constexpr std::size_t kMaxKeyword = 255;
 
+// The help compiler's limit holds for the keyword as written into the RTF;
+// escaping makes no semicolon, so the keywords split the same before it.
 bool hasLongKeyword(std::string_view keywords) {
     std::size_t start = 0;
     while (start <= keywords.size()) {
         std::size_t end = keywords.find(';', start);
         if (end == std::string_view::npos)
             end = keywords.size();
-        if (end - start > kMaxKeyword)
+        if (escapedRtfSize(keywords.substr(start, end - start)) > kMaxKeyword)
             return true;
         start = end + 1;
     }
@@ -36,81 +39,165 @@ std::string firstWord(std::string_view value) {
     return std::string(value.substr(0, std::min({end, value.size(), THelpDef::kMaxTag})));
 }
 
-OptionalText unlessEmpty(std::string value) {
+OptionalText unlessEmpty(std::string_view value) {
     if (value.empty())
         return std::nullopt;
-    return value;
+    return std::string(value);
 }
 
 } // namespace
 
+// The parameters of the HelpTopic type, their lower-case names and defaults
+// looked up once for all the statements.
+class HelpTopicValues {
+public:
+    enum Parameter {
+        Keywords,
+        Macros,
+        ContextString,
+        ContextNumber,
+        TopicNameIsNotAKeyword,
+        NoTopicTitleAtTop,
+        UseNonScrollingTitle,
+        ForcedPopup,
+        SkipMeansHide,
+        SkipIfTag,
+        SkipIfNotTag,
+        VisibleJumpText,
+        RtfBeforeTopicTitle,
+        RtfAfterTopicTitle,
+        RtfReplaceTopicTitle,
+        JumpWin,
+        kCount
+    };
+
+    explicit HelpTopicValues(const tcml::StatementType* type) {
+        for (std::size_t p = 0; p < kCount; ++p)
+            m_defaults[p] = type ? type->defaultOf(kNames[p]) : nullptr;
+    }
+
+    // The values one statement gives, by parameter: a statement names a
+    // few of the sixteen, so its own values are gone through once instead
+    // of looking up each parameter.
+    using Given = std::array<const std::string*, kCount>;
+    static Given given(const tcml::StatementInstance& s) {
+        Given given{};
+        for (const auto& [parameter, value] : s.values()) {
+            const auto* at = std::find(kNames.begin(), kNames.end(), parameter);
+            if (at != kNames.end())
+                given[static_cast<std::size_t>(at - kNames.begin())] = &value;
+        }
+        return given;
+    }
+
+    // The statement's own value, else the type's default (`fromDefault`
+    // set); "#invalid#" for a parameter the type lacks.
+    std::string_view value(const Given& given, Parameter p, bool* fromDefault = nullptr) const {
+        if (fromDefault)
+            *fromDefault = false;
+        if (!m_defaults[p])
+            return tcml::StatementParser::kInvalid;
+        if (given[p])
+            return *given[p];
+        if (fromDefault)
+            *fromDefault = true;
+        return *m_defaults[p];
+    }
+
+private:
+    static constexpr std::array<std::string_view, kCount> kNames = {
+        "keywords",
+        "macros",
+        "contextstring",
+        "contextnumber",
+        "topicnameisnotakeyword",
+        "notopictitleattop",
+        "usenonscrollingtitle",
+        "forcedpopup",
+        "skipmeanshide",
+        "skipiftag",
+        "skipifnottag",
+        "visiblejumptext",
+        "rtfbeforetopictitle",
+        "rtfaftertopictitle",
+        "rtfreplacetopictitle",
+        "jumpwin",
+    };
+    std::array<const std::string*, kCount> m_defaults{};
+};
+
 bool AttributeAnalysis::readHelpTopics() {
     m_ids->clearUsed();
     m_parser.selectType("HelpTopic");
-    const std::size_t count = m_parser.instanceCount();
+    const tcml::StatementType* type = m_parser.selectedType();
+    const std::size_t count = type ? type->instanceCount() : 0;
+    const HelpTopicValues values(type);
     for (std::size_t i = 0; i < count; ++i) {
-        if (cancelled() || !readHelpTopic(i))
+        if (cancelled() || !readHelpTopic(i, *type->instance(i), values))
             return false;
     }
     return true;
 }
 
-bool AttributeAnalysis::readHelpTopic(std::size_t i) {
-    const std::string name = m_parser.instanceName(i);
-    const std::string statementAnsi = m_parser.instanceOrigin(i)->context;
-    const std::string statement = ansi::toUtf8(statementAnsi);
-    const std::string topic = ansi::toUtf8(name);
+bool AttributeAnalysis::readHelpTopic(std::size_t i, const tcml::StatementInstance& s,
+                                      const HelpTopicValues& values) {
+    using P = HelpTopicValues;
+    const std::string& name = s.name();
+    const std::string& statementAnsi = s.context();
+    // Only a message shows them.
+    auto statement = [&] { return ansi::toUtf8(statementAnsi); };
+    auto topic = [&] { return ansi::toUtf8(name); };
     THelpDef* def = isSpecialTopicName(name) ? nullptr : m_build.topics.find(name);
     if (!def) {
-        messages().warning(msg::InvalidTopicReference, statement, topic);
+        messages().warning(msg::InvalidTopicReference, statement(), topic());
         return failAtStatement(i);
     }
     def->hasHelpTopic = true;
 
-    auto value = [&](std::string_view parameter) { return m_parser.valueAt(i, parameter); };
+    const P::Given given = P::given(s);
+    auto value = [&](P::Parameter p) { return values.value(given, p); };
     // The statement's own value, else the global default.
-    auto flag = [&](std::string_view parameter, bool globalDefault) {
+    auto flag = [&](P::Parameter p, bool globalDefault) {
         bool fromDefault = false;
-        const std::string v = m_parser.valueAt(i, parameter, &fromDefault);
+        const std::string_view v = values.value(given, p, &fromDefault);
         return fromDefault ? globalDefault : ansi::isYes(v);
     };
 
-    if (std::string keywords = value("Keywords"); !keywords.empty()) {
-        // The help compiler's limit holds for the keyword as written into the RTF.
-        if (hasLongKeyword(escapeRtf(keywords))) {
-            messages().error(msg::KeywordTooLong, statement, kHelpTopicKeyword, topic);
+    if (const std::string_view keywords = value(P::Keywords); !keywords.empty()) {
+        if (hasLongKeyword(keywords)) {
+            messages().error(msg::KeywordTooLong, statement(), kHelpTopicKeyword, topic());
             return failAtStatement(i);
         }
         if (def->keywords) {
-            messages().error(msg::KeywordsAlreadyDefined, topic);
+            messages().error(msg::KeywordsAlreadyDefined, topic());
             return failAtStatement(i);
         }
-        def->keywords = std::move(keywords);
+        def->keywords = std::string(keywords);
     }
-    if (std::string macros = value("Macros"); !macros.empty()) {
+    if (const std::string_view macros = value(P::Macros); !macros.empty()) {
         if (def->macros) {
-            messages().error(msg::MacrosAlreadyDefined, topic);
+            messages().error(msg::MacrosAlreadyDefined, topic());
             return failAtStatement(i);
         }
-        def->macros = std::move(macros);
+        def->macros = std::string(macros);
     }
-    if (!m_ids->setExplicitString(*def, value("ContextString"), statementAnsi, name) ||
-        !m_ids->setExplicitNumber(*def, value("ContextNumber"), statementAnsi, name))
+    if (!m_ids->setExplicitString(*def, value(P::ContextString), statementAnsi, name) ||
+        !m_ids->setExplicitNumber(*def, value(P::ContextNumber), statementAnsi, name))
         return failAtStatement(i);
 
     const GlobalHelpOptions& g = m_build.globals;
-    def->topicNameIsNotAKeyword = flag("TopicNameIsNotAKeyword", g.topicNamesAreNotKeywords);
-    def->noTopicTitleAtTop = flag("NoTopicTitleAtTop", g.noTopicTitlesAtTop);
-    def->useNonScrollingTitle = flag("UseNonScrollingTitle", g.useNonScrollingTitles);
-    def->forcedPopup = ansi::isYes(value("forcedPopup"));
-    def->skipMeansHide = ansi::isYes(value("SkipMeansHide"));
-    def->skipIfTag = firstWord(value("SkipIfTag"));
-    def->skipIfNotTag = firstWord(value("SkipIfNotTag"));
-    def->visibleJumpText = unlessEmpty(value("VisibleJumpText"));
-    def->rtfBeforeTitle = unlessEmpty(value("RTFBeforeTopicTitle"));
-    def->rtfAfterTitle = unlessEmpty(value("RTFAfterTopicTitle"));
-    def->rtfReplaceTitle = unlessEmpty(value("RTFReplaceTopicTitle"));
-    def->jumpWin = unlessEmpty(value("JumpWin"));
+    def->topicNameIsNotAKeyword = flag(P::TopicNameIsNotAKeyword, g.topicNamesAreNotKeywords);
+    def->noTopicTitleAtTop = flag(P::NoTopicTitleAtTop, g.noTopicTitlesAtTop);
+    def->useNonScrollingTitle = flag(P::UseNonScrollingTitle, g.useNonScrollingTitles);
+    def->forcedPopup = ansi::isYes(value(P::ForcedPopup));
+    def->skipMeansHide = ansi::isYes(value(P::SkipMeansHide));
+    def->skipIfTag = firstWord(value(P::SkipIfTag));
+    def->skipIfNotTag = firstWord(value(P::SkipIfNotTag));
+    def->visibleJumpText = unlessEmpty(value(P::VisibleJumpText));
+    def->rtfBeforeTitle = unlessEmpty(value(P::RtfBeforeTopicTitle));
+    def->rtfAfterTitle = unlessEmpty(value(P::RtfAfterTopicTitle));
+    def->rtfReplaceTitle = unlessEmpty(value(P::RtfReplaceTopicTitle));
+    def->jumpWin = unlessEmpty(value(P::JumpWin));
     return true;
 }
 

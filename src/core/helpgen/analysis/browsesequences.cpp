@@ -2,7 +2,6 @@
 
 #include "core/base/ansi.h"
 #include "core/base/messageservice.h"
-#include "core/base/textformat.h"
 #include "core/helpgen/analysis/helpbuild.h"
 #include "core/helpgen/analysis/reservedtopicnames.h"
 #include "core/tcml/statementparser.h"
@@ -15,8 +14,37 @@ constexpr std::string_view kListBrowseGroup = "ListBrowseGroup";
 
 } // namespace
 
+namespace {
+
+// At least five digits, zeros in front.
+void appendNumber(std::string& out, std::uint32_t n) {
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    for (std::size_t i = count; i < 5; ++i)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
+// browseString into `out`, which keeps its room from one topic to the next.
+void makeBrowseString(std::string& out, std::string_view prefix, std::uint32_t group,
+                      std::uint32_t position) {
+    out.assign(prefix);
+    appendNumber(out, group);
+    out += ':';
+    appendNumber(out, position);
+}
+
+} // namespace
+
 std::string browseString(std::string_view prefix, std::uint32_t group, std::uint32_t position) {
-    return formatText("%s%.5u:%.5u", prefix, group, position);
+    std::string s;
+    makeBrowseString(s, prefix, group, position);
+    return s;
 }
 
 bool assignBrowseGroups(tcml::StatementParser& lists, HelpBuild& build) {
@@ -58,9 +86,11 @@ bool assignBrowseGroups(tcml::StatementParser& lists, HelpBuild& build) {
 bool assignDefaultBrowse(HelpTopicTable& table, std::string_view prefix) {
     const HelpTopicTable::Entry* contentsEntry = table.contentsEntry();
     std::uint32_t position = 0;
+    std::string browse;
     for (HelpTopicTable::Entry& e : table.entries()) {
         if (&e == contentsEntry) {
-            e.def.browse = browseString(prefix, 1, 0);
+            makeBrowseString(browse, prefix, 1, 0);
+            e.def.browse = browse;
             // A folder topic keeps its place in the count.
             position += e.folderTopic ? 1 : 0;
             continue;
@@ -70,7 +100,8 @@ bool assignDefaultBrowse(HelpTopicTable& table, std::string_view prefix) {
             messages().error(msg::TooManyBrowseSpecifiers);
             return false;
         }
-        e.def.browse = browseString(prefix, 1, position);
+        makeBrowseString(browse, prefix, 1, position);
+        e.def.browse = browse;
     }
     return true;
 }

@@ -12,6 +12,7 @@ namespace topicraft::helpgen {
 namespace {
 
 constexpr std::string_view kHelpTopicKeyword = "HELPTOPIC";
+constexpr std::string_view kPrefix = "IDH_";
 
 bool isAsciiIdentifierChar(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
@@ -91,28 +92,39 @@ std::string ContextIds::candidateFor(std::string_view topicName) {
     for (char& c : cleaned)
         if (!isAsciiIdentifierChar(static_cast<unsigned char>(c)))
             c = '_';
-    return "IDH_" + cleaned;
+    return std::string(kPrefix) + cleaned;
 }
 
 bool ContextIds::generate(THelpDef& def, std::string_view topicName) {
-    const std::string base = ansi::upper(candidateFor(topicName));
-    std::string candidate = base;
-    if (m_used.contains(candidate)) {
-        if (m_noResolveClashes) {
-            messages().error(msg::ContextClash, utf8(topicName), candidate,
-                             MessageService::programName());
+    // candidateFor in upper case, made in place: only ASCII letters change.
+    const std::string_view used = topicName.substr(0, kNameCharsUsed);
+    char made[kPrefix.size() + kNameCharsUsed];
+    std::size_t size = kPrefix.copy(made, kPrefix.size());
+    for (const char ch : used) {
+        const auto c = static_cast<unsigned char>(ch);
+        made[size++] = isAsciiIdentifierChar(c) ? static_cast<char>(ansi::toUpper(c)) : '_';
+    }
+    // Taken straight into the record, which the set then points at: the
+    // common case hashes the candidate once and makes no string.
+    def.contextString = std::string_view(made, size);
+    if (m_used.insertNew(def.contextString))
+        return true;
+    def.contextString.clear();
+    const std::string base(made, size);
+    if (m_noResolveClashes) {
+        messages().error(msg::ContextClash, utf8(topicName), base, MessageService::programName());
+        return false;
+    }
+    std::uint32_t& suffix = m_nextSuffix.try_emplace(base, 1).first->second;
+    std::string candidate;
+    for (;; ++suffix) {
+        if (suffix > kMaxSuffix) {
+            messages().error(msg::TooManySameBeginning);
             return false;
         }
-        std::uint32_t& suffix = m_nextSuffix.try_emplace(base, 1).first->second;
-        for (;; ++suffix) {
-            if (suffix > kMaxSuffix) {
-                messages().error(msg::TooManySameBeginning);
-                return false;
-            }
-            candidate = formatText("%s_%.5u", base, suffix);
-            if (!m_used.contains(candidate))
-                break;
-        }
+        candidate = formatText("%s_%.5u", base, suffix);
+        if (!m_used.contains(candidate))
+            break;
     }
     give(def, std::move(candidate));
     return true;

@@ -19,6 +19,15 @@ void appendEscapedRtf(std::string& out, std::string_view text) {
     }
 }
 
+std::size_t escapedRtfSize(std::string_view text) {
+    std::size_t size = text.size();
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        size += c == '\\' || c == '{' || c == '}' ? 1 : c >= 128 ? 3 : 0;
+    }
+    return size;
+}
+
 std::string escapeRtf(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);

@@ -11,6 +11,8 @@ namespace topicraft::helpgen {
 std::string escapeRtf(std::string_view text);
 // The text again from escapeRtf's output (anything else it finds it keeps).
 std::string unescapeRtf(std::string_view escaped);
+// The size of escapeRtf(text), without making it.
+std::size_t escapedRtfSize(std::string_view text);
 // Appends the escaped text to `out` (the writer's hot path).
 void appendEscapedRtf(std::string& out, std::string_view text);
 

@@ -5,8 +5,10 @@
 // escapes them for its own format. The field order is the order the smart
 // build stores them in, so it must not change.
 
+#include "core/helpgen/analysis/contextstring.h"
 #include "core/helpgen/analysis/optionaltext.h"
 #include "core/helpgen/analysis/raretext.h"
+#include "core/helpgen/analysis/topictitle.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +20,9 @@ struct THelpDef {
     static constexpr std::size_t kMaxBrowse = 32;
     static constexpr std::size_t kMaxTag = 32;
 
-    std::string title;         // the topic name
-    std::string contextString; // upper case
-    OptionalText keywords;     // separated by semicolons
+    TopicTitle title;            // the topic name
+    ContextString contextString; // upper case
+    OptionalText keywords;       // separated by semicolons
     OptionalText macros;
     RareText browse; // empty when the topic is in no browse sequence
     bool topicNameIsNotAKeyword = false;
@@ -39,7 +41,7 @@ struct THelpDef {
     bool forcedPopup = false;
 
     // What jumps to the topic show: the visible jump text, else the title.
-    const std::string& jumpText() const { return visibleJumpText ? *visibleJumpText : title; }
+    const std::string& jumpText() const { return visibleJumpText ? *visibleJumpText : title.str(); }
 
     bool operator==(const THelpDef&) const = default;
 };

@@ -6,6 +6,8 @@
 // topics would otherwise keep a second copy of every string in a node of
 // its own.
 
+#include "core/helpgen/analysis/contextstring.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,13 +22,15 @@ public:
     void reserve(std::size_t count);
     bool contains(std::string_view text) const;
     // `kept` must stay where it is, unchanged, until clear().
-    void insert(const std::string& kept);
+    void insert(const ContextString& kept);
+    // The same, false (and nothing kept) when the set has the text already.
+    bool insertNew(const ContextString& kept);
 
 private:
     std::size_t slotOf(std::string_view text) const;
     void rehash(std::size_t slots);
 
-    std::vector<const std::string*> m_slots; // open addressing, at most half full
+    std::vector<const ContextString*> m_slots; // open addressing, at most half full
     std::size_t m_count = 0;
 };
 

@@ -39,6 +39,9 @@ HelpBuildDriver::~HelpBuildDriver() {
     if (!m_smart.valid() || !m_build.options.smartBuild || m_build.mode() != BuildMode::Help)
         return;
     try {
+        // The folder may change before the next build: the kept table holds
+        // its own names.
+        m_build.topics.ownNames();
         m_smart.keepAnalysis({smartInfoHeaderOf(m_build), std::move(m_build.topics)});
         m_build.topics.clear();
     } catch (const std::bad_alloc&) {

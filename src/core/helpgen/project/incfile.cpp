@@ -34,11 +34,12 @@ template <class F> void forEachInOrder(const HelpTopicTable& table, F&& f) {
 void appendFilled(std::string& out, std::string_view templateText, const HelpTopicTable::Entry& e) {
     struct PlaceHolder {
         std::string_view word;
-        std::string value;
+        std::string_view value;
     };
+    const std::string number = std::to_string(e.def.contextNumber);
     const std::array<PlaceHolder, 3> holders{{
         {"%context-string", e.def.contextString},
-        {"%context-number", std::to_string(e.def.contextNumber)},
+        {"%context-number", number},
         {"%topic-name", e.name},
     }};
     for (std::size_t i = 0; i < templateText.size();) {

@@ -139,7 +139,8 @@ private:
         if (o.optimizeCdRom)
             put("OPTCDROM=YES\n");
         const HelpTopicTable::Entry* contents = m_build.topics.contentsEntry();
-        put("CONTENTS=" + value(contents ? contents->def.contextString : std::string()) + "\n");
+        put("CONTENTS=" +
+            value(contents ? contents->def.contextString.view() : std::string_view()) + "\n");
         if (m_windowsCompiler) {
             const std::string face = o.useFolderFont() ? m_build.folder().header().topicFontFace()
                                                        : std::string(kStandardFont);

@@ -88,11 +88,13 @@ public:
             s.emplace(v);
         return true;
     }
-    bool text(RareText& s, std::size_t capacity = SIZE_MAX) {
-        std::string read;
-        if (!text(read, capacity))
+    // RareText, ContextString: assigned from the bytes in the file.
+    template <class Text> bool text(Text& s, std::size_t capacity = SIZE_MAX) {
+        std::string_view v;
+        bool present = false;
+        if (!counted(v, present, capacity))
             return false;
-        s = std::move(read);
+        s = v;
         return true;
     }
     bool text(std::string& s, std::size_t capacity = SIZE_MAX) {
@@ -139,9 +141,9 @@ OptionalText escaped(const OptionalText& text) {
     return text ? OptionalText(escapeRtf(*text)) : std::nullopt;
 }
 
-bool unescaped(bool read, std::string& text) {
+bool unescaped(bool read, TopicTitle& text) {
     if (read)
-        text = unescapeRtf(text);
+        text = unescapeRtf(text.str());
     return read;
 }
 

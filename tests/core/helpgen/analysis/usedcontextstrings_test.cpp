@@ -12,10 +12,10 @@ namespace {
 TEST(UsedContextStrings, EveryInsertedStringIsFoundAcrossGrowth) {
     for (const std::size_t count : {31u, 500u, 5000u}) {
         SCOPED_TRACE(count);
-        std::deque<std::string> strings; // stay in place, as the records' strings do
+        std::deque<ContextString> strings; // stay in place, as the records' strings do
         UsedContextStrings used;
         for (std::size_t i = 0; i < count; ++i) {
-            strings.push_back("IDH_TOPIC_" + std::to_string(i));
+            strings.emplace_back("IDH_TOPIC_" + std::to_string(i));
             if (i % 2 == 0)
                 used.insert(strings.back());
         }
@@ -28,13 +28,16 @@ TEST(UsedContextStrings, EveryInsertedStringIsFoundAcrossGrowth) {
 // Found by content, not by address: a candidate built anew is taken when a
 // record holds the same string.
 TEST(UsedContextStrings, ReserveClearAndLookupByContent) {
-    std::deque<std::string> strings{"IDH_A", "IDH_B", "IDH_C"};
+    std::deque<ContextString> strings{ContextString("IDH_A"), ContextString("IDH_B"),
+                                      ContextString("IDH_C")};
     UsedContextStrings used;
     EXPECT_FALSE(used.contains("IDH_A"));
     used.insert(strings[0]);
     used.reserve(10000);
+    EXPECT_TRUE(used.insertNew(strings[1]));
+    const ContextString sameText("IDH_B");
+    EXPECT_FALSE(used.insertNew(sameText)); // the same text is one string
     used.insert(strings[1]);
-    used.insert(strings[1]); // a second insert of the same string is one string
     EXPECT_TRUE(used.contains(std::string("IDH_") + "A"));
     EXPECT_TRUE(used.contains("IDH_B"));
     EXPECT_FALSE(used.contains("IDH_C"));

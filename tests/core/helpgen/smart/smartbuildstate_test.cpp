@@ -151,7 +151,9 @@ TEST(SmartAnalysis, AKeptAnalysisGivesTheBuildWhatTheAnalysisGaveIt) {
 
     const GlobalHelpOptions globals = build.globals;
     const bool groups = build.browseGroupsDefined;
-    const auto entries = build.topics.entries();
+    // A copy of the table owns its names: the entries point into it.
+    const HelpTopicTable before = build.topics;
+    const auto& entries = before.entries();
     build.globals = {};
     build.topics.clear();
     build.browseGroupsDefined = !groups;
