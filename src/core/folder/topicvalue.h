@@ -1,27 +1,43 @@
 #pragma once
 // The value half of a topic index entry: where the topic's text lies and its
-// topic window record. The string itself is the working copy's path; empty
-// (or starting with '~') while the text is still in the folder file or, for
+// topic window record. A topic edited in this session also has a working
+// copy, whose path is kept with the entry's rare parts; its name is empty
+// (or starts with '~') while the text is still in the folder file or, for
 // a new topic whose text went to the folder's text spool, in the spool.
 
-#include "core/base/vstring.h"
+#include "core/folder/entryextras.h"
 #include "core/folder/topicwindowrecord.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace topicraft::folder {
 
-class TopicValue : public VString {
+class TopicValue {
 public:
-    explicit TopicValue(std::string_view workingCopy) : VString(workingCopy) {}
+    explicit TopicValue(std::string_view workingCopy) {
+        if (!workingCopy.empty())
+            makeExtras().workingCopy().assign(workingCopy);
+    }
+    TopicValue(const TopicValue&) = delete;
+    TopicValue& operator=(const TopicValue&) = delete;
 
-    const std::string& workingCopyName() const { return text(); }
+    const std::string& workingCopyName() const {
+        return m_extras ? m_extras->workingCopy() : noWorkingCopy();
+    }
     void setWorkingCopyName(std::string_view name) {
-        assign(name);
+        if (name.empty() && !m_extras)
+            return;
+        makeExtras().workingCopy().assign(name);
         if (hasWorkingCopy())
             m_spooled = false;
     }
-    bool hasWorkingCopy() const { return !empty() && text()[0] != '~'; }
+    bool hasWorkingCopy() const {
+        const std::string& name = workingCopyName();
+        return !name.empty() && name[0] != '~';
+    }
     // The content range lies in the folder's text spool, not in its file.
     bool spooled() const { return m_spooled && !hasWorkingCopy(); }
     // Whether the content range lies in the folder file.
@@ -47,11 +63,25 @@ public:
         m_spooled = true;
     }
 
+    // The rare parts, null until one of them was set.
+    const EntryExtras* extras() const { return m_extras.get(); }
+    EntryExtras& makeExtras() {
+        if (!m_extras)
+            m_extras = std::make_unique<EntryExtras>();
+        return *m_extras;
+    }
+
 private:
-    TopicWindowRecord m_record;
-    bool m_spooled = false; // in the record's padding: no topic grows by it
+    static const std::string& noWorkingCopy() {
+        static const std::string none;
+        return none;
+    }
+
+    std::unique_ptr<EntryExtras> m_extras;
     std::int64_t m_start = 0;
     std::int64_t m_end = 0;
+    TopicWindowRecord m_record;
+    bool m_spooled = false; // in the record's padding: no topic grows by it
 };
 
 } // namespace topicraft::folder
