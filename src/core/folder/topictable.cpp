@@ -38,9 +38,17 @@ std::uint64_t TopicTable::hashOf(std::string_view name) {
     return h;
 }
 
+std::uint64_t TopicTable::memoHash(std::string_view name) const {
+    if (name != m_memoName) {
+        m_memoName.assign(name);
+        m_memoHash = hashOf(name);
+    }
+    return m_memoHash;
+}
+
 void TopicTable::prefetch(std::string_view name) const {
     if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[indexOf(hashOf(name))]);
+        __builtin_prefetch(&m_slots[indexOf(memoHash(name))]);
 }
 
 std::size_t TopicTable::findSlot(std::string_view name, std::uint64_t hash) const {
@@ -56,7 +64,7 @@ std::size_t TopicTable::findSlot(std::string_view name, std::uint64_t hash) cons
 }
 
 QzAssociation* TopicTable::find(std::string_view name) const {
-    std::size_t i = findSlot(name, hashOf(name));
+    std::size_t i = findSlot(name, memoHash(name));
     return i == kNpos ? nullptr : m_slots[i].entry;
 }
 
@@ -89,7 +97,7 @@ void TopicTable::reserveSlots(std::size_t n) {
 }
 
 QzAssociation* TopicTable::insert(std::string_view name, std::string_view workingCopy) {
-    const std::uint64_t hash = hashOf(name);
+    const std::uint64_t hash = memoHash(name);
     if (findSlot(name, hash) != kNpos)
         return nullptr;
     if (2 * (m_count + 1) > m_slots.size())

@@ -10,6 +10,7 @@
 #include "core/folder/qzassociation.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,7 +61,13 @@ private:
     // Empties slot `i`, keeping every other entry findable; the entry it held.
     QzAssociation* takeOut(std::size_t i);
 
+    // The hash of the name hashed last: an import prefetches, looks up and
+    // adds each name in turn, and one hashing serves all three.
+    std::uint64_t memoHash(std::string_view name) const;
+
     EntryPool m_pool;
+    mutable std::string m_memoName;
+    mutable std::uint64_t m_memoHash = hashOf({});
     // A power of two in size, at most half full.
     std::vector<Slot, LargeAllocator<Slot>> m_slots;
     std::size_t m_count = 0;
