@@ -13,6 +13,8 @@ namespace topicraft::folder {
 namespace {
 
 constexpr std::size_t kFirstBlock = 64;
+// Place numbers fit 32 bits.
+constexpr std::size_t kMostPlaces = 0xFFFFFFFFu;
 
 } // namespace
 
@@ -20,12 +22,14 @@ void EntryPool::addBlock(std::size_t capacity) {
     // The lists grow before the block is made, so running out of memory on
     // the way leaves the pool as it was. m_byAddress points into m_blocks,
     // which may move: it is rebuilt.
+    if (capacity > kMostPlaces - m_capacity)
+        throw std::bad_alloc();
     m_blocks.reserve(m_blocks.size() + 1);
     m_byAddress.reserve(m_blocks.size() + 1);
     auto live = std::make_unique<bool[]>(capacity);
     auto* bytes =
         static_cast<unsigned char*>(LargeMemory::allocate(capacity * sizeof(QzAssociation)));
-    m_blocks.push_back({bytes, capacity, 0, std::move(live)});
+    m_blocks.push_back({bytes, capacity, 0, m_capacity, std::move(live)});
     m_byAddress.clear();
     for (Block& b : m_blocks)
         m_byAddress.push_back(&b);
@@ -58,8 +62,8 @@ QzAssociation* EntryPool::newPlace(Block*& block, std::size_t& index) {
     return block->at(index);
 }
 
-EntryPool::Block* EntryPool::blockOf(QzAssociation* entry, std::size_t& index) {
-    auto* bytes = reinterpret_cast<unsigned char*>(entry);
+EntryPool::Block* EntryPool::blockOf(const QzAssociation* entry, std::size_t& index) const {
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<QzAssociation*>(entry));
     auto it = std::upper_bound(
         m_byAddress.begin(), m_byAddress.end(), bytes,
         [](unsigned char* p, const Block* b) { return std::less<>()(p, b->bytes); });
@@ -68,6 +72,22 @@ EntryPool::Block* EntryPool::blockOf(QzAssociation* entry, std::size_t& index) {
     index = static_cast<std::size_t>(bytes - block->bytes) / sizeof(QzAssociation);
     TOPICRAFT_ASSERT(index < block->used, return nullptr);
     return block;
+}
+
+std::uint32_t EntryPool::numberOf(const QzAssociation* entry) const {
+    std::size_t i = 0;
+    const Block* block = blockOf(entry, i);
+    TOPICRAFT_ASSERT(block, return 0);
+    return static_cast<std::uint32_t>(block->first + i);
+}
+
+QzAssociation* EntryPool::atNumber(std::uint32_t number) const {
+    auto it = std::upper_bound(m_blocks.begin(), m_blocks.end(), number,
+                               [](std::uint32_t n, const Block& b) { return n < b.first; });
+    TOPICRAFT_ASSERT(it != m_blocks.begin(), return nullptr);
+    const Block& block = *(it - 1);
+    TOPICRAFT_ASSERT(number - block.first < block.used, return nullptr);
+    return block.at(number - block.first);
 }
 
 void EntryPool::release(void* place) {

@@ -10,6 +10,7 @@
 #include "core/folder/qzassociation.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,12 @@ public:
     void clear();
     std::size_t size() const { return m_live; }
 
+    // Every place has a number, fixed while the pool lives (until clear):
+    // the blocks number their places on from one another. A number takes
+    // half the room of a pointer in the index's slots.
+    std::uint32_t numberOf(const QzAssociation* entry) const;
+    QzAssociation* atNumber(std::uint32_t number) const;
+
     // Calls `f` with every entry in the order of memory, allocating nothing.
     template <class F> void forEach(F&& f) const {
         for (const Block& b : m_blocks)
@@ -46,6 +53,7 @@ private:
         unsigned char* bytes;
         std::size_t capacity; // places
         std::size_t used;     // places handed out, from the front
+        std::size_t first;    // the number of its first place
         std::unique_ptr<bool[]> live;
         QzAssociation* at(std::size_t i) const {
             return reinterpret_cast<QzAssociation*>(bytes + i * sizeof(QzAssociation));
@@ -55,11 +63,11 @@ private:
     // A place for a new entry, with its block and index there.
     QzAssociation* newPlace(Block*& block, std::size_t& index);
     // The block holding `entry` and its place there.
-    Block* blockOf(QzAssociation* entry, std::size_t& index);
+    Block* blockOf(const QzAssociation* entry, std::size_t& index) const;
     // Puts a place without an entry on the free list.
     void release(void* place);
 
-    std::vector<Block> m_blocks;     // in the order they were made
+    std::vector<Block> m_blocks;     // in the order they were made, so by number
     std::vector<Block*> m_byAddress; // the same, by address, to find an entry's
     std::size_t m_capacity = 0;      // places in all blocks
     std::size_t m_current = 0;       // the first block that may have places left

@@ -60,8 +60,12 @@ Folder* Folder::findOpenFolder(const std::filesystem::path& path) const {
 }
 
 void Folder::clearTopics() {
-    m_index.clearScratchFiles();
+    // One walk over the entries: only those with rare parts have files to
+    // delete (a scratch file, a working copy).
     m_index.forEach([](QzAssociation& e) {
+        if (!e.value().extras())
+            return;
+        e.key().clearScratchFile();
         if (e.value().hasWorkingCopy())
             fileio::removeFile(e.value().workingCopyName());
     });

@@ -42,10 +42,18 @@ std::string_view withoutTrailingBlanks(std::string_view s) {
 }
 
 // Text files may end their lines in LF alone; topics end them in CR LF.
+void storeLine(std::string_view line, std::string& out) {
+    if (line.ends_with('\n') && !line.ends_with("\r\n")) {
+        out.assign(line.substr(0, line.size() - 1));
+        out += "\r\n";
+    } else {
+        out.assign(line);
+    }
+}
+
 std::string stored(std::string_view line) {
-    std::string out(line);
-    if (line.ends_with('\n') && !line.ends_with("\r\n"))
-        out.insert(out.size() - 1, 1, '\r');
+    std::string out;
+    storeLine(line, out);
     return out;
 }
 
@@ -63,7 +71,7 @@ ImportedText::ImportedText(TextReader& reader, std::string_view delimiter, bool 
     : m_reader(reader), m_delimiter(delimiter), m_joinLines(joinLines) {}
 
 ImportedText::Status ImportedText::next(std::string& piece) {
-    std::string line;
+    std::string& line = m_line;
     for (;;) {
         if (!m_pending.empty()) {
             piece = std::move(m_pending.front());
@@ -92,15 +100,16 @@ ImportedText::Status ImportedText::next(std::string& piece) {
             m_stop = Status::Delimiter;
             continue;
         }
+        if (!m_joinLines) {
+            // One line, one piece: straight into the caller's buffer.
+            storeLine(line, piece);
+            return Status::Piece;
+        }
         take(line);
     }
 }
 
 void ImportedText::take(const std::string& line) {
-    if (!m_joinLines) {
-        m_pending.push_back(stored(line));
-        return;
-    }
     const std::string_view content = withoutLineEnd(line);
     if (m_inParagraph) {
         const std::string_view words = withoutTrailingBlanks(content);

@@ -102,4 +102,13 @@ TextReader::Status TextReader::readLine(std::string& line, std::size_t maxBytes)
     return line.empty() ? Status::End : Status::Line;
 }
 
+std::string_view TextReader::peekLine() const {
+    const char* from = m_buffer.data() + m_pos;
+    const void* lf = m_pos < m_used ? std::memchr(from, '\n', m_used - m_pos) : nullptr;
+    if (!lf)
+        return {};
+    return std::string_view(from,
+                            static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1);
+}
+
 } // namespace topicraft::folder

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace topicraft::folder {
@@ -30,6 +31,12 @@ public:
     // The bytes up to and including the next LF, or `maxBytes` of them when
     // no LF comes sooner (a cut never falls between a CR and its LF).
     Status readLine(std::string& line, std::size_t maxBytes);
+    // The next line, LF included, when the buffer holds all of it; empty
+    // otherwise. Nothing is consumed.
+    std::string_view peekLine() const;
+    // Where the next byte delivered lies in the source, and where the text ends.
+    std::int64_t position() const { return m_next - static_cast<std::int64_t>(m_used - m_pos); }
+    std::int64_t end() const { return m_end; }
 
 private:
     bool fill();

@@ -9,6 +9,7 @@
 #include "core/folder/topicnormalize.h"
 #include "core/folder/topicoperations.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@ namespace {
 
 // The window gets a chance to show progress every few topics.
 constexpr int kTopicsPerNotification = 5;
+// After this many new topics the rest of the file is judged by them: a large
+// import then sizes the index once instead of doubling it a few times more.
+constexpr int kTopicsBeforeEstimate = 65536;
 
 bool cancelled() {
     if (!messages().escape() && !terminationRequested())
@@ -83,7 +87,8 @@ bool TopicImporter::importTopic(const std::string& base, bool appendDuplicates) 
         if (replacing ? !m_folder.makeWorkingCopy(*target, true)
                       : target && !currentSize(*target, size))
             return false;
-        std::string text;
+        std::string& text = m_collected;
+        text.clear();
         const Stop stop = collect(text, size);
         if (stop == Stop::Error) {
             messages().error(msg::CantReadFile, stringRing().load(msg::TextFileKind), m_file);
@@ -111,7 +116,7 @@ bool TopicImporter::importTopic(const std::string& base, bool appendDuplicates) 
 }
 
 TopicImporter::Stop TopicImporter::collect(std::string& text, std::int64_t size) {
-    std::string piece;
+    std::string& piece = m_piece;
     for (;;) {
         switch (m_text.next(piece)) {
         case ImportedText::Status::Piece:
@@ -123,6 +128,7 @@ TopicImporter::Stop TopicImporter::collect(std::string& text, std::int64_t size)
             text += piece;
             break;
         case ImportedText::Status::Delimiter:
+            prefetchNextName();
             return Stop::Delimiter;
         case ImportedText::Status::End:
             return Stop::End;
@@ -130,6 +136,15 @@ TopicImporter::Stop TopicImporter::collect(std::string& text, std::int64_t size)
             return Stop::Error;
         }
     }
+}
+
+void TopicImporter::prefetchNextName() const {
+    // The next topic's first lookup then finds its slot in the cache: it
+    // loads while this topic is added. Only a hint; a name the normalising
+    // changes further merely misses.
+    const std::string_view line = m_text.peekLine();
+    if (!line.empty())
+        m_folder.index().prefetch(ansi::trimBlanks(line));
 }
 
 int TopicImporter::replaceAnswer(const QzAssociation& existing) const {
@@ -184,7 +199,24 @@ bool TopicImporter::addNew(const std::string& name, std::string_view text) {
     m_last = e;
     if (++m_made % kTopicsPerNotification == 0)
         messages().processPending();
+    if (m_made == kTopicsBeforeEstimate)
+        reserveAhead();
     return true;
+}
+
+void TopicImporter::reserveAhead() {
+    const double share = m_text.shareRead();
+    if (share <= 0.0 || share >= 1.0)
+        return;
+    // The topics to come are taken to be like those so far; a wrong guess
+    // costs a growth step more (fewer) or slots left empty (more), never a
+    // topic. Each topic takes a line at least, which bounds the guess.
+    const double left = static_cast<double>(m_made) * (1.0 - share) / share;
+    const double mostLeft = m_text.bytesLeft() / static_cast<double>(m_text.shortestTopic());
+    const auto more = static_cast<std::size_t>(std::min(left, mostLeft));
+    TopicIndex& index = m_folder.index();
+    index.reserve(index.count() + more);
+    m_folder.list().reserve(static_cast<std::size_t>(m_folder.list().count()) + more);
 }
 
 bool TopicImporter::currentSize(QzAssociation& topic, std::int64_t& size) {

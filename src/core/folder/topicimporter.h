@@ -46,6 +46,10 @@ public:
 private:
     enum class Stop { Full, Delimiter, End, Error };
     Stop collect(std::string& text, std::int64_t size);
+    // Starts loading the index slot of the name that follows the delimiter.
+    void prefetchNextName() const;
+    // Sizes the index and the list for the topics the rest of the file holds.
+    void reserveAhead();
     bool addNew(const std::string& name, std::string_view text);
     bool append(QzAssociation& topic, std::string_view text);
     bool replace(QzAssociation& topic, std::string_view text);
@@ -67,6 +71,10 @@ private:
     // The topics the import made, kept only while it asks: without the
     // question no topic is replaced anyway.
     std::unordered_set<const QzAssociation*> m_madeHere;
+    // A topic's text and the piece read last, kept so that their buffers
+    // serve every topic instead of being made anew for each.
+    std::string m_collected;
+    std::string m_piece;
 };
 
 } // namespace topicraft::folder

@@ -3,6 +3,7 @@
 #include "core/base/ansi.h"
 
 #include <algorithm>
+#include <new>
 
 namespace topicraft::folder {
 
@@ -38,31 +39,39 @@ std::uint64_t TopicTable::hashOf(std::string_view name) {
     return h;
 }
 
-void TopicTable::prefetch(std::string_view name) const {
-    if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[indexOf(hashOf(name))]);
+std::uint64_t TopicTable::memoHash(std::string_view name) const {
+    if (name != m_memoName) {
+        m_memoName.assign(name);
+        m_memoHash = hashOf(name);
+    }
+    return m_memoHash;
 }
 
-std::size_t TopicTable::findSlot(std::string_view name, std::uint64_t hash) const {
+void TopicTable::prefetch(std::string_view name) const {
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[indexOf(slotHash(memoHash(name)))]);
+}
+
+std::size_t TopicTable::findSlot(std::string_view name, std::uint32_t hash) const {
     if (m_slots.empty())
         return kNpos;
     for (std::size_t i = indexOf(hash);; i = (i + 1) & (m_slots.size() - 1)) {
         const Slot& s = m_slots[i];
-        if (!s.entry)
+        if (!s.place)
             return kNpos;
-        if (s.hash == hash && ansi::equalNoCase(s.entry->name(), name))
+        if (s.hash == hash && ansi::equalNoCase(entryAt(s)->name(), name))
             return i;
     }
 }
 
 QzAssociation* TopicTable::find(std::string_view name) const {
-    std::size_t i = findSlot(name, hashOf(name));
-    return i == kNpos ? nullptr : m_slots[i].entry;
+    std::size_t i = findSlot(name, slotHash(memoHash(name)));
+    return i == kNpos ? nullptr : entryAt(m_slots[i]);
 }
 
 void TopicTable::place(Slot slot) {
     std::size_t i = indexOf(slot.hash);
-    while (m_slots[i].entry)
+    while (m_slots[i].place)
         i = (i + 1) & (m_slots.size() - 1);
     m_slots[i] = slot;
 }
@@ -71,7 +80,7 @@ void TopicTable::grow(std::size_t capacity) {
     std::vector<Slot, LargeAllocator<Slot>> old(capacity);
     old.swap(m_slots);
     for (const Slot& s : old)
-        if (s.entry)
+        if (s.place)
             place(s);
 }
 
@@ -84,30 +93,33 @@ void TopicTable::reserveSlots(std::size_t n) {
     std::size_t capacity = m_slots.empty() ? kFirstCapacity : m_slots.size();
     while (capacity < 2 * n)
         capacity *= 2;
+    // Slot hashes have 32 bits: more slots could not be told apart.
+    if (capacity > (std::size_t(1) << 32))
+        throw std::bad_alloc();
     if (capacity > m_slots.size())
         grow(capacity);
 }
 
 QzAssociation* TopicTable::insert(std::string_view name, std::string_view workingCopy) {
-    const std::uint64_t hash = hashOf(name);
+    const std::uint32_t hash = slotHash(memoHash(name));
     if (findSlot(name, hash) != kNpos)
         return nullptr;
     if (2 * (m_count + 1) > m_slots.size())
         reserveSlots(m_count + 1);
     QzAssociation* entry = m_pool.make(name, workingCopy);
-    place({hash, entry});
+    place({hash, m_pool.numberOf(entry) + 1});
     ++m_count;
     return entry;
 }
 
 QzAssociation* TopicTable::takeOut(std::size_t i) {
-    QzAssociation* entry = m_slots[i].entry;
+    QzAssociation* entry = entryAt(m_slots[i]);
     m_slots[i] = {};
     --m_count;
     // Backward-shift deletion: later members of the probe run move up so
     // that no lookup stops early at the hole.
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t j = (i + 1) & mask; m_slots[j].entry; j = (j + 1) & mask) {
+    for (std::size_t j = (i + 1) & mask; m_slots[j].place; j = (j + 1) & mask) {
         std::size_t home = indexOf(m_slots[j].hash);
         // Move j into the hole when its home is not in (i, j] (cyclically).
         bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
@@ -121,7 +133,7 @@ QzAssociation* TopicTable::takeOut(std::size_t i) {
 }
 
 bool TopicTable::remove(std::string_view name) {
-    const std::size_t i = findSlot(name, hashOf(name));
+    const std::size_t i = findSlot(name, slotHash(hashOf(name)));
     if (i == kNpos)
         return false;
     m_pool.destroy(takeOut(i));
@@ -129,15 +141,15 @@ bool TopicTable::remove(std::string_view name) {
 }
 
 bool TopicTable::rename(std::string_view oldName, std::string_view newName) {
-    const std::size_t i = findSlot(oldName, hashOf(oldName));
+    const std::size_t i = findSlot(oldName, slotHash(hashOf(oldName)));
     if (i == kNpos)
         return false;
     // The name changes first: should that fail for lack of memory, the
     // entry is still where its old name finds it.
-    QzAssociation* entry = m_slots[i].entry;
-    entry->key().assign(newName);
+    const Slot taken = m_slots[i];
+    entryAt(taken)->key().assign(newName);
     takeOut(i);
-    place({hashOf(newName), entry});
+    place({slotHash(hashOf(newName)), taken.place});
     ++m_count;
     return true;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The topic index's dictionary: an open-addressing hash table of entries by
-// name, ignoring letter case. Each slot keeps the full hash beside the entry,
-// so a probe touches an entry only when the hashes agree; with a hundred
-// thousand topics that is the difference between one cache miss per lookup
+// name, ignoring letter case. Each slot keeps 32 bits of the hash beside the
+// entry's number in the pool (8 bytes, where a pointer and a full hash took
+// 16), so a probe touches an entry only when the hashes agree; with a
+// million topics that is the difference between one cache miss per lookup
 // and several. The table owns its entries, which live in its pool.
 
 #include "core/folder/entrypool.h"
@@ -10,6 +11,7 @@
 #include "core/folder/qzassociation.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -47,21 +49,31 @@ public:
 
 private:
     struct Slot {
-        std::uint64_t hash = 0;
-        QzAssociation* entry = nullptr;
+        std::uint32_t hash = 0;
+        std::uint32_t place = 0; // the entry's number in the pool + 1; 0: empty
     };
-    std::size_t indexOf(std::uint64_t hash) const {
+    static std::uint32_t slotHash(std::uint64_t hash) {
+        return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+    }
+    std::size_t indexOf(std::uint32_t hash) const {
         return static_cast<std::size_t>(hash) & (m_slots.size() - 1);
     }
-    std::size_t findSlot(std::string_view name, std::uint64_t hash) const; // npos when absent
+    QzAssociation* entryAt(const Slot& s) const { return m_pool.atNumber(s.place - 1); }
+    std::size_t findSlot(std::string_view name, std::uint32_t hash) const; // npos when absent
     void grow(std::size_t capacity);
     void reserveSlots(std::size_t n);
     void place(Slot slot);
     // Empties slot `i`, keeping every other entry findable; the entry it held.
     QzAssociation* takeOut(std::size_t i);
 
+    // The hash of the name hashed last: an import prefetches, looks up and
+    // adds each name in turn, and one hashing serves all three.
+    std::uint64_t memoHash(std::string_view name) const;
+
     EntryPool m_pool;
-    // A power of two in size, at most half full.
+    mutable std::string m_memoName;
+    mutable std::uint64_t m_memoHash = hashOf({});
+    // A power of two in size, at most half full, and at most 2^32 slots.
     std::vector<Slot, LargeAllocator<Slot>> m_slots;
     std::size_t m_count = 0;
 };

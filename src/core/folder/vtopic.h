@@ -1,6 +1,7 @@
 #pragma once
 // A topic's key in the topic index: its name plus the order keys the topic
-// list sorts by, its last list row and an optional scratch file.
+// list sorts by and its last list row. A key made by the index is part of
+// its entry (QzAssociation), which holds the rest.
 
 #include "core/base/vstring.h"
 #include "core/folder/topicwindowrecord.h"
@@ -8,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 namespace topicraft::folder {
 
@@ -16,8 +16,8 @@ class QzAssociation;
 
 class VTopic : public VString {
 public:
-    VTopic(std::string_view name, QzAssociation* entry) : VString(name), m_entry(entry) {}
-    ~VTopic();
+    // `entry` is the entry this key is part of (null for a key alone).
+    VTopic(std::string_view name, QzAssociation* entry) : VString(name), m_inEntry(entry) {}
     VTopic(const VTopic&) = delete;
     VTopic& operator=(const VTopic&) = delete;
 
@@ -29,21 +29,21 @@ public:
 
     // The index entry this key belongs to: a list row reaches its topic's
     // value without a lookup.
-    QzAssociation* entry() const { return m_entry; }
+    QzAssociation* entry() const;
 
     std::int32_t listOrdinal() const { return m_listOrdinal; }
     void setListOrdinal(std::int32_t row) { m_listOrdinal = row; }
 
-    const std::filesystem::path* scratchFile() const { return m_scratchFile.get(); }
+    // A scratch file goes with its entry; a key alone has none.
+    const std::filesystem::path* scratchFile() const;
     void setScratchFile(const std::filesystem::path& path);
     // Deletes the scratch file, if any, and forgets it.
     void clearScratchFile();
 
 private:
     OrderKeys m_orderKeys{};
-    QzAssociation* m_entry;
+    bool m_inEntry;
     std::int32_t m_listOrdinal = -1;
-    std::unique_ptr<std::filesystem::path> m_scratchFile;
 };
 
 } // namespace topicraft::folder

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 using namespace topicraft::folder;
 using topicraft::testing::TempDir;
@@ -65,4 +67,27 @@ TEST(EntryPool, DestroyingAndClearingRunTheEntriesDestructors) {
     EXPECT_TRUE(std::filesystem::exists(dir / "b.tmp"));
     pool.clear();
     EXPECT_FALSE(std::filesystem::exists(dir / "b.tmp"));
+}
+
+TEST(EntryPool, EachPlaceKeepsOneNumberThatLeadsBackToIt) {
+    // Blocks of several sizes, one made ahead, and places freed and taken
+    // again: every live entry has its own number, and the number finds it.
+    EntryPool pool;
+    std::vector<QzAssociation*> made;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 200)
+            pool.reserve(2500);
+        made.push_back(pool.make("N" + std::to_string(i), ""));
+    }
+    const std::uint32_t freed = pool.numberOf(made[1234]);
+    pool.destroy(made[1234]);
+    made[1234] = pool.make("again", "");
+    EXPECT_EQ(pool.numberOf(made[1234]), freed); // the place, so its number
+    std::set<std::uint32_t> numbers;
+    for (QzAssociation* e : made) {
+        const std::uint32_t n = pool.numberOf(e);
+        EXPECT_TRUE(numbers.insert(n).second) << n;
+        ASSERT_EQ(pool.atNumber(n), e) << e->name();
+    }
+    EXPECT_EQ(*numbers.rbegin(), numbers.size() - 1); // no gaps while nothing is free
 }

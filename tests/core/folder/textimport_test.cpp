@@ -11,6 +11,7 @@
 #include "folderfixture.h"
 #include "scriptedmessages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -444,4 +445,58 @@ TEST_F(TextImportTest, AWriteFailureInALargeImportKeepsTheTopicsWhoseTextsWereWr
     for (int i = 0; i < kept; ++i)
         ASSERT_EQ(topicText(*folder, formatText("T%05d", i)), manyTopicsText(i)) << i;
     EXPECT_FALSE(folder->index().find(formatText("T%05d", kept)));
+}
+
+TEST_F(TextImportTest, AnImportPastItsFirstEstimateKeepsEveryTopic) {
+    // Short topics first and long ones after them: the index is sized from
+    // the short ones, and the topics beyond that guess must still come in
+    // whole, with duplicates numbered as always.
+    constexpr int kShort = 70'000;
+    constexpr int kLong = 300;
+    std::string bytes;
+    for (int i = 0; i < kShort; ++i)
+        bytes += formatText("#TOPIC\nS%05d\nx\n", (i * 7919) % kShort);
+    const std::string longText(3000, 'y');
+    for (int i = 0; i < kLong; ++i)
+        bytes += formatText("#TOPIC\nL%03d\n", i) + longText + "\n";
+    bytes += "#TOPIC\nS00000\nagain\n";
+    ScriptedMessages messages;
+    ASSERT_TRUE(import(bytes));
+    ASSERT_EQ(folder->list().count(), kShort + kLong + 1);
+    EXPECT_EQ(folder->index().count(), static_cast<std::size_t>(kShort + kLong + 1));
+    for (const int i : {0, 1, 12'345, kShort - 1})
+        EXPECT_EQ(topicText(*folder, formatText("S%05d", i)), "x\r\n") << i;
+    for (const int i : {0, kLong - 1})
+        EXPECT_EQ(topicText(*folder, formatText("L%03d", i)), longText + "\r\n") << i;
+    EXPECT_EQ(topicText(*folder, "S00000 (Part 002.00)"), "again\r\n");
+    const std::vector<std::string> names = listedNames(*folder);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+}
+
+TEST(TextReader, PeekingShowsTheNextWholeLineWithoutTakingIt) {
+    const std::string lineOfBuffer(TextReader::kBufferSize - 4, 'a');
+    const struct {
+        std::string bytes;
+        int linesBefore;
+        std::string peeked;
+    } cases[] = {
+        {"one\ntwo\r\nthree", 1, "two\r\n"},
+        {"one\ntwo\r\nthree", 2, ""},       // no LF yet: not all of it is at hand
+        {"one\n", 1, ""},                   // the end
+        {"\n\nx\n", 1, "\n"},               // an empty line
+        {lineOfBuffer + "\nnext\n", 1, ""}, // the next line runs past the buffer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.substr(0, 20));
+        MemoryByteSource source(c.bytes);
+        TextReader reader(source);
+        std::string line;
+        for (int i = 0; i < c.linesBefore; ++i)
+            ASSERT_EQ(reader.readLine(line, 100000), TextReader::Status::Line);
+        EXPECT_EQ(reader.peekLine(), c.peeked);
+        if (!c.peeked.empty()) {
+            ASSERT_EQ(reader.readLine(line, 100000), TextReader::Status::Line);
+            EXPECT_EQ(line, c.peeked);
+        }
+    }
 }

@@ -265,3 +265,109 @@ TEST(TopicTable, RemovalKeepsEveryOtherNameFindable) {
     EXPECT_EQ(table.size(), left);
     EXPECT_FALSE(table.remove("missing"));
 }
+
+TEST(TopicTable, EachLookupHashesTheNameItIsGiven) {
+    // Names of one length that differ in a single byte, looked up right
+    // after one another and after a prefetch of another: a hash kept from
+    // the name before must never answer for the next.
+    TopicTable table;
+    ASSERT_TRUE(table.insert("Topic 01", ""));
+    table.prefetch("Topic 02");
+    EXPECT_FALSE(table.find("Topic 03"));
+    ASSERT_TRUE(table.insert("Topic 02", ""));
+    const struct {
+        const char* prefetched;
+        const char* looked;
+        const char* found; // null when absent
+    } cases[] = {
+        {"Topic 01", "Topic 02", "Topic 02"},
+        {"Topic 02", "Topic 01", "Topic 01"},
+        {"Topic 03", "TOPIC 01", "Topic 01"},
+        {"Topic 01", "Topic 03", nullptr},
+        {"", "", nullptr},
+        {"Topic 02", "topic 02", "Topic 02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prefetched) + " then " + c.looked);
+        table.prefetch(c.prefetched);
+        const QzAssociation* e = table.find(c.looked);
+        if (c.found) {
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->name(), c.found);
+        } else {
+            EXPECT_FALSE(e);
+        }
+    }
+    EXPECT_TRUE(table.rename("Topic 01", "Topic 04"));
+    EXPECT_FALSE(table.find("Topic 01"));
+    EXPECT_FALSE(table.insert("topic 04", ""));
+    EXPECT_TRUE(table.remove("Topic 04"));
+    EXPECT_FALSE(table.find("Topic 04"));
+    EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(TopicIndexEntry, ContentRangesAndWorkingCopiesKeepWhatWasSet) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    QzAssociation* e = index.addTopic("Entry", "");
+    ASSERT_TRUE(e);
+    TopicValue& v = e->value();
+    EXPECT_EQ(v.workingCopyName(), "");
+    EXPECT_FALSE(v.extras()); // a topic without a working copy pays for none
+    const struct {
+        std::int64_t start, end;
+        bool spool;
+    } cases[] = {
+        {838, 837, false},                                                     // empty
+        {10, 20, true},                                                        //
+        {(std::int64_t(5) << 32) + 7, (std::int64_t(5) << 32) + 40773, false}, // past 4 GB
+        {0, 0x7FFFFFFE, true}, // the longest a range can be
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        if (c.spool)
+            v.setSpooledRange(c.start, c.end);
+        else
+            v.setContentRange(c.start, c.end);
+        EXPECT_EQ(v.contentStart(), c.start);
+        EXPECT_EQ(v.contentEnd(), c.end);
+        EXPECT_EQ(v.contentLength(), c.end - c.start + 1);
+        EXPECT_EQ(v.spooled(), c.spool);
+        EXPECT_EQ(v.inFolderFile(), !c.spool);
+    }
+    // A range that cannot be kept is refused, and the one before stays.
+    EXPECT_THROW(v.setContentRange(0, std::int64_t(1) << 31), std::length_error);
+    EXPECT_THROW(v.setContentRange(10, 5), std::length_error);
+    EXPECT_EQ(v.contentEnd(), 0x7FFFFFFE);
+    EXPECT_TRUE(v.spooled());
+
+    // A working copy takes the text out of the spool; a reference to its
+    // name follows later changes of the name.
+    v.setWorkingCopyName("~pending");
+    EXPECT_TRUE(v.spooled());
+    const std::string& name = v.workingCopyName();
+    v.setWorkingCopyName("/tmp/wc/1");
+    EXPECT_EQ(name, "/tmp/wc/1");
+    EXPECT_TRUE(v.hasWorkingCopy());
+    EXPECT_FALSE(v.spooled());
+    EXPECT_FALSE(v.inFolderFile());
+    v.setWorkingCopyName("");
+    EXPECT_EQ(name, "");
+    EXPECT_TRUE(v.inFolderFile());
+}
+
+TEST(TopicIndexEntry, AKeyFindsItsEntryAndAKeyAloneHasNone) {
+    TopicListModel list;
+    TopicIndex index(&list);
+    QzAssociation* a = index.addTopic("A", "");
+    QzAssociation* b = index.addTopic("B", "/wc/b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->key().entry(), a);
+    EXPECT_EQ(b->key().entry(), b);
+    EXPECT_EQ(index.entryOf(&b->key()), b);
+    EXPECT_EQ(b->key().entry()->value().workingCopyName(), "/wc/b");
+    EXPECT_FALSE(a->key().scratchFile());
+    VTopic alone("Alone", nullptr);
+    EXPECT_FALSE(alone.entry());
+    EXPECT_FALSE(alone.scratchFile());
+}
