@@ -98,10 +98,11 @@ public:
             auto c = static_cast<std::size_t>(cand);
             if (pos - c > kWindow)
                 break;
-            const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
             // Only a candidate that also matches the bytes up to where the
-            // best one stopped can be longer; most fail there at once.
-            if (reach > best && endsAlike(m_in.data() + c, at, best)) {
+            // best one stopped can be longer; most fail there at once, before
+            // their free run is looked up. Those bytes lie before `pos + most`.
+            if (endsAlike(m_in.data() + c, at, best) && m_free[c] > best) {
+                const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
                 const std::size_t len = commonLength(m_in.data() + c, at, reach);
                 if (len > best) {
                     best = len;
