@@ -9,6 +9,7 @@
 #include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
 #include "core/base/filenames.h"
+#include "core/base/littleendian.h"
 #include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
 #include "core/base/ownedtemporary.h"
@@ -98,6 +99,27 @@ bool Folder::storeModifiedEditors() {
     return true;
 }
 
+bool Folder::storedText(const TopicValue& value, const ReadAheadSource& file,
+                        std::string_view& out) const {
+    if (value.spooled()) {
+        if (!m_spool || !m_spool->mappedText(value, out))
+            return false;
+    } else {
+        // The same check as opening the text makes: the length word before
+        // it must be there and match its range.
+        const std::int64_t start = value.contentStart();
+        const std::int64_t length = value.contentLength();
+        if (!value.inFolderFile() || start < 2 || length < 0 || length >= 65536)
+            return false;
+        const char* at = file.view(start - 2, static_cast<std::size_t>(length) + 2);
+        if (!at || getWord(reinterpret_cast<const unsigned char*>(at)) != length)
+            return false;
+        out = std::string_view(at + 2, static_cast<std::size_t>(length));
+    }
+    // Stored as the writer stores it; anything else is normalised first.
+    return out.empty() || out.back() == '\n';
+}
+
 bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     std::string content;
     content.reserve(kMaxContentLength + 2);
@@ -154,23 +176,28 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
             messages().error(msg::OperationCanceled);
             return false;
         }
-        // A spooled text comes straight from the spool; where that fails,
-        // the topic's reader says why.
-        if (!e->value().spooled() || !m_spool || !m_spool->readText(e->value(), content)) {
-            auto reader = openContent(*e);
-            if (!reader || !reader->readAll(content) || reader->readError())
-                return false; // writing the topic without its text would lose it for good
+        // A text stored as it is written goes from where it lies straight
+        // into the new file; a spooled one otherwise comes from the spool,
+        // and where that fails, the topic's reader says why.
+        std::string_view text;
+        if (!storedText(e->value(), readAhead, text)) {
+            if (!e->value().spooled() || !m_spool || !m_spool->readText(e->value(), content)) {
+                auto reader = openContent(*e);
+                if (!reader || !reader->readAll(content) || reader->readError())
+                    return false; // writing the topic without its text would lose it for good
+            }
+            FolderWriter::normaliseContent(content);
+            text = content;
         }
-        FolderWriter::normaliseContent(content);
-        if (content.size() > kMaxContentLength) {
+        if (text.size() > kMaxContentLength) {
             messages().error(msg::TopicTooLarge, ansi::toUtf8(e->name()));
             return false;
         }
-        std::int64_t start = writer.writeTopic(e->name(), e->value().record(), content);
+        std::int64_t start = writer.writeTopic(e->name(), e->value().record(), text);
         if (!writer.ok())
             return false;
         if (placed)
-            placed->push_back({&e->value(), start, static_cast<std::int64_t>(content.size())});
+            placed->push_back({&e->value(), start, static_cast<std::int64_t>(text.size())});
     }
     return writer.finish();
 }

@@ -196,14 +196,28 @@ TEST_F(SaveTest, WriteFailingPartWayLeavesTheOriginalAndNoTemporaryFile) {
 }
 
 TEST_F(SaveTest, UnreadableTopicTextFailsTheSaveInsteadOfLosingIt) {
-    auto f = openTopics();
-    f->index().find("Beta")->value().setContentRange(5000, 5009);
-    f->setModified();
-    ScriptedMessages sink;
-    sink.expect(msg::UnexpectedReadError);
-    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
-    EXPECT_EQ(readFileBytes(f->path()), original);
-    EXPECT_FALSE(anyTemporaryFile(fx.dir()));
+    // Ranges from the start of Beta's text "line\r\n".
+    struct Case {
+        const char* name;
+        std::int64_t from, to;
+    } cases[] = {
+        {"past the end of the file", 5000, 5009},
+        // "ine\r\n" ends as a stored text does, but no length word of five
+        // stands before it.
+        {"inside another text", 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = openTopics();
+        TopicValue& beta = f->index().find("Beta")->value();
+        beta.setContentRange(beta.contentStart() + c.from, beta.contentStart() + c.to);
+        f->setModified();
+        ScriptedMessages sink;
+        sink.expect(msg::UnexpectedReadError);
+        EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
+        EXPECT_EQ(readFileBytes(f->path()), original);
+        EXPECT_FALSE(anyTemporaryFile(fx.dir()));
+    }
 }
 
 TEST_F(SaveTest, ContentTooLargeForTheFormatIsRefused) {
