@@ -124,7 +124,21 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     std::string content;
     content.reserve(kMaxContentLength + 2);
     const std::vector<QzAssociation*> topics = m_index.listAndNumberTopics();
+    // The entries lie in the order the topics were made, the list in name
+    // order: once they outgrow the caches, each costs a trip to memory. The
+    // entry some rows ahead is fetched while this one is looked at.
+    constexpr std::size_t kEntryAhead = 16;
+    // `bytes` from the start of the entry: its name alone, or all of it.
+    auto fetchAhead = [&topics](std::size_t row, std::size_t bytes) {
+        if (row + kEntryAhead < topics.size()) {
+            const char* entry = reinterpret_cast<const char*>(topics[row + kEntryAhead]);
+            for (std::size_t at = 0; at < bytes; at += 64)
+                __builtin_prefetch(entry + at);
+            __builtin_prefetch(entry + bytes - 1);
+        }
+    };
     for (std::size_t row = 0; row < topics.size(); ++row) {
+        fetchAhead(row, sizeof(std::string));
         // A name that does not read back would cut the file short there: the
         // reader stops at a zero length and trims blanks.
         const std::string& name = topics[row]->name();
@@ -160,16 +174,11 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
 
     FolderWriter writer(sink);
     writer.writeStart(m_saveCounter, m_header);
-    // The entries lie in the order the topics were made, the list in name
-    // order: once they outgrow the caches, each costs a trip to memory. The
-    // entry a few rows ahead is fetched while this one is written, and the
-    // text of a nearer one once its entry is at hand.
-    constexpr std::size_t kEntryAhead = 16;
+    // As above, and the text of a nearer one once its entry is at hand.
     constexpr std::size_t kTextAhead = 8;
     for (std::size_t row = 0; row < topics.size(); ++row) {
         QzAssociation* e = topics[row];
-        if (row + kEntryAhead < topics.size())
-            __builtin_prefetch(&topics[row + kEntryAhead]->value());
+        fetchAhead(row, sizeof(QzAssociation));
         if (m_spool && row + kTextAhead < topics.size())
             m_spool->prefetch(topics[row + kTextAhead]->value());
         if (terminationRequested()) {

@@ -109,10 +109,24 @@ std::vector<QzAssociation*> TopicIndex::listTopics(std::string_view prefix) cons
 }
 
 std::vector<QzAssociation*> TopicIndex::listAndNumberTopics(std::string_view prefix) {
-    if (m_list)
-        for (int row = 0; row < m_list->count(); ++row)
-            m_list->at(row)->setListOrdinal(row);
-    return listTopics(prefix);
+    std::vector<QzAssociation*> out;
+    if (!m_list)
+        return out;
+    const int count = m_list->count();
+    out.reserve(prefix.empty() ? static_cast<size_t>(count) : 0);
+    // One pass: the keys lie in the order the topics were made, the rows
+    // in list order, so each key is a trip to memory once they outgrow the
+    // caches; the key some rows ahead is fetched while this one is numbered.
+    constexpr int kAhead = 16;
+    for (int row = 0; row < count; ++row) {
+        if (row + kAhead < count)
+            __builtin_prefetch(m_list->at(row + kAhead), 1);
+        VTopic* key = m_list->at(row);
+        key->setListOrdinal(row);
+        if (prefix.empty() || ansi::startsWithNoCase(key->text(), prefix))
+            out.push_back(key->entry());
+    }
+    return out;
 }
 
 std::vector<QzAssociation*> TopicIndex::listOrdinaryTopics() const {
