@@ -273,8 +273,15 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
     guard.keep();
     // The texts now lie in the new file; until here a failure left every
     // range pointing into the old one, which is still intact.
-    for (const Placement& p : placed)
+    // In list order, as they were written: the entries some rows ahead are
+    // fetched as in the write.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (k + kAhead < placed.size())
+            __builtin_prefetch(placed[k + kAhead].value, 1);
+        const Placement& p = placed[k];
         p.value->setContentRange(p.start, p.start + p.length - 1);
+    }
     // Once every text the spool held is in the new file, it goes.
     bool spoolInUse = false;
     m_index.forEach([&spoolInUse](const QzAssociation& e) { spoolInUse |= e.value().spooled(); });

@@ -73,6 +73,22 @@ TEST_F(SaveTest, WritesTheVersion9049LayoutByteForByte) {
     EXPECT_EQ(readFileBytes(Folder::backupName(f->path())), original);
 }
 
+TEST_F(SaveTest, NamesOfEveryLengthAreWrittenAsTheLayoutSays) {
+    // Up to the longest name a topic may have, around the length up to
+    // which the writer puts a name out together with its record.
+    const std::vector<TopicBytes> topics = {{std::string(1, 'a'), "one\r\n", {}},
+                                            {std::string(128, 'b'), "two\r\n", {}},
+                                            {std::string(129, 'c'), "", {}},
+                                            {std::string(255, 'd'), "four\r\n", {}}};
+    const std::string bytes = folderBytes(9049, 17, topics, newHeader834());
+    auto f = fx.open(bytes, "names.qxn");
+    ASSERT_TRUE(f);
+    f->setModified();
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
+    EXPECT_EQ(readFileBytes(f->path()), bytes);
+    EXPECT_EQ(topicText(*f, std::string(255, 'd')), "four\r\n");
+}
+
 TEST_F(SaveTest, SaveCounterWrapsAfter32000) {
     FolderFixture local;
     auto f = local.open(folderBytes(9049, 32000, {}));
