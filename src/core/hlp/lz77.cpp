@@ -145,15 +145,17 @@ private:
     std::vector<std::uint8_t> m_free;
 };
 
-// The code as it grows, group by group, noting where pinned bytes go.
+// The code as it grows, group by group, noting where pinned bytes go. It
+// is written into room held from the start for the most it can take.
 class CodeWriter {
 public:
-    // `most`: the size the code can reach, held from the start.
+    // `most`: the size the code can reach.
     CodeWriter(std::span<const std::size_t> pinned, std::size_t most) : m_pinned(pinned) {
-        m_out.code.reserve(most);
+        m_out.code.resize(most);
+        m_at = m_out.code.data();
     }
 
-    std::size_t size() const { return m_out.code.size(); }
+    std::size_t size() const { return static_cast<std::size_t>(m_at - m_out.code.data()); }
     // Items of the current group used; 8: the next item opens a group.
     int bit() const { return m_bit; }
     // What the flag byte of the next item costs.
@@ -162,25 +164,27 @@ public:
     void literal(std::string_view in, std::size_t pos) {
         openItem();
         if (m_nextPin < m_pinned.size() && m_pinned[m_nextPin] == pos) {
-            m_out.pinnedAt.push_back(m_out.code.size());
+            m_out.pinnedAt.push_back(size());
             ++m_nextPin;
         }
-        m_out.code.push_back(in[pos]);
+        *m_at++ = in[pos];
     }
 
     void reference(std::size_t length, std::size_t distance) {
         openItem();
         auto word = static_cast<std::uint16_t>(((length - kMinMatch) << 12) | (distance - 1));
-        m_out.code.push_back(static_cast<char>(word & 0xFF));
-        m_out.code.push_back(static_cast<char>(word >> 8));
-        m_out.code[m_flagAt] = static_cast<char>(m_out.code[m_flagAt] | (1 << (m_bit - 1)));
+        m_at[0] = static_cast<char>(word & 0xFF);
+        m_at[1] = static_cast<char>(word >> 8);
+        m_at += 2;
+        *m_flag = static_cast<char>(*m_flag | (1 << (m_bit - 1)));
     }
 
     // A flag byte at the very end yields nothing: it fills the last byte
     // of a block without adding to its content.
-    void closingFlag() { m_out.code.push_back('\0'); }
+    void closingFlag() { *m_at++ = '\0'; }
 
     Chunk finish(std::size_t consumed) {
+        m_out.code.resize(size());
         m_out.consumed = consumed;
         return std::move(m_out);
     }
@@ -188,8 +192,8 @@ public:
 private:
     void openItem() {
         if (m_bit == 8) {
-            m_flagAt = m_out.code.size();
-            m_out.code.push_back('\0');
+            m_flag = m_at;
+            *m_at++ = '\0';
             m_bit = 0;
         }
         ++m_bit;
@@ -198,7 +202,8 @@ private:
     std::span<const std::size_t> m_pinned;
     std::size_t m_nextPin = 0;
     Chunk m_out;
-    std::size_t m_flagAt = 0;
+    char* m_at = nullptr;
+    char* m_flag = nullptr;
     int m_bit = 8;
 };
 
@@ -233,6 +238,8 @@ Chunk codePrefixWith(std::string_view input, std::size_t outputSize,
                      std::span<const std::size_t> pinned, bool matches) {
     const std::size_t limit = input.size();
     Matcher<Index> matcher(matches ? input : std::string_view(), pinned);
+    // Literals and matches never take more than the input as literals, nor
+    // the code more than its room, and a closing flag byte one more.
     CodeWriter w(pinned, std::min(outputSize, literalCost(limit, 8) + 1));
     std::size_t pos = 0;
     while (pos < limit) {
@@ -267,7 +274,8 @@ template <typename Index>
 std::optional<Chunk> exactWith(std::string_view input, std::size_t outputSize,
                                std::span<const std::size_t> pinned) {
     Matcher<Index> matcher(input, pinned);
-    CodeWriter w(pinned, outputSize);
+    // Literals and matches never take more than the input as literals.
+    CodeWriter w(pinned, literalCost(input.size(), 8) + 1);
     std::size_t pos = 0;
     while (pos < input.size()) {
         // The size if everything left went out as literals; literals keep
