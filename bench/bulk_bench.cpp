@@ -7,6 +7,7 @@
 #include "benchworkspace.h"
 #include "childprocess.h"
 #include "core/base/fileio.h"
+#include "foldersave.h"
 #include "goaltable.h"
 #include "resultcollector.h"
 #include "syncedwrite.h"
@@ -211,6 +212,14 @@ int main(int argc, char** argv) {
         ->Repetitions(repetitions)
         ->Unit(benchmark::kMillisecond);
 
+    // The folder the import made, opened and saved again: the save of a
+    // million entries visited in list order.
+    benchmark::RegisterBenchmark("folder save", benchFolderSave, b.folder, b.dir / "save",
+                                 b.dir / "scratch", static_cast<std::size_t>(kTopics))
+        ->UseManualTime()
+        ->Repetitions(repetitions)
+        ->Unit(benchmark::kMillisecond);
+
     ResultCollector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();
@@ -233,6 +242,8 @@ int main(int argc, char** argv) {
                    std::nullopt);
     table.addRatio(figure("folder write+sync+free", "write+sync+free, its folder"),
                    figure("cat import text", "cat of the text file"), std::nullopt);
+    table.addRatio(figure("folder save", "save 1M x 50B"),
+                   figure("folder write+sync+free", "write+sync+free, its folder"), std::nullopt);
     char note[200];
     std::snprintf(note, sizeof note,
                   "import: %d topics of %zu bytes, names shuffled, into a new folder (%.1f MB), "

@@ -8,6 +8,7 @@
 #include "core/base/fileio.h"
 #include "core/folder/folder.h"
 #include "foldergenerator.h"
+#include "foldersave.h"
 #include "goaltable.h"
 #include "processmemory.h"
 #include "resultcollector.h"
@@ -137,37 +138,6 @@ void benchWalk(benchmark::State& state, fs::path file, int topics) {
         }
         state.SetIterationTime(secondsBetween(start, end));
     }
-}
-
-// The Save command's core sequence on an open folder: new file under the
-// temporary name, old file to the backup (the previous backup removed),
-// temporary to the folder's name.
-void benchSave(benchmark::State& state, fs::path source, fs::path dir, fs::path scratch,
-               int topics) {
-    const fs::path target = dir / "SAVE.QXN";
-    std::error_code ec;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-    {
-        Folder folder(scratch);
-        if (ec || !folder.open(target) ||
-            folder.index().count() != static_cast<std::size_t>(topics)) {
-            state.SkipWithError("the folder to save did not open");
-        } else {
-            for (auto _ : state) {
-                folder.setModified();
-                const auto start = Clock::now();
-                const bool ok = folder.save(Folder::SaveMode::IfModified);
-                const auto end = Clock::now();
-                if (!ok || folder.modified()) {
-                    state.SkipWithError("save failed");
-                    break;
-                }
-                state.SetIterationTime(secondsBetween(start, end));
-            }
-        }
-    }
-    for (const fs::path& p : {target, Folder::backupName(target), Folder::temporaryName(target)})
-        fs::remove(p, ec);
 }
 
 benchmark::internal::Benchmark* configure(benchmark::internal::Benchmark* b, const Options& o) {
@@ -311,8 +281,9 @@ int main(int argc, char** argv) {
                   o);
     }
     const fs::path saveSource = files[kMedium.key()];
-    configure(benchmark::RegisterBenchmark(name("save", kMedium).c_str(), benchSave, saveSource,
-                                           ws.saveDir(), ws.scratch(), kMedium.topics),
+    configure(benchmark::RegisterBenchmark(name("save", kMedium).c_str(), benchFolderSave,
+                                           saveSource, ws.saveDir(), ws.scratch(),
+                                           static_cast<std::size_t>(kMedium.topics)),
               o);
     const fs::path copy = saveSource.parent_path() / "COPY.QXN";
     configure(benchmark::RegisterBenchmark(

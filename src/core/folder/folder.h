@@ -19,12 +19,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace topicraft::folder {
 
 class IDesktopFile;
 class ITopicEditor;
+class ReadAheadSource;
 class TextSpool;
 class TMemoFile;
 
@@ -192,6 +194,11 @@ private:
     bool installNewFile(const std::filesystem::path& realTarget, const std::filesystem::path& temp,
                         NewFile& out);
     bool checkStorableNames() const;
+    // The topic's text where the save can copy it from as it is (the folder
+    // file read through `file`, or the spool's mapping), checked as its
+    // reader checks it and already stored as the writer stores it.
+    bool storedText(const TopicValue& value, const ReadAheadSource& file,
+                    std::string_view& out) const;
     // Takes `path` as the folder's own path and keeps the open-folder
     // registry in step with it.
     void setPath(const std::filesystem::path& path);

@@ -9,6 +9,7 @@
 #include "core/base/backgroundclose.h"
 #include "core/base/fileio.h"
 #include "core/base/filenames.h"
+#include "core/base/littleendian.h"
 #include "core/base/memoryguard.h"
 #include "core/base/messageservice.h"
 #include "core/base/ownedtemporary.h"
@@ -98,11 +99,46 @@ bool Folder::storeModifiedEditors() {
     return true;
 }
 
+bool Folder::storedText(const TopicValue& value, const ReadAheadSource& file,
+                        std::string_view& out) const {
+    if (value.spooled()) {
+        if (!m_spool || !m_spool->mappedText(value, out))
+            return false;
+    } else {
+        // The same check as opening the text makes: the length word before
+        // it must be there and match its range.
+        const std::int64_t start = value.contentStart();
+        const std::int64_t length = value.contentLength();
+        if (!value.inFolderFile() || start < 2 || length < 0 || length >= 65536)
+            return false;
+        const char* at = file.view(start - 2, static_cast<std::size_t>(length) + 2);
+        if (!at || getWord(reinterpret_cast<const unsigned char*>(at)) != length)
+            return false;
+        out = std::string_view(at + 2, static_cast<std::size_t>(length));
+    }
+    // Stored as the writer stores it; anything else is normalised first.
+    return out.empty() || out.back() == '\n';
+}
+
 bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
     std::string content;
     content.reserve(kMaxContentLength + 2);
     const std::vector<QzAssociation*> topics = m_index.listAndNumberTopics();
+    // The entries lie in the order the topics were made, the list in name
+    // order: once they outgrow the caches, each costs a trip to memory. The
+    // entry some rows ahead is fetched while this one is looked at.
+    constexpr std::size_t kEntryAhead = 16;
+    // `bytes` from the start of the entry: its name alone, or all of it.
+    auto fetchAhead = [&topics](std::size_t row, std::size_t bytes) {
+        if (row + kEntryAhead < topics.size()) {
+            const char* entry = reinterpret_cast<const char*>(topics[row + kEntryAhead]);
+            for (std::size_t at = 0; at < bytes; at += 64)
+                __builtin_prefetch(entry + at);
+            __builtin_prefetch(entry + bytes - 1);
+        }
+    };
     for (std::size_t row = 0; row < topics.size(); ++row) {
+        fetchAhead(row, sizeof(std::string));
         // A name that does not read back would cut the file short there: the
         // reader stops at a zero length and trims blanks.
         const std::string& name = topics[row]->name();
@@ -138,39 +174,39 @@ bool Folder::write(ByteSink& sink, std::vector<Placement>* placed) {
 
     FolderWriter writer(sink);
     writer.writeStart(m_saveCounter, m_header);
-    // The entries lie in the order the topics were made, the list in name
-    // order: once they outgrow the caches, each costs a trip to memory. The
-    // entry a few rows ahead is fetched while this one is written, and the
-    // text of a nearer one once its entry is at hand.
-    constexpr std::size_t kEntryAhead = 16;
+    // As above, and the text of a nearer one once its entry is at hand.
     constexpr std::size_t kTextAhead = 8;
     for (std::size_t row = 0; row < topics.size(); ++row) {
         QzAssociation* e = topics[row];
-        if (row + kEntryAhead < topics.size())
-            __builtin_prefetch(&topics[row + kEntryAhead]->value());
+        fetchAhead(row, sizeof(QzAssociation));
         if (m_spool && row + kTextAhead < topics.size())
             m_spool->prefetch(topics[row + kTextAhead]->value());
         if (terminationRequested()) {
             messages().error(msg::OperationCanceled);
             return false;
         }
-        // A spooled text comes straight from the spool; where that fails,
-        // the topic's reader says why.
-        if (!e->value().spooled() || !m_spool || !m_spool->readText(e->value(), content)) {
-            auto reader = openContent(*e);
-            if (!reader || !reader->readAll(content) || reader->readError())
-                return false; // writing the topic without its text would lose it for good
+        // A text stored as it is written goes from where it lies straight
+        // into the new file; a spooled one otherwise comes from the spool,
+        // and where that fails, the topic's reader says why.
+        std::string_view text;
+        if (!storedText(e->value(), readAhead, text)) {
+            if (!e->value().spooled() || !m_spool || !m_spool->readText(e->value(), content)) {
+                auto reader = openContent(*e);
+                if (!reader || !reader->readAll(content) || reader->readError())
+                    return false; // writing the topic without its text would lose it for good
+            }
+            FolderWriter::normaliseContent(content);
+            text = content;
         }
-        FolderWriter::normaliseContent(content);
-        if (content.size() > kMaxContentLength) {
+        if (text.size() > kMaxContentLength) {
             messages().error(msg::TopicTooLarge, ansi::toUtf8(e->name()));
             return false;
         }
-        std::int64_t start = writer.writeTopic(e->name(), e->value().record(), content);
+        std::int64_t start = writer.writeTopic(e->name(), e->value().record(), text);
         if (!writer.ok())
             return false;
         if (placed)
-            placed->push_back({&e->value(), start, static_cast<std::int64_t>(content.size())});
+            placed->push_back({&e->value(), start, static_cast<std::int64_t>(text.size())});
     }
     return writer.finish();
 }
@@ -237,8 +273,15 @@ bool Folder::writeNewFile(const fs::path& target, NewFile& out) {
     guard.keep();
     // The texts now lie in the new file; until here a failure left every
     // range pointing into the old one, which is still intact.
-    for (const Placement& p : placed)
+    // In list order, as they were written: the entries some rows ahead are
+    // fetched as in the write.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (k + kAhead < placed.size())
+            __builtin_prefetch(placed[k + kAhead].value, 1);
+        const Placement& p = placed[k];
         p.value->setContentRange(p.start, p.start + p.length - 1);
+    }
     // Once every text the spool held is in the new file, it goes.
     bool spoolInUse = false;
     m_index.forEach([&spoolInUse](const QzAssociation& e) { spoolInUse |= e.value().spooled(); });

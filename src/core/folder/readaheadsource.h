@@ -20,7 +20,21 @@ public:
     std::int64_t readAt(std::int64_t offset, void* buffer, std::size_t n) const override;
     std::int64_t size() const override { return m_source.size(); }
 
+    // The `n` bytes at `offset` where they lie in the buffer, read into it
+    // (ahead, as readAt does, where the reader goes forward) when they are
+    // not there yet: a writer copies them from there once instead of
+    // through a buffer of its own. Valid until the next read. Null when not
+    // all of them can be read (a failure, the end of the file) or they
+    // would not fit the buffer; readAt then tells what there is.
+    const char* view(std::int64_t offset, std::size_t n) const;
+
 private:
+    // Whether the last read ended at most a record before `offset`.
+    bool continues(std::int64_t offset) const;
+    // Fills the buffer from `offset` with `want` bytes, or with the `n` the
+    // reader asked for when the bytes ahead fail; false when those fail.
+    bool refill(std::int64_t offset, std::size_t want, std::size_t n) const;
+
     const ByteSource& m_source;
     mutable std::unique_ptr<unsigned char[]> m_buf;
     mutable std::int64_t m_start = 0; // file offset of m_buf[0]

@@ -107,6 +107,19 @@ bool TextSpool::readText(const TopicValue& value, std::string& out) const {
     return true;
 }
 
+bool TextSpool::mappedText(const TopicValue& value, std::string_view& out) const {
+    const std::int64_t start = value.contentStart() - 2;
+    const std::int64_t length = value.contentLength();
+    if (!m_map || start < 0 || length < 0 || length > static_cast<std::int64_t>(kMaxText) ||
+        start + 2 + length > std::min(m_written, static_cast<std::int64_t>(m_mapped)))
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(m_map + start);
+    if ((p[0] | (p[1] << 8)) != length)
+        return false;
+    out = std::string_view(m_map + start + 2, static_cast<std::size_t>(length));
+    return true;
+}
+
 void TextSpool::prefetch(const TopicValue& value) const {
     if (m_map && value.spooled() && value.contentStart() >= 0 &&
         static_cast<std::size_t>(value.contentStart()) < m_mapped)

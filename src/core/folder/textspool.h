@@ -52,6 +52,10 @@ public:
     // The spooled topic's text into `out`; false when it cannot be read or
     // the length word before it does not match its range.
     bool readText(const TopicValue& value, std::string& out) const;
+    // The spooled topic's text where it lies in the mapping, its length word
+    // checked as readText checks it; false when it is not mapped (or does
+    // not match): readText then reads it.
+    bool mappedText(const TopicValue& value, std::string_view& out) const;
     // Starts fetching a spooled topic's text from the mapping (a hint only).
     void prefetch(const TopicValue& value) const;
     // The bytes that are in the file, not only in the buffer.

@@ -109,24 +109,22 @@ std::vector<QzAssociation*> TopicIndex::listTopics(std::string_view prefix) cons
 }
 
 std::vector<QzAssociation*> TopicIndex::listAndNumberTopics(std::string_view prefix) {
-    if (!m_list || !prefix.empty()) {
-        if (m_list)
-            for (int row = 0; row < m_list->count(); ++row)
-                m_list->at(row)->setListOrdinal(row);
-        return listTopics(prefix);
-    }
-    // One walk over the rows: the entries lie in the order they were made,
-    // not in list order, so each is a cache miss, loaded some rows ahead.
-    constexpr int kAhead = 16;
-    const int n = m_list->count();
     std::vector<QzAssociation*> out;
-    out.reserve(static_cast<std::size_t>(n));
-    for (int row = 0; row < n; ++row) {
-        if (row + kAhead < n)
+    if (!m_list)
+        return out;
+    const int count = m_list->count();
+    out.reserve(prefix.empty() ? static_cast<size_t>(count) : 0);
+    // One pass: the keys lie in the order the topics were made, the rows
+    // in list order, so each key is a trip to memory once they outgrow the
+    // caches; the key some rows ahead is fetched while this one is numbered.
+    constexpr int kAhead = 16;
+    for (int row = 0; row < count; ++row) {
+        if (row + kAhead < count)
             __builtin_prefetch(m_list->at(row + kAhead), 1);
         VTopic* key = m_list->at(row);
         key->setListOrdinal(row);
-        out.push_back(key->entry());
+        if (prefix.empty() || ansi::startsWithNoCase(key->text(), prefix))
+            out.push_back(key->entry());
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace topicraft::hlp::lz77 {
 
@@ -36,6 +37,17 @@ std::size_t commonLength(const char* a, const char* b, std::size_t most) {
     return len;
 }
 
+// Whether `a` and `b` agree in the bytes up to `best` (the last four of
+// them at most): the test a candidate must pass to be longer than `best`.
+inline bool endsAlike(const char* a, const char* b, std::size_t best) {
+    if (best < 3)
+        return a[best] == b[best];
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, a + best - 3, 4);
+    std::memcpy(&y, b + best - 3, 4);
+    return x == y;
+}
+
 // The pinned offsets below `n`.
 std::span<const std::size_t> pinsBelow(std::span<const std::size_t> pinned, std::size_t n) {
     return pinned.first(static_cast<std::size_t>(std::lower_bound(pinned.begin(), pinned.end(), n) -
@@ -43,41 +55,54 @@ std::span<const std::size_t> pinsBelow(std::span<const std::size_t> pinned, std:
 }
 
 // Finds the longest earlier match at `pos` within the window; neither the
-// match nor its source holds a pinned byte.
-class Matcher {
+// match nor its source holds a pinned byte. Of equally long ones the
+// nearest wins, among at most kMaxChain candidates of the same hash.
+//
+// `Index` holds a position: 16 bits for a topic block's input, so that the
+// heads, the links, the input and the free runs stay within the first-level
+// cache together; 32 bits for larger inputs (bitmaps).
+template <typename Index> class Matcher {
 public:
-    Matcher(std::string_view in, std::span<const std::size_t> pinned)
-        : m_in(in), m_pinned(pinned), m_free(in.size()) {
+    static constexpr std::size_t kMaxInput = std::numeric_limits<Index>::max();
+
+    Matcher(std::string_view in, std::span<const std::size_t> pinned) : m_in(in) {
         m_head.fill(-1);
+        markFreeRuns(pinned);
     }
 
-    void insert(std::size_t i) {
-        if (i + kMinMatch > m_in.size() || freeAt(i) < kMinMatch)
-            return;
-        std::size_t h = hash3(m_in, i);
-        m_prev[i % kRing] = m_head[h];
-        m_head[h] = static_cast<std::int32_t>(i);
+    // Enters positions [from, to) into the chains.
+    void insert(std::size_t from, std::size_t to) {
+        // A position closer than a minimal match to the end cannot start one.
+        to = std::min(to, m_in.size() + 1 - std::min(m_in.size() + 1, kMinMatch));
+        for (std::size_t i = from; i < to; ++i) {
+            if (m_free[i] < kMinMatch)
+                continue;
+            const std::size_t h = hash3(m_in, i);
+            m_prev[i % kRing] = m_head[h];
+            m_head[h] = static_cast<Index>(i);
+        }
     }
 
     // Length (0 when below the minimum) and distance of the best match.
-    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) {
+    std::pair<std::size_t, std::size_t> find(std::size_t pos, std::size_t maxMatch) const {
         if (pos + kMinMatch > m_in.size())
             return {0, 0};
         const std::size_t most =
-            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(freeAt(pos))});
+            std::min({maxMatch, m_in.size() - pos, static_cast<std::size_t>(m_free[pos])});
         if (most < kMinMatch)
             return {0, 0};
         std::size_t best = 0, dist = 0;
         const char* const at = m_in.data() + pos;
-        std::int32_t cand = m_head[hash3(m_in, pos)];
+        Index cand = m_head[hash3(m_in, pos)];
         for (int chain = 0; cand >= 0 && chain < kMaxChain; ++chain) {
             auto c = static_cast<std::size_t>(cand);
             if (pos - c > kWindow)
                 break;
-            const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
-            // Only a candidate that also matches the byte where the best one
-            // stopped can be longer; most fail there at once.
-            if (reach > best && m_in[c + best] == at[best]) {
+            // Only a candidate that also matches the bytes up to where the
+            // best one stopped can be longer; most fail there at once, before
+            // their free run is looked up. Those bytes lie before `pos + most`.
+            if (endsAlike(m_in.data() + c, at, best) && m_free[c] > best) {
+                const std::size_t reach = std::min(most, static_cast<std::size_t>(m_free[c]));
                 const std::size_t len = commonLength(m_in.data() + c, at, reach);
                 if (len > best) {
                     best = len;
@@ -94,42 +119,43 @@ public:
     }
 
 private:
-    // The bytes from i on before the next pinned one, at most a longest
-    // match; worked out front to back as far as the coder has come, since
-    // a block's code mostly ends well before its input does.
-    std::uint8_t freeAt(std::size_t i) {
-        for (; m_freeUpTo <= i; ++m_freeUpTo) {
-            while (m_nextPin < m_pinned.size() && m_pinned[m_nextPin] < m_freeUpTo)
-                ++m_nextPin;
-            const std::size_t next = m_nextPin < m_pinned.size()
-                                         ? std::min(m_pinned[m_nextPin], m_in.size())
-                                         : m_in.size();
-            m_free[m_freeUpTo] = static_cast<std::uint8_t>(std::min(next - m_freeUpTo, kMaxMatch));
+    // For each position, the bytes from it on before the next pinned one,
+    // at most a longest match.
+    void markFreeRuns(std::span<const std::size_t> pinned) {
+        const std::size_t n = m_in.size();
+        m_free.assign(n, static_cast<std::uint8_t>(kMaxMatch));
+        // The end of the input stops a run as a pin would.
+        for (std::size_t k = 0; k < kMaxMatch && k < n; ++k)
+            m_free[n - 1 - k] = static_cast<std::uint8_t>(k + 1);
+        for (const std::size_t p : pinned) {
+            if (p >= n)
+                break;
+            for (std::size_t k = 0; k <= p && k < kMaxMatch; ++k)
+                m_free[p - k] = std::min(m_free[p - k], static_cast<std::uint8_t>(k));
         }
-        return m_free[i];
     }
 
     std::string_view m_in;
-    std::span<const std::size_t> m_pinned;
-    std::size_t m_freeUpTo = 0;
-    std::size_t m_nextPin = 0;
-    // Positions fit 32 bits: the inputs are blocks and bitmaps, each read
-    // whole into memory far below 2 GB.
-    std::array<std::int32_t, kHashSize> m_head;
+    std::array<Index, kHashSize> m_head;
     // The chain links of the positions within the window, by position
     // modulo the ring: a walk stops at the window's edge before it reads a
     // link that a later position reused.
     static constexpr std::size_t kRing = 2 * kWindow;
-    std::array<std::int32_t, kRing> m_prev;
+    std::array<Index, kRing> m_prev;
     std::vector<std::uint8_t> m_free;
 };
 
-// The code as it grows, group by group, noting where pinned bytes go.
+// The code as it grows, group by group, noting where pinned bytes go. It
+// is written into room held from the start for the most it can take.
 class CodeWriter {
 public:
-    explicit CodeWriter(std::span<const std::size_t> pinned) : m_pinned(pinned) {}
+    // `most`: the size the code can reach.
+    CodeWriter(std::span<const std::size_t> pinned, std::size_t most) : m_pinned(pinned) {
+        m_out.code.resize(most);
+        m_at = m_out.code.data();
+    }
 
-    std::size_t size() const { return m_out.code.size(); }
+    std::size_t size() const { return static_cast<std::size_t>(m_at - m_out.code.data()); }
     // Items of the current group used; 8: the next item opens a group.
     int bit() const { return m_bit; }
     // What the flag byte of the next item costs.
@@ -138,25 +164,27 @@ public:
     void literal(std::string_view in, std::size_t pos) {
         openItem();
         if (m_nextPin < m_pinned.size() && m_pinned[m_nextPin] == pos) {
-            m_out.pinnedAt.push_back(m_out.code.size());
+            m_out.pinnedAt.push_back(size());
             ++m_nextPin;
         }
-        m_out.code.push_back(in[pos]);
+        *m_at++ = in[pos];
     }
 
     void reference(std::size_t length, std::size_t distance) {
         openItem();
         auto word = static_cast<std::uint16_t>(((length - kMinMatch) << 12) | (distance - 1));
-        m_out.code.push_back(static_cast<char>(word & 0xFF));
-        m_out.code.push_back(static_cast<char>(word >> 8));
-        m_out.code[m_flagAt] = static_cast<char>(m_out.code[m_flagAt] | (1 << (m_bit - 1)));
+        m_at[0] = static_cast<char>(word & 0xFF);
+        m_at[1] = static_cast<char>(word >> 8);
+        m_at += 2;
+        *m_flag = static_cast<char>(*m_flag | (1 << (m_bit - 1)));
     }
 
     // A flag byte at the very end yields nothing: it fills the last byte
     // of a block without adding to its content.
-    void closingFlag() { m_out.code.push_back('\0'); }
+    void closingFlag() { *m_at++ = '\0'; }
 
     Chunk finish(std::size_t consumed) {
+        m_out.code.resize(size());
         m_out.consumed = consumed;
         return std::move(m_out);
     }
@@ -164,8 +192,8 @@ public:
 private:
     void openItem() {
         if (m_bit == 8) {
-            m_flagAt = m_out.code.size();
-            m_out.code.push_back('\0');
+            m_flag = m_at;
+            *m_at++ = '\0';
             m_bit = 0;
         }
         ++m_bit;
@@ -174,7 +202,8 @@ private:
     std::span<const std::size_t> m_pinned;
     std::size_t m_nextPin = 0;
     Chunk m_out;
-    std::size_t m_flagAt = 0;
+    char* m_at = nullptr;
+    char* m_flag = nullptr;
     int m_bit = 8;
 };
 
@@ -189,7 +218,8 @@ std::size_t literalCost(std::size_t n, int bit) {
 
 // Puts out a reference of `length` bytes, or a literal when it is below the
 // minimum, and returns the input position after it.
-std::size_t putItem(CodeWriter& w, Matcher& matcher, std::string_view input, std::size_t pos,
+template <typename Index>
+std::size_t putItem(CodeWriter& w, Matcher<Index>& matcher, std::string_view input, std::size_t pos,
                     std::size_t length, std::size_t distance) {
     if (length >= kMinMatch) {
         w.reference(length, distance);
@@ -197,20 +227,20 @@ std::size_t putItem(CodeWriter& w, Matcher& matcher, std::string_view input, std
         w.literal(input, pos);
         length = 1;
     }
-    for (std::size_t k = 0; k < length; ++k)
-        matcher.insert(pos + k);
+    matcher.insert(pos, pos + length);
     return pos + length;
 }
 
 // Greedy code of a prefix into at most `outputSize` bytes; with `matches`
 // off, literals only.
-Chunk codePrefix(std::string_view input, std::size_t outputSize, std::size_t maxInput,
-                 std::span<const std::size_t> pinned, bool matches) {
-    const std::size_t limit = std::min(input.size(), maxInput);
-    input = input.substr(0, limit);
-    pinned = pinsBelow(pinned, limit);
-    Matcher matcher(matches ? input : std::string_view(), pinned);
-    CodeWriter w(pinned);
+template <typename Index>
+Chunk codePrefixWith(std::string_view input, std::size_t outputSize,
+                     std::span<const std::size_t> pinned, bool matches) {
+    const std::size_t limit = input.size();
+    Matcher<Index> matcher(matches ? input : std::string_view(), pinned);
+    // Literals and matches never take more than the input as literals, nor
+    // the code more than its room, and a closing flag byte one more.
+    CodeWriter w(pinned, std::min(outputSize, literalCost(limit, 8) + 1));
     std::size_t pos = 0;
     while (pos < limit) {
         const std::size_t room = outputSize - w.size();
@@ -227,18 +257,25 @@ Chunk codePrefix(std::string_view input, std::size_t outputSize, std::size_t max
     return w.finish(pos);
 }
 
-} // namespace
-
-Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput,
-                    std::span<const std::size_t> pinned) {
-    return codePrefix(input, outputSize, maxInput, pinned, true);
+template <typename Index> bool fits(std::string_view input) {
+    return input.size() <= Matcher<Index>::kMaxInput;
 }
 
-std::optional<Chunk> compressExact(std::string_view input, std::size_t outputSize,
-                                   std::span<const std::size_t> pinned) {
+Chunk codePrefix(std::string_view input, std::size_t outputSize, std::size_t maxInput,
+                 std::span<const std::size_t> pinned, bool matches) {
+    input = input.substr(0, std::min(input.size(), maxInput));
     pinned = pinsBelow(pinned, input.size());
-    Matcher matcher(input, pinned);
-    CodeWriter w(pinned);
+    return fits<std::int16_t>(input)
+               ? codePrefixWith<std::int16_t>(input, outputSize, pinned, matches)
+               : codePrefixWith<std::int32_t>(input, outputSize, pinned, matches);
+}
+
+template <typename Index>
+std::optional<Chunk> exactWith(std::string_view input, std::size_t outputSize,
+                               std::span<const std::size_t> pinned) {
+    Matcher<Index> matcher(input, pinned);
+    // Literals and matches never take more than the input as literals.
+    CodeWriter w(pinned, literalCost(input.size(), 8) + 1);
     std::size_t pos = 0;
     while (pos < input.size()) {
         // The size if everything left went out as literals; literals keep
@@ -268,6 +305,20 @@ std::optional<Chunk> compressExact(std::string_view input, std::size_t outputSiz
     if (w.size() != outputSize)
         return std::nullopt;
     return w.finish(input.size());
+}
+
+} // namespace
+
+Chunk compressChunk(std::string_view input, std::size_t outputSize, std::size_t maxInput,
+                    std::span<const std::size_t> pinned) {
+    return codePrefix(input, outputSize, maxInput, pinned, true);
+}
+
+std::optional<Chunk> compressExact(std::string_view input, std::size_t outputSize,
+                                   std::span<const std::size_t> pinned) {
+    pinned = pinsBelow(pinned, input.size());
+    return fits<std::int16_t>(input) ? exactWith<std::int16_t>(input, outputSize, pinned)
+                                     : exactWith<std::int32_t>(input, outputSize, pinned);
 }
 
 Chunk compressFull(std::string_view input, std::size_t outputSize,

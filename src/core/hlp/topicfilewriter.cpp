@@ -212,8 +212,13 @@ void TopicFileWriter::add(TopicEntry topic, bool browseKnown) {
         record(topic.records[k], first + 1 + k, index, nullptr);
     ++m_topics;
     if (m_compressed) {
+        // The coder is woken only once there is a block for it: a topic is
+        // a fraction of a block's reach, and a wake-up per topic costs both
+        // threads more than the coding of a block does.
+        const bool ready = canCut();
         lock.unlock();
-        m_changed.notify_all();
+        if (ready)
+            m_changed.notify_all();
     } else {
         cutBlocks();
     }

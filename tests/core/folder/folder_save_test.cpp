@@ -73,6 +73,22 @@ TEST_F(SaveTest, WritesTheVersion9049LayoutByteForByte) {
     EXPECT_EQ(readFileBytes(Folder::backupName(f->path())), original);
 }
 
+TEST_F(SaveTest, NamesOfEveryLengthAreWrittenAsTheLayoutSays) {
+    // Up to the longest name a topic may have, around the length up to
+    // which the writer puts a name out together with its record.
+    const std::vector<TopicBytes> topics = {{std::string(1, 'a'), "one\r\n", {}},
+                                            {std::string(128, 'b'), "two\r\n", {}},
+                                            {std::string(129, 'c'), "", {}},
+                                            {std::string(255, 'd'), "four\r\n", {}}};
+    const std::string bytes = folderBytes(9049, 17, topics, newHeader834());
+    auto f = fx.open(bytes, "names.qxn");
+    ASSERT_TRUE(f);
+    f->setModified();
+    ASSERT_TRUE(f->save(Folder::SaveMode::IfModified));
+    EXPECT_EQ(readFileBytes(f->path()), bytes);
+    EXPECT_EQ(topicText(*f, std::string(255, 'd')), "four\r\n");
+}
+
 TEST_F(SaveTest, SaveCounterWrapsAfter32000) {
     FolderFixture local;
     auto f = local.open(folderBytes(9049, 32000, {}));
@@ -196,14 +212,28 @@ TEST_F(SaveTest, WriteFailingPartWayLeavesTheOriginalAndNoTemporaryFile) {
 }
 
 TEST_F(SaveTest, UnreadableTopicTextFailsTheSaveInsteadOfLosingIt) {
-    auto f = openTopics();
-    f->index().find("Beta")->value().setContentRange(5000, 5009);
-    f->setModified();
-    ScriptedMessages sink;
-    sink.expect(msg::UnexpectedReadError);
-    EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
-    EXPECT_EQ(readFileBytes(f->path()), original);
-    EXPECT_FALSE(anyTemporaryFile(fx.dir()));
+    // Ranges from the start of Beta's text "line\r\n".
+    struct Case {
+        const char* name;
+        std::int64_t from, to;
+    } cases[] = {
+        {"past the end of the file", 5000, 5009},
+        // "ine\r\n" ends as a stored text does, but no length word of five
+        // stands before it.
+        {"inside another text", 1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = openTopics();
+        TopicValue& beta = f->index().find("Beta")->value();
+        beta.setContentRange(beta.contentStart() + c.from, beta.contentStart() + c.to);
+        f->setModified();
+        ScriptedMessages sink;
+        sink.expect(msg::UnexpectedReadError);
+        EXPECT_FALSE(f->save(Folder::SaveMode::IfModified));
+        EXPECT_EQ(readFileBytes(f->path()), original);
+        EXPECT_FALSE(anyTemporaryFile(fx.dir()));
+    }
 }
 
 TEST_F(SaveTest, ContentTooLargeForTheFormatIsRefused) {

@@ -95,3 +95,40 @@ TEST(ReadAheadSource, AFailingReadFailsAndIsNeverAShortRead) {
     readFrom(ahead, pos, 4000, got);
     EXPECT_EQ(got, -1);
 }
+
+TEST(ReadAheadSource, ViewsHoldTheBytesOrNothing) {
+    const std::string bytes = patternBytes(700'000);
+    CountingSource direct(bytes);
+    direct.failFrom = 650'000;
+    direct.failTo = 650'001;
+    ReadAheadSource ahead(direct);
+    struct Case {
+        std::int64_t offset;
+        std::size_t n;
+        bool whole; // all n bytes can be read
+    } cases[] = {
+        {836, 4000, true},       // the first text of a file in list order
+        {4896, 4000, true},      // the next one, from the buffer
+        {261'000, 4000, true},   // runs past the end of the buffer: read again
+        {100, 300, true},        // a jump back
+        {600'000, 40'000, true}, // forward again, up to the failing byte
+        {649'000, 4000, false},  // touches the failing byte
+        {651'000, 4000, true},   // after it
+        {699'000, 4000, false},  // the file ends first: no short view
+        {700'000, 0, true},      // nothing at the end
+        {10, 300'000, false},    // larger than the buffer
+        {-1, 10, false},
+    };
+    for (const Case& c : cases) {
+        const char* at = ahead.view(c.offset, c.n);
+        ASSERT_EQ(at != nullptr, c.whole) << c.offset;
+        if (at)
+            EXPECT_EQ(std::string(at, c.n), bytes.substr(static_cast<std::size_t>(c.offset), c.n))
+                << c.offset;
+    }
+    // Views in a forward run share the reads ahead.
+    const int before = direct.reads;
+    for (std::int64_t pos = 100'000; pos < 200'000; pos += 4060)
+        ASSERT_TRUE(ahead.view(pos, 4000));
+    EXPECT_LE(direct.reads - before, 2);
+}

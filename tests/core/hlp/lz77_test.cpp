@@ -1,7 +1,9 @@
 #include "core/hlp/lz77.h"
 #include "hlpreading.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 
 namespace topicraft::hlp {
@@ -110,6 +112,44 @@ TEST(Lz77, FullCodesFillTheOutputWhateverTheInput) {
             EXPECT_EQ(full.consumed, c.input.size());
         }
     }
+}
+
+std::uint64_t digest(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The code is part of the help file: the same topics must compile to the
+// same bytes from one version of the compiler to the next, so a faster
+// search for matches has to find exactly the matches it found before.
+TEST(Lz77, CodesStayAsTheyWere) {
+    std::vector<std::size_t> pins;
+    for (std::size_t at = 7; at < 16384; at += 301)
+        for (std::size_t i = 0; i < 4; ++i)
+            pins.push_back(at + i);
+    const std::string text = sampleInput(16384, 60, 21);
+    const std::string runs =
+        std::string(2000, 'a') + sampleInput(6000, 15, 22) + std::string(8384, '\0');
+    const std::optional<lz77::Chunk> exact = lz77::compressExact(sampleInput(6000, 50, 5), 4084);
+    ASSERT_TRUE(exact);
+    struct Case {
+        const char* name;
+        std::string code;
+        std::uint64_t digest;
+    } cases[] = {
+        {"block of text", lz77::compressChunk(text, 4084, 16384).code, 0x559f1848592def53},
+        {"block with pins", lz77::compressChunk(text, 4084, 16384, pins).code, 0xdf9da8da5fe5e4ab},
+        {"runs filled exactly", lz77::compressFull(runs, 4084, pins).code, 0x69fa9a2a169522bc},
+        {"exact", exact->code, 0xc8a7ff852b2ca9e2},
+        // Past 32 K, as a large bitmap is.
+        {"whole large input", lz77::compress(sampleInput(70000, 300, 23)), 0xc701f75d1f43401b},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(digest(c.code), c.digest) << c.name;
 }
 
 TEST(Lz77, PinnedBytesCanBeOverwrittenInTheCode) {
