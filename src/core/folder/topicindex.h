@@ -39,7 +39,7 @@ public:
 
     QzAssociation* find(std::string_view name) const;
     // A hint that `name` is looked up or added next (see TopicTable::prefetch).
-    void prefetch(std::string_view name) const { m_entries.prefetch(name); }
+    void prefetch(std::string_view name) { m_entries.prefetch(name); }
     QzAssociation* atRow(int row) const;
     std::size_t count() const { return m_entries.size(); }
     // Room for `n` topics without rehashing (a hint; lack of memory is ignored).

@@ -39,7 +39,7 @@ std::uint64_t TopicTable::hashOf(std::string_view name) {
     return h;
 }
 
-std::uint64_t TopicTable::memoHash(std::string_view name) const {
+std::uint64_t TopicTable::memoHash(std::string_view name) {
     if (name != m_memoName) {
         m_memoName.assign(name);
         m_memoHash = hashOf(name);
@@ -47,7 +47,7 @@ std::uint64_t TopicTable::memoHash(std::string_view name) const {
     return m_memoHash;
 }
 
-void TopicTable::prefetch(std::string_view name) const {
+void TopicTable::prefetch(std::string_view name) {
     if (!m_slots.empty())
         __builtin_prefetch(&m_slots[indexOf(slotHash(memoHash(name)))]);
 }
@@ -65,7 +65,7 @@ std::size_t TopicTable::findSlot(std::string_view name, std::uint32_t hash) cons
 }
 
 QzAssociation* TopicTable::find(std::string_view name) const {
-    std::size_t i = findSlot(name, slotHash(memoHash(name)));
+    std::size_t i = findSlot(name, slotHash(knownHash(name)));
     return i == kNpos ? nullptr : entryAt(m_slots[i]);
 }
 

@@ -28,10 +28,12 @@ public:
     // The same value for names that differ only in letter case.
     static std::uint64_t hashOf(std::string_view name);
 
+    // A lookup changes nothing: the help build's threads look topics up at
+    // the same time.
     QzAssociation* find(std::string_view name) const;
     // Starts loading the slot a lookup of `name` begins at, so that a lookup
     // soon after does not wait for memory.
-    void prefetch(std::string_view name) const;
+    void prefetch(std::string_view name);
     // The new entry, or null when the name is present (nothing is made then).
     QzAssociation* insert(std::string_view name, std::string_view workingCopy);
     // Destroys the entry; false when absent.
@@ -67,12 +69,16 @@ private:
     QzAssociation* takeOut(std::size_t i);
 
     // The hash of the name hashed last: an import prefetches, looks up and
-    // adds each name in turn, and one hashing serves all three.
-    std::uint64_t memoHash(std::string_view name) const;
+    // adds each name in turn, and one hashing serves all three. Only the
+    // changing calls keep it; a lookup only reads it.
+    std::uint64_t memoHash(std::string_view name);
+    std::uint64_t knownHash(std::string_view name) const {
+        return name == m_memoName ? m_memoHash : hashOf(name);
+    }
 
     EntryPool m_pool;
-    mutable std::string m_memoName;
-    mutable std::uint64_t m_memoHash = hashOf({});
+    std::string m_memoName;
+    std::uint64_t m_memoHash = hashOf({});
     // A power of two in size, at most half full, and at most 2^32 slots.
     std::vector<Slot, LargeAllocator<Slot>> m_slots;
     std::size_t m_count = 0;
