@@ -22,13 +22,14 @@ public:
     }
 };
 
-// The machine's other cores, at most eight: beyond that the writer on the
-// user-interface thread is what the build waits for.
+// The machine's other cores, at most sixteen: beyond that the writer on
+// the user-interface thread, which copies every topic's bytes, is what the
+// build waits for.
 unsigned chosenThreads(int asked) {
     if (asked >= 0)
         return static_cast<unsigned>(asked);
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? std::min(cores - 1, 8u) : 0;
+    return cores > 1 ? std::min(cores - 1, 16u) : 0;
 }
 
 } // namespace
