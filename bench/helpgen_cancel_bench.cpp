@@ -42,7 +42,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTopics = 10'000;
-constexpr std::size_t kTextSize = 600;
+// Texts long enough that writing them lasts well past the latest click:
+// with the topics converted ahead, 600 bytes each were written in a few ms.
+constexpr std::size_t kTextSize = 20'000;
 constexpr double kGoalSeconds = 0.1;
 constexpr const char* kName = "cancel/rtf-10k";
 
