@@ -99,18 +99,26 @@ std::unique_ptr<helpgen::HelpBuild> newBuild(PreparedBuild& p) {
     return build;
 }
 
-// The attribute analysis, the RTF macros and the RTF document, into memory.
-void benchRtf(benchmark::State& state, PreparedBuild* p) {
+// The attribute analysis, the RTF macros and the RTF document, into memory;
+// with `writerAlone` the analysis and macros run untimed first, so that only
+// the writer is timed (for information).
+void benchRtfRun(benchmark::State& state, PreparedBuild* p, bool writerAlone) {
     std::string rtf;
     rtf.reserve(p->textBytes * 2);
     for (auto _ : state) {
         rtf.clear();
         const std::unique_ptr<helpgen::HelpBuild> made = newBuild(*p);
         helpgen::HelpBuild& build = *made;
+        auto prepare = [&build] {
+            return helpgen::analyzeAttributes(build) && helpgen::loadRtfMacros(build);
+        };
+        if (writerAlone && !prepare()) {
+            state.SkipWithError("the attributes were not analyzed");
+            break;
+        }
         const auto start = Clock::now();
         MemoryByteSink sink(rtf);
-        const bool ok = helpgen::analyzeAttributes(build) && helpgen::loadRtfMacros(build) &&
-                        helpgen::writeHelpRtf(build, sink, {});
+        const bool ok = (writerAlone || prepare()) && helpgen::writeHelpRtf(build, sink, {});
         const auto end = Clock::now();
         if (!ok || rtf.size() < p->textBytes) {
             state.SkipWithError("the RTF was not written");
@@ -120,28 +128,12 @@ void benchRtf(benchmark::State& state, PreparedBuild* p) {
     }
 }
 
-// The writer alone, for information: analysis and macros run untimed first.
+void benchRtf(benchmark::State& state, PreparedBuild* p) {
+    benchRtfRun(state, p, false);
+}
+
 void benchRtfWriteOnly(benchmark::State& state, PreparedBuild* p) {
-    std::string rtf;
-    rtf.reserve(p->textBytes * 2);
-    for (auto _ : state) {
-        rtf.clear();
-        const std::unique_ptr<helpgen::HelpBuild> made = newBuild(*p);
-        helpgen::HelpBuild& build = *made;
-        if (!helpgen::analyzeAttributes(build) || !helpgen::loadRtfMacros(build)) {
-            state.SkipWithError("the attributes were not analyzed");
-            break;
-        }
-        const auto start = Clock::now();
-        MemoryByteSink sink(rtf);
-        const bool ok = helpgen::writeHelpRtf(build, sink, {});
-        const auto end = Clock::now();
-        if (!ok || rtf.size() < p->textBytes) {
-            state.SkipWithError("the RTF was not written");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
+    benchRtfRun(state, p, true);
 }
 
 // The floor under the writer: the bytes it writes for the folder (one run's
