@@ -108,11 +108,16 @@ protected:
     }
 
     // A folder HELP.QXN with a few topics, its window open in a started frame.
-    FolderWindow* openHelpFolder(int topics = 3) {
+    // Each topic's text is its number and `filler` lines of words.
+    FolderWindow* openHelpFolder(int topics = 3, int filler = 0) {
         startFrame();
         std::vector<std::pair<std::string, std::string>> list;
+        std::string words;
+        for (int i = 0; i < filler; ++i)
+            words += "\r\nwords that make the topic long enough to take a while";
         for (int i = 0; i < topics; ++i)
-            list.emplace_back("Topic " + std::to_string(i), "Text of topic " + std::to_string(i));
+            list.emplace_back("Topic " + std::to_string(i),
+                              "Text of topic " + std::to_string(i) + words);
         m_folderPath = folderFile("HELP.QXN", list);
         return open(m_folderPath);
     }
@@ -436,7 +441,9 @@ TEST_F(HelpGen, ACompilerThatNeverStartsEndsTheBuildWithItsMessage) {
 }
 
 TEST_F(HelpGen, CancelDuringTheRtfOfTenThousandTopicsEndsTheBuildWhileTheWindowLives) {
-    FolderWindow* w = openHelpFolder(10000);
+    // Texts of about 3 KB, so that writing them lasts past the window's
+    // first frames, also with the topics converted ahead.
+    FolderWindow* w = openHelpFolder(10000, 50);
     ASSERT_NE(w, nullptr);
     struct Case {
         const char* how;
@@ -467,7 +474,10 @@ TEST_F(HelpGen, CancelDuringTheRtfOfTenThousandTopicsEndsTheBuildWhileTheWindowL
         whenFound(
             [] {
                 HelpProgressWindow* p = progressWindow();
-                return p && p->phaseLine()->text() == "Writing Topics" ? p : nullptr;
+                // Cancelled once the window has been animated while it ran.
+                return p && p->phaseLine()->text() == "Writing Topics" && p->framesShown() > 0
+                           ? p
+                           : nullptr;
             },
             [&](QWidget* p) {
                 auto* progress = static_cast<HelpProgressWindow*>(p);

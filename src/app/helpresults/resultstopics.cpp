@@ -68,8 +68,9 @@ ResultsTopics ResultsTopics::of(const helpgen::HelpBuild& build) {
         // A topic its tags leave out is not in the RTF file (unless it is
         // only hidden): the compiler's numbers count without it.
         const helpgen::THelpDef& d = e.def;
-        const bool leftOut = (!d.skipIfTag.empty() && build.tagInUse(d.skipIfTag)) ||
-                             (!d.skipIfNotTag.empty() && !build.tagInUse(d.skipIfNotTag));
+        const bool leftOut =
+            (!d.rare().skipIfTag.empty() && build.tagInUse(d.rare().skipIfTag)) ||
+            (!d.rare().skipIfNotTag.empty() && !build.tagInUse(d.rare().skipIfNotTag));
         if (leftOut && !d.skipMeansHide)
             continue;
         topics.push_back(

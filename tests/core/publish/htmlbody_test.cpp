@@ -274,20 +274,20 @@ TEST(HtmlBody, TheTopicFrame) {
             d->useNonScrollingTitle = true;
             break;
         case TitleRtf:
-            d->rtfBeforeTitle = "{\\i";
-            d->rtfAfterTitle = "}";
+            d->editRare().rtfBeforeTitle = "{\\i";
+            d->editRare().rtfAfterTitle = "}";
             break;
         case NoTitle:
             d->noTopicTitleAtTop = true;
             d->topicNameIsNotAKeyword = true;
             break;
         case Hidden:
-            d->skipIfNotTag = "BETA";
+            d->editRare().skipIfNotTag = "BETA";
             d->skipMeansHide = true;
             break;
         case JumpText:
-            d->visibleJumpText = "Shown <title>";
-            d->macros = "CloseWindow(`main')";
+            d->editRare().visibleJumpText = "Shown <title>";
+            d->editRare().macros = "CloseWindow(`main')";
             break;
         }
         publish::TopicPage page;
@@ -313,7 +313,7 @@ TEST(HtmlBody, TopicsTheTagsLeaveOutHaveNoPage) {
     ScriptedMessages sink;
     PageFixture f;
     addNeighbours(f);
-    f.addTopic("Here", "body")->skipIfNotTag = "BETA";
+    f.addTopic("Here", "body")->editRare().skipIfNotTag = "BETA";
     publish::TopicPage page;
     ASSERT_TRUE(f.render("Here", page));
     EXPECT_TRUE(page.leftOut);
@@ -327,9 +327,9 @@ TEST(HtmlBody, AGeneratedContentsTopicListsTheTopics) {
     PageFixture f;
     f.addTopic("~RtfMacros", "DefineWin side { title = \"Side\" }\r\n");
     f.addTopic("First <1>", "a");
-    f.addTopic("Second", "b")->jumpWin = "side";
+    f.addTopic("Second", "b")->editRare().jumpWin = "side";
     f.addTopic("Third", "c")->forcedPopup = true;
-    f.addTopic("Left out", "d")->skipIfTag = "BETA";
+    f.addTopic("Left out", "d")->editRare().skipIfTag = "BETA";
     f.build().options.tagList = "BETA";
     helpgen::THelpDef d;
     d.title = "Contents";
@@ -374,7 +374,7 @@ std::string chainPage(std::string_view topic) {
         f.addTopic("Chain " + std::to_string(i),
                    "Link " + std::to_string(i) + " [~REF Chain " + std::to_string(i + 1) + "]");
     f.addTopic("Chain " + std::to_string(kChain), "The end");
-    f.def("Chain 6").skipIfTag = "BETA";
+    f.def("Chain 6").editRare().skipIfTag = "BETA";
     publish::TopicPage page;
     EXPECT_TRUE(f.render(topic, page));
     return page.bodyHtml;

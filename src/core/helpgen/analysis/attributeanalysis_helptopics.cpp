@@ -175,11 +175,11 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i, const tcml::StatementInstan
         def->keywords = std::string(keywords);
     }
     if (const std::string_view macros = value(P::Macros); !macros.empty()) {
-        if (def->macros) {
+        if (def->rare().macros) {
             messages().error(msg::MacrosAlreadyDefined, topic());
             return failAtStatement(i);
         }
-        def->macros = std::string(macros);
+        def->editRare().macros = std::string(macros);
     }
     if (!m_ids->setExplicitString(*def, value(P::ContextString), statementAnsi, name) ||
         !m_ids->setExplicitNumber(*def, value(P::ContextNumber), statementAnsi, name))
@@ -191,13 +191,15 @@ bool AttributeAnalysis::readHelpTopic(std::size_t i, const tcml::StatementInstan
     def->useNonScrollingTitle = flag(P::UseNonScrollingTitle, g.useNonScrollingTitles);
     def->forcedPopup = ansi::isYes(value(P::ForcedPopup));
     def->skipMeansHide = ansi::isYes(value(P::SkipMeansHide));
-    def->skipIfTag = firstWord(value(P::SkipIfTag));
-    def->skipIfNotTag = firstWord(value(P::SkipIfNotTag));
-    def->visibleJumpText = unlessEmpty(value(P::VisibleJumpText));
-    def->rtfBeforeTitle = unlessEmpty(value(P::RtfBeforeTopicTitle));
-    def->rtfAfterTitle = unlessEmpty(value(P::RtfAfterTopicTitle));
-    def->rtfReplaceTitle = unlessEmpty(value(P::RtfReplaceTopicTitle));
-    def->jumpWin = unlessEmpty(value(P::JumpWin));
+    THelpDefRare rare = def->rare();
+    rare.skipIfTag = firstWord(value(P::SkipIfTag));
+    rare.skipIfNotTag = firstWord(value(P::SkipIfNotTag));
+    rare.visibleJumpText = unlessEmpty(value(P::VisibleJumpText));
+    rare.rtfBeforeTitle = unlessEmpty(value(P::RtfBeforeTopicTitle));
+    rare.rtfAfterTitle = unlessEmpty(value(P::RtfAfterTopicTitle));
+    rare.rtfReplaceTitle = unlessEmpty(value(P::RtfReplaceTopicTitle));
+    rare.jumpWin = unlessEmpty(value(P::JumpWin));
+    def->setRare(std::move(rare));
     return true;
 }
 

@@ -200,7 +200,7 @@ bool ContentsConverter::target(const Statement& s, std::string_view name, std::s
         return fail(s);
     }
     context = def->contextString;
-    jumpWin = def->jumpWin.value_or(std::string());
+    jumpWin = def->rare().jumpWin.value_or(std::string());
     return true;
 }
 

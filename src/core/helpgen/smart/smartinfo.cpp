@@ -157,18 +157,18 @@ void encodeDef(Encoder& e, const THelpDef& d) {
     e.text(escapeRtf(d.title));
     e.text(d.contextString);
     e.optionalText(escaped(d.keywords));
-    e.optionalText(escaped(d.macros));
+    e.optionalText(escaped(d.rare().macros));
     e.text(d.browse);
     e.flag(d.topicNameIsNotAKeyword);
     e.flag(d.skipMeansHide);
     e.flag(d.useNonScrollingTitle);
-    e.text(d.skipIfTag);
-    e.text(d.skipIfNotTag);
-    e.optionalText(escaped(d.visibleJumpText));
-    e.optionalText(d.jumpWin);
-    e.optionalText(d.rtfBeforeTitle);
-    e.optionalText(d.rtfAfterTitle);
-    e.optionalText(d.rtfReplaceTitle);
+    e.text(d.rare().skipIfTag);
+    e.text(d.rare().skipIfNotTag);
+    e.optionalText(escaped(d.rare().visibleJumpText));
+    e.optionalText(d.rare().jumpWin);
+    e.optionalText(d.rare().rtfBeforeTitle);
+    e.optionalText(d.rare().rtfAfterTitle);
+    e.optionalText(d.rare().rtfReplaceTitle);
     e.longWord(d.contextNumber);
     e.flag(d.hasHelpTopic);
     e.flag(d.noTopicTitleAtTop);
@@ -180,19 +180,24 @@ void encodeDef(Encoder& e, const THelpDef& d) {
 constexpr std::size_t kMinEntryBytes = 2 + 5 * 2 + 7 * 2 + 6 * 2 + 4;
 
 bool decodeDef(Decoder& d, THelpDef& r) {
-    return unescaped(d.text(r.title), r.title) &&
-           d.text(r.contextString, THelpDef::kMaxContextString + 1) &&
-           unescaped(d.optionalText(r.keywords), r.keywords) &&
-           unescaped(d.optionalText(r.macros), r.macros) &&
-           d.text(r.browse, THelpDef::kMaxBrowse + 1) && d.flag(r.topicNameIsNotAKeyword) &&
-           d.flag(r.skipMeansHide) && d.flag(r.useNonScrollingTitle) &&
-           d.text(r.skipIfTag, THelpDef::kMaxTag + 1) &&
-           d.text(r.skipIfNotTag, THelpDef::kMaxTag + 1) &&
-           unescaped(d.optionalText(r.visibleJumpText), r.visibleJumpText) &&
-           d.optionalText(r.jumpWin) && d.optionalText(r.rtfBeforeTitle) &&
-           d.optionalText(r.rtfAfterTitle) && d.optionalText(r.rtfReplaceTitle) &&
-           d.longWord(r.contextNumber) && d.flag(r.hasHelpTopic) && d.flag(r.noTopicTitleAtTop) &&
-           d.flag(r.forcedPopup);
+    // The rare texts come apart, and take a block only when one is there.
+    THelpDefRare x;
+    const bool ok = unescaped(d.text(r.title), r.title) &&
+                    d.text(r.contextString, THelpDef::kMaxContextString + 1) &&
+                    unescaped(d.optionalText(r.keywords), r.keywords) &&
+                    unescaped(d.optionalText(x.macros), x.macros) &&
+                    d.text(r.browse, THelpDef::kMaxBrowse + 1) &&
+                    d.flag(r.topicNameIsNotAKeyword) && d.flag(r.skipMeansHide) &&
+                    d.flag(r.useNonScrollingTitle) && d.text(x.skipIfTag, THelpDef::kMaxTag + 1) &&
+                    d.text(x.skipIfNotTag, THelpDef::kMaxTag + 1) &&
+                    unescaped(d.optionalText(x.visibleJumpText), x.visibleJumpText) &&
+                    d.optionalText(x.jumpWin) && d.optionalText(x.rtfBeforeTitle) &&
+                    d.optionalText(x.rtfAfterTitle) && d.optionalText(x.rtfReplaceTitle) &&
+                    d.longWord(r.contextNumber) && d.flag(r.hasHelpTopic) &&
+                    d.flag(r.noTopicTitleAtTop) && d.flag(r.forcedPopup);
+    if (ok)
+        r.setRare(std::move(x));
+    return ok;
 }
 
 } // namespace

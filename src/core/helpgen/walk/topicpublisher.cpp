@@ -42,8 +42,8 @@ TopicPublisher::TopicPublisher(HelpBuild& build, ITopicFrameEvents& frame, ITopi
     : m_build(build), m_frame(frame), m_text(text), m_walker(build, text) {}
 
 bool TopicPublisher::leftOutByTags(const THelpDef& def) const {
-    return (!def.skipIfTag.empty() && m_build.tagInUse(def.skipIfTag)) ||
-           (!def.skipIfNotTag.empty() && !m_build.tagInUse(def.skipIfNotTag));
+    return (!def.rare().skipIfTag.empty() && m_build.tagInUse(def.rare().skipIfTag)) ||
+           (!def.rare().skipIfNotTag.empty() && !m_build.tagInUse(def.rare().skipIfNotTag));
 }
 
 bool TopicPublisher::forcedPopupRule(const THelpDef& def) const {
@@ -59,13 +59,13 @@ TopicKeys TopicPublisher::keys(const THelpDef& def, bool hidden) const {
                        !(!def.hasHelpTopic && g.topicNamesAreNotKeywords);
     if (!noKeywords && def.keywords)
         k.keywords = &*def.keywords;
-    if (given(def.macros))
-        k.macros = &*def.macros;
+    if (given(def.rare().macros))
+        k.macros = &*def.rare().macros;
     k.contextString = def.contextString;
     if (!m_build.browseOff() && !def.browse.empty())
         k.browse = def.browse;
-    if (given(def.jumpWin) && m_walker.isKnownWindow(*def.jumpWin))
-        k.window = *def.jumpWin;
+    if (given(def.rare().jumpWin) && m_walker.isKnownWindow(*def.rare().jumpWin))
+        k.window = *def.rare().jumpWin;
     return k;
 }
 
@@ -111,13 +111,13 @@ bool TopicPublisher::title(const HelpTopicTable::Entry& entry, std::string_view 
     const bool nonScrolling =
         def.useNonScrollingTitle || (!def.hasHelpTopic && g.useNonScrollingTitles);
     m_frame.titleStart(nonScrolling);
-    if (given(def.rtfReplaceTitle)) {
-        if (!expandTitleRtf(*def.rtfReplaceTitle, "RTFReplaceTopicTitle"))
+    if (given(def.rare().rtfReplaceTitle)) {
+        if (!expandTitleRtf(*def.rare().rtfReplaceTitle, "RTFReplaceTopicTitle"))
             return false;
     } else {
-        if (given(def.rtfBeforeTitle) || !g.rtfBeforeTopicTitles.empty()) {
-            const bool own = given(def.rtfBeforeTitle);
-            if (!expandTitleRtf(own ? *def.rtfBeforeTitle : g.rtfBeforeTopicTitles,
+        if (given(def.rare().rtfBeforeTitle) || !g.rtfBeforeTopicTitles.empty()) {
+            const bool own = given(def.rare().rtfBeforeTitle);
+            if (!expandTitleRtf(own ? *def.rare().rtfBeforeTitle : g.rtfBeforeTopicTitles,
                                 own ? "RTFBeforeTopicTitle" : "RTFBeforeTopicTitles"))
                 return false;
             m_frame.titleAfterRtf();
@@ -127,14 +127,15 @@ bool TopicPublisher::title(const HelpTopicTable::Entry& entry, std::string_view 
         m_frame.titleText(title);
 
         std::string endRtf;
-        if (nonScrolling && given(def.jumpWin) && !ansi::equalNoCase(*def.jumpWin, "MAIN"))
-            endRtf =
-                m_build.rtfMacros.valueOf("definewin", *def.jumpWin, "insertnonscrollingendrtf")
-                    .value_or("");
+        if (nonScrolling && given(def.rare().jumpWin) &&
+            !ansi::equalNoCase(*def.rare().jumpWin, "MAIN"))
+            endRtf = m_build.rtfMacros
+                         .valueOf("definewin", *def.rare().jumpWin, "insertnonscrollingendrtf")
+                         .value_or("");
         if (endRtf == tcml::StatementParser::kInvalid)
             endRtf.clear();
-        if (given(def.rtfAfterTitle)) {
-            if (!expandTitleRtf(*def.rtfAfterTitle, "RTFAfterTopicTitle"))
+        if (given(def.rare().rtfAfterTitle)) {
+            if (!expandTitleRtf(*def.rare().rtfAfterTitle, "RTFAfterTopicTitle"))
                 return false;
         } else if (!endRtf.empty()) {
             if (!expandTitleRtf(endRtf, "insertNonScrollingEndrtf"))
@@ -160,13 +161,13 @@ bool TopicPublisher::contentsList() {
         // listed as the popup it is, which opens in no window of its own.
         const bool popup = d.forcedPopup;
         std::string_view window;
-        if (!popup && given(d.jumpWin)) {
-            if (!m_walker.isKnownWindow(*d.jumpWin)) {
+        if (!popup && given(d.rare().jumpWin)) {
+            if (!m_walker.isKnownWindow(*d.rare().jumpWin)) {
                 messages().error(msg::StatementWindowUnknown, ansi::toUtf8(e.name),
-                                 ansi::toUtf8(*d.jumpWin));
+                                 ansi::toUtf8(*d.rare().jumpWin));
                 return false;
             }
-            window = *d.jumpWin;
+            window = *d.rare().jumpWin;
         }
         m_frame.contentsEntry(d, popup, window);
     }

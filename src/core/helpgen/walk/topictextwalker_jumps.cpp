@@ -105,7 +105,7 @@ bool TopicTextWalker::jumpStatement(const Statement& st, bool popup, std::size_t
             messages().error(msg::RefNonScrolling, u8(targetName), advice, seeHelp);
             return false;
         }
-        if (target->macros && !target->macros->empty() &&
+        if (target->rare().macros && !target->rare().macros->empty() &&
             messages().question(MessageService::warningCaption(), msg::RefWithMacros,
                                 u8(targetName)) != platform::ResultYes)
             return false;
@@ -130,9 +130,10 @@ bool TopicTextWalker::jumpStatement(const Statement& st, bool popup, std::size_t
     ev.target = target->contextString;
     if (!m_build.exportMode()) {
         const bool given = form.jumpOnly;
-        const std::string_view window = given             ? ansi::trimBlanks(first)
-                                        : target->jumpWin ? std::string_view(*target->jumpWin)
-                                                          : std::string_view();
+        const std::string_view window = given ? ansi::trimBlanks(first)
+                                        : target->rare().jumpWin
+                                            ? std::string_view(*target->rare().jumpWin)
+                                            : std::string_view();
         if (!checkWindow(st, window, given, targetName, mode))
             return false;
         ev.window = window;

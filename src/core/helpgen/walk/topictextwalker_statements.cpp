@@ -408,8 +408,8 @@ bool TopicTextWalker::formatStatement(const Statement& st, Scan mode, bool& hand
         }
         if (kind == Kind::TopicContextString)
             m_out.storedText(def->contextString);
-        else if (def->jumpWin && !def->jumpWin->empty())
-            m_out.storedText(">" + *def->jumpWin);
+        else if (def->rare().jumpWin && !def->rare().jumpWin->empty())
+            m_out.storedText(">" + *def->rare().jumpWin);
         return true;
     }
     if (kind == Kind::InchesToTwips || kind == Kind::PointSize) {

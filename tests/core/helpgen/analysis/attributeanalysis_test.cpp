@@ -263,23 +263,23 @@ TEST(AttributeAnalysis, HelpTopicFieldsFillTheRecord) {
     EXPECT_TRUE(a.hasHelpTopic);
     // Kept as written: the writers escape for their formats.
     EXPECT_EQ(a.keywords, "one;t{w}o");
-    EXPECT_EQ(a.macros, "CloseWindow(\\`main')");
-    EXPECT_EQ(a.skipIfTag, "beta");
-    EXPECT_EQ(a.skipIfNotTag, std::string(32, 'x'));
-    EXPECT_EQ(a.visibleJumpText, "caf\xe9");
+    EXPECT_EQ(a.rare().macros, "CloseWindow(\\`main')");
+    EXPECT_EQ(a.rare().skipIfTag, "beta");
+    EXPECT_EQ(a.rare().skipIfNotTag, std::string(32, 'x'));
+    EXPECT_EQ(a.rare().visibleJumpText, "caf\xe9");
     EXPECT_TRUE(a.skipMeansHide);
     EXPECT_TRUE(a.forcedPopup);
     EXPECT_TRUE(a.topicNameIsNotAKeyword);
     EXPECT_FALSE(a.noTopicTitleAtTop);
-    EXPECT_EQ(a.rtfBeforeTitle, "{\\i");
-    EXPECT_EQ(a.rtfAfterTitle, "}");
-    EXPECT_EQ(a.rtfReplaceTitle, "\\b x");
-    EXPECT_EQ(a.jumpWin, "side");
+    EXPECT_EQ(a.rare().rtfBeforeTitle, "{\\i");
+    EXPECT_EQ(a.rare().rtfAfterTitle, "}");
+    EXPECT_EQ(a.rare().rtfReplaceTitle, "\\b x");
+    EXPECT_EQ(a.rare().jumpWin, "side");
     const helpgen::THelpDef& other = f.def("Other");
     EXPECT_FALSE(other.hasHelpTopic);
     EXPECT_TRUE(other.noTopicTitleAtTop); // the global default
     EXPECT_FALSE(other.keywords);
-    EXPECT_FALSE(other.visibleJumpText);
+    EXPECT_FALSE(other.rare().visibleJumpText);
     EXPECT_EQ(other.jumpText(), "Other");
 }
 

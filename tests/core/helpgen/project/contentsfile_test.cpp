@@ -15,8 +15,8 @@ protected:
         ProjectFixture::SetUp();
         addHelpTopic("Intro", "INTRO");
         addHelpTopic("Popup", "POPUP").forcedPopup = true;
-        addHelpTopic("Side", "SIDE").jumpWin = "side";
-        addHelpTopic("Odd", "ODD").jumpWin = "nowhere";
+        addHelpTopic("Side", "SIDE").editRare().jumpWin = "side";
+        addHelpTopic("Odd", "ODD").editRare().jumpWin = "nowhere";
         defineWindows("DefineWin side { title = \"Side\" }");
         build->options.tagList = "BETA;";
     }

@@ -71,7 +71,7 @@ std::string textOf(int i) {
 void fillFolder(RtfFixture& f, int errorAt) {
     f.build().options.tagList = "BETA;";
     f.addTopic("~RtfMacros", "RtfFont Code { FontName = \"Courier New\" }\r\n");
-    f.addTopic("Macros", "Has macros\r\n")->macros = "CloseWindow()";
+    f.addTopic("Macros", "Has macros\r\n")->editRare().macros = "CloseWindow()";
     for (int i = 0; i < kTopics; ++i) {
         if (i == kContentsAt)
             f.addTopic("Contents", "The contents [~JUMP T001]\r\n");
@@ -80,7 +80,7 @@ void fillFolder(RtfFixture& f, int errorAt) {
             text += "Broken [~JUMP No Such Topic] jump\r\n";
         helpgen::THelpDef* d = f.addTopic(topicName(i), text);
         if (i % 25 == 10) {
-            d->skipIfTag = "BETA";
+            d->editRare().skipIfTag = "BETA";
             d->skipMeansHide = i % 50 == 10;
         }
     }

@@ -194,9 +194,9 @@ TEST(HelpRtfErrors, EveryConversionErrorFailsWithItsMessage) {
         f.addTopic("Contents", "ok\r\n" + c.line + "\r\n");
         f.addTopic("Target", "t\r\n");
         f.addTopic("Scroll", "s\r\n")->useNonScrollingTitle = true;
-        f.addTopic("Macro", "m\r\n")->macros = "Exit()";
+        f.addTopic("Macro", "m\r\n")->editRare().macros = "Exit()";
         f.addTopic("Popup", "p\r\n")->forcedPopup = true;
-        f.addTopic("Badwin", "b\r\n")->jumpWin = "nowhere";
+        f.addTopic("Badwin", "b\r\n")->editRare().jumpWin = "nowhere";
         if (!c.macros.empty())
             f.addTopic("~RtfMacros", c.macros + "\r\n");
         EXPECT_FALSE(f.write());
@@ -244,7 +244,7 @@ TEST(HelpRtfErrors, YesToTheQuestionsGoesOn) {
     sink.expect(msg::RefWithMacros, kYes);
     RtfFixture f;
     f.addTopic("Contents", "[~REF Macro]\r\n");
-    f.addTopic("Macro", "m\r\n")->macros = "Exit()";
+    f.addTopic("Macro", "m\r\n")->editRare().macros = "Exit()";
     EXPECT_TRUE(f.write());
     EXPECT_NE(f.rtf().find("{\\ul Macro}{\\v MACRO}"), std::string::npos);
 }

@@ -106,17 +106,17 @@ void fillGoldenFolder(RtfFixture& f) {
     f.addTopic("Lists", kLists)->browse = "golden:0002";
     helpgen::THelpDef* formats = f.addTopic("Formats", kFormats);
     formats->hasHelpTopic = true;
-    formats->jumpWin = "small";
+    formats->editRare().jumpWin = "small";
     formats->useNonScrollingTitle = true;
     formats->keywords = "format;style";
-    formats->rtfBeforeTitle = "{\\b\\cf2[~WPointSizeTitle]";
+    formats->editRare().rtfBeforeTitle = "{\\b\\cf2[~WPointSizeTitle]";
     helpgen::THelpDef* popup = f.addTopic("Popup", kPopup);
     popup->hasHelpTopic = true;
     popup->noTopicTitleAtTop = true;
-    popup->visibleJumpText = "A popup";
-    f.def("Lists").macros = "CloseWindow()";
+    popup->editRare().visibleJumpText = "A popup";
+    f.def("Lists").editRare().macros = "CloseWindow()";
     helpgen::THelpDef* hidden = f.addTopic("Hidden", "Hidden text\r\n");
-    hidden->skipIfTag = "BETA";
+    hidden->editRare().skipIfTag = "BETA";
     hidden->skipMeansHide = true;
 }
 

@@ -124,7 +124,7 @@ TEST(HelpRtf, EscapesInEveryKindOfText) {
         RtfFixture f;
         f.addTopic("~RtfMacros", "RtfMacro M { RTFBeforeText = \"{\\b \", RTFAfterText = \"}\" }");
         f.addTopic("Target", "x\r\n");
-        f.def("Target").visibleJumpText = "T{\xe9}\\\t8";
+        f.def("Target").editRare().visibleJumpText = "T{\xe9}\\\t8";
         f.addTopic("Contents", c.text);
         ASSERT_TRUE(f.write());
         const std::string rtf = f.topicRtf("Contents");
@@ -284,7 +284,7 @@ TEST(HelpRtf, JumpVariantsWindowsAndPopups) {
     f.addTopic("~RtfMacros", "DefineWin small { title = \"S\" }\r\n");
     f.addTopic("Target", "t\r\n");
     f.addTopic("Popup", "p\r\n")->forcedPopup = true;
-    f.addTopic("Wintopic", "w\r\n")->jumpWin = "Small";
+    f.addTopic("Wintopic", "w\r\n")->editRare().jumpWin = "Small";
     ASSERT_TRUE(f.write());
     EXPECT_TRUE(has(f.rtf(),
                     "{\\uldb Target}{\\v TARGET>small} {\\uldb click \\{me\\}}{\\v TARGET} "
@@ -420,7 +420,7 @@ TEST(HelpRtf, SkipIfTagLeavesOutOrHides) {
         f.build().options.tagList = "BETA;";
         f.addTopic("Contents", "c\r\n");
         helpgen::THelpDef* d = f.addTopic("Beta only", "b\r\n");
-        d->skipIfTag = "beta";
+        d->editRare().skipIfTag = "beta";
         d->skipMeansHide = hide;
         d->hasHelpTopic = true;
         d->keywords = "one;two";
@@ -442,7 +442,7 @@ TEST(HelpRtf, FootnotesKeywordsMacrosBrowseAndLongTitle) {
     const std::string longName = std::string(126, 'a') + "\xe9z";
     helpgen::THelpDef* d = f.addTopic(longName, "x\r\n");
     d->hasHelpTopic = true;
-    d->macros = "CloseWindow()";
+    d->editRare().macros = "CloseWindow()";
     d->browse = "b:0001";
     std::string keywords;
     for (int i = 0; i < 120; ++i)
@@ -477,7 +477,7 @@ TEST(HelpRtf, GeneratedContentsTopicListsTopicsAndCallsTheIncWriter) {
     ScriptedMessages sink;
     RtfFixture f;
     f.addTopic("First", "1\r\n");
-    f.addTopic("Second", "2\r\n")->skipIfTag = "X";
+    f.addTopic("Second", "2\r\n")->editRare().skipIfTag = "X";
     f.build().options.tagList = "X;";
     int calls = 0;
     ASSERT_TRUE(f.write(countingIncWriter(calls)));
@@ -513,9 +513,9 @@ TEST(HelpRtf, GeneratedContentsListsAForcedPopupAsAPopup) {
     ScriptedMessages sink;
     RtfFixture f;
     f.addTopic("~RtfMacros", "DefineWin small { title = \"S\" }\r\n");
-    f.addTopic("First", "1\r\n")->jumpWin = "small";
+    f.addTopic("First", "1\r\n")->editRare().jumpWin = "small";
     f.addTopic("Note", "n\r\n")->forcedPopup = true;
-    f.def("Note").jumpWin = "small";
+    f.def("Note").editRare().jumpWin = "small";
     ASSERT_TRUE(f.write());
     EXPECT_TRUE(has(f.rtf(), "{\\uldb First}{\\v FIRST>small} \\par\n"
                              "\\tab \\plain\\f0\\fs20 {\\ul Note}{\\v NOTE} \\par\n\\page\n"))
@@ -529,7 +529,7 @@ TEST(HelpRtf, IncWriterRunsOnceWhetherOrNotTheContentsTopicIsWritten) {
         SCOPED_TRACE(leftOut ? "contents topic left out" : "contents topic written");
         ScriptedMessages sink;
         RtfFixture f;
-        f.addTopic("Contents", "c\r\n")->skipIfTag = "PRINT";
+        f.addTopic("Contents", "c\r\n")->editRare().skipIfTag = "PRINT";
         f.addTopic("Other", "o\r\n");
         f.build().options.tagList = leftOut ? "PRINT;" : "";
         int calls = 0;
@@ -541,7 +541,7 @@ TEST(HelpRtf, IncWriterRunsOnceWhetherOrNotTheContentsTopicIsWritten) {
     // A failing INC file fails the document also at its end.
     ScriptedMessages sink;
     RtfFixture f;
-    f.addTopic("Contents", "c\r\n")->skipIfTag = "PRINT";
+    f.addTopic("Contents", "c\r\n")->editRare().skipIfTag = "PRINT";
     f.build().options.tagList = "PRINT;";
     helpgen::RtfWriteOptions o;
     o.onContentsTopic = [] { return false; };

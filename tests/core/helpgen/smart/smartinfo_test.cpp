@@ -46,8 +46,8 @@ TEST(SmartInfoFile, TitlesKeywordsMacrosAndJumpTextsAreStoredRtfEscaped) {
     d.title = "{Odd}\xe9";
     d.contextString = "ODD";
     d.keywords = "a\\b;c";
-    d.macros = "JI(`x')}";
-    d.visibleJumpText = "caf\xe9";
+    d.editRare().macros = "JI(`x')}";
+    d.editRare().visibleJumpText = "caf\xe9";
     s.topics.emplace_back("{Odd}\xe9", d);
     std::string bytes;
     ASSERT_TRUE(encodeSmartInfo(s, bytes));
