@@ -76,8 +76,9 @@ private:
     bool linkTopics(HelpRtfWriter& writer, ByteSink& sink,
                     const std::vector<const HelpTopicTable::Entry*>& topics);
     bool writePendingRun(HelpRtfWriter& writer, ByteSink& sink);
+    // `stored`: the topic's kept RTF, as looked up once for the build.
     bool linkTopic(HelpRtfWriter& writer, ByteSink& sink, const HelpTopicTable::Entry& entry,
-                   bool& linkedBefore);
+                   const std::optional<SmartBuildState::CachedRtf>& stored, bool& linkedBefore);
     bool convertAndKeep(HelpRtfWriter& writer, ByteSink& sink, const HelpTopicTable::Entry& entry);
     bool linkError(const HelpTopicTable::Entry& entry);
     std::vector<const HelpTopicTable::Entry*> topicsToWrite() const;
@@ -110,6 +111,8 @@ private:
     // order, converted ahead, and the next of them to come.
     TopicConverterAhead* m_ahead = nullptr;
     std::vector<const HelpTopicTable::Entry*> m_fresh;
+    // The kept RTF of every topic of the document, in its order.
+    std::vector<std::optional<SmartBuildState::CachedRtf>> m_kept;
     std::size_t m_nextFresh = 0;
 };
 

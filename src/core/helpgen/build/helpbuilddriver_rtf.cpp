@@ -95,9 +95,13 @@ bool HelpBuildDriver::writeRtfFile(ByteSink& sink, const RtfWriteOptions& option
         // before them: those go to the threads.
         m_fresh.clear();
         m_nextFresh = 0;
-        for (const HelpTopicTable::Entry* e : topics)
-            if (!m_smart.topicRtfSpan(e->name))
+        m_kept.clear();
+        m_kept.reserve(topics.size());
+        for (const HelpTopicTable::Entry* e : topics) {
+            m_kept.push_back(m_smart.topicRtfSpan(e->name));
+            if (!m_kept.back())
                 m_fresh.push_back(e);
+        }
         TopicConverterAhead ahead(m_build, writer, m_fresh, options.aheadThreads);
         m_ahead = &ahead;
         const bool linked = linkTopics(writer, sink, topics);
@@ -125,7 +129,7 @@ bool HelpBuildDriver::linkTopics(HelpRtfWriter& writer, ByteSink& sink,
         const HelpTopicTable::Entry* e = topics[i];
         if (nextTopic(i, topics.size()))
             return false;
-        if (!linkTopic(writer, sink, *e, linkedBefore))
+        if (!linkTopic(writer, sink, *e, m_kept[i], linkedBefore))
             return false;
     }
     return writePendingRun(writer, sink);
@@ -156,9 +160,11 @@ bool HelpBuildDriver::convertAndKeep(HelpRtfWriter& writer, ByteSink& sink,
 }
 
 bool HelpBuildDriver::linkTopic(HelpRtfWriter& writer, ByteSink& sink,
-                                const HelpTopicTable::Entry& entry, bool& linkedBefore) {
+                                const HelpTopicTable::Entry& entry,
+                                const std::optional<SmartBuildState::CachedRtf>& stored,
+                                bool& linkedBefore) {
     const std::optional<SmartBuildState::CachedRtf> kept =
-        neutral(writer.layout()) ? m_smart.topicRtfSpan(entry.name) : std::nullopt;
+        neutral(writer.layout()) ? stored : std::nullopt;
     if (!kept)
         return writePendingRun(writer, sink) && convertAndKeep(writer, sink, entry);
     if (!linkedBefore) {

@@ -19,8 +19,13 @@ HelpRtfWriter::HelpRtfWriter(HelpBuild& build)
 }
 
 bool HelpRtfWriter::flush(ByteSink& sink) {
-    sink.write(m_buffer.view());
+    const bool ok = put(m_buffer.view(), sink);
     m_buffer.clear();
+    return ok;
+}
+
+bool HelpRtfWriter::put(std::string_view bytes, ByteSink& sink) {
+    sink.write(bytes);
     if (sink.ok())
         return true;
     messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
@@ -45,13 +50,7 @@ bool HelpRtfWriter::writeConverted(std::string_view bytes, std::pair<int, int> p
     m_layout.tempFont = pending.first;
     m_layout.tempSize = pending.second;
     // A topic the tags leave out has no bytes, and writes nothing.
-    if (bytes.empty())
-        return true;
-    sink.write(bytes);
-    if (sink.ok())
-        return true;
-    messages().error(msg::CantWriteFile, "RTF", ansi::toUtf8(m_displayName));
-    return false;
+    return bytes.empty() || put(bytes, sink);
 }
 
 bool HelpRtfWriter::writeHeader(ByteSink& sink) {

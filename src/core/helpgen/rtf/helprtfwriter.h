@@ -87,6 +87,8 @@ private:
     void contentsEntry(const THelpDef& def, bool popup, std::string_view window) override;
     void emptyLineSpacing();
     bool flush(ByteSink& sink);
+    // Writes `bytes`; false after the message when the sink failed.
+    bool put(std::string_view bytes, ByteSink& sink);
 
     HelpBuild& m_build;
     std::string m_displayName;

@@ -74,7 +74,6 @@ TopicConverterAhead::~TopicConverterAhead() {
         std::lock_guard<std::mutex> hold(m_lock);
         m_stop = true;
     }
-    m_stopping = true;
     m_room.notify_all();
     m_threads.clear();
 }
@@ -129,7 +128,7 @@ void TopicConverterAhead::convertRun(std::size_t run, Run& out,
     out.topics.resize(end - first);
     MemoryByteSink sink(out.bytes);
     for (std::size_t i = first; i < end; ++i) {
-        if (m_stopping.load(std::memory_order_relaxed))
+        if (m_stop.load(std::memory_order_relaxed))
             return;
         Converted& c = out.topics[i - first];
         c.offset = out.bytes.size();

@@ -94,9 +94,8 @@ private:
     std::size_t m_nextRun = 0;                // the next run a thread takes
     std::size_t m_written = 0;                // runs written out
     std::size_t m_alive = 0;                  // threads still taking runs
-    bool m_stop = false;
-    // m_stop, read between topics without the lock.
-    std::atomic<bool> m_stopping{false};
+    // Set under the lock (the waits see it), read between topics without.
+    std::atomic<bool> m_stop{false};
     const Run* m_current = nullptr; // the run being written, held by m_done
     std::size_t m_currentRun = static_cast<std::size_t>(-1);
     std::size_t m_fromAhead = 0;
